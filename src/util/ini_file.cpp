@@ -1,0 +1,289 @@
+#include "util/ini_file.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+bool isBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+std::string trimmed(const std::string& text) {
+    std::size_t begin = 0;
+    std::size_t end = text.size();
+    while (begin < end && isBlank(text[begin]))
+        ++begin;
+    while (end > begin && isBlank(text[end - 1]))
+        --end;
+    return text.substr(begin, end - begin);
+}
+
+bool equalNoCase(const std::string& a, const std::string& b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+std::string unquoted(const std::string& value) {
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+        value.back() == value.front())
+        return value.substr(1, value.size() - 2);
+    return value;
+}
+
+// Cuts a UTF-8 text to at most maxBytes without splitting a character.
+std::string limited(const std::string& value, std::size_t maxBytes) {
+    if (value.size() <= maxBytes)
+        return value;
+    std::size_t cut = maxBytes;
+    while (cut > 0 && (static_cast<unsigned char>(value[cut]) & 0xC0) == 0x80)
+        --cut;
+    return value.substr(0, cut);
+}
+
+std::string fileContent(const std::string& path, bool& exists) {
+    std::string content;
+    FILE* file = std::fopen(path.c_str(), "rb");
+    exists = file != nullptr;
+    if (!file)
+        return content;
+    char buffer[65536];
+    std::size_t count;
+    while ((count = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+        content.append(buffer, count);
+    std::fclose(file);
+    return content;
+}
+
+std::string folderOf(const std::string& path) {
+    const auto slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+} // namespace
+
+// The file split into lines, each remembered by its byte range so that a write can
+// splice the new text in and leave everything else untouched.
+struct IniFile::Lines {
+    struct Line {
+        std::size_t begin = 0; // first byte of the line
+        std::size_t end = 0;   // one past the last byte before the line end
+        std::size_t next = 0;  // first byte of the following line
+        bool isSection = false;
+        std::string name;  // section name or key name, trimmed
+        std::string value; // raw value after "=", untrimmed
+    };
+
+    bool exists = false;
+    std::string content;
+    std::vector<Line> lines;
+    std::string lineEnd = "\n";
+
+    void parse() {
+        std::size_t pos = 0;
+        while (pos < content.size()) {
+            Line line;
+            line.begin = pos;
+            std::size_t newline = content.find('\n', pos);
+            line.next = newline == std::string::npos ? content.size() : newline + 1;
+            line.end = newline == std::string::npos ? content.size() : newline;
+            if (line.end > line.begin && content[line.end - 1] == '\r')
+                --line.end;
+            if (newline != std::string::npos && line.end < newline)
+                lineEnd = "\r\n";
+            describe(line);
+            lines.push_back(line);
+            pos = line.next;
+        }
+    }
+
+    void describe(Line& line) const {
+        const std::string text = trimmed(content.substr(line.begin, line.end - line.begin));
+        if (!text.empty() && text.front() == '[') {
+            const auto close = text.find(']');
+            line.isSection = true;
+            line.name =
+                trimmed(text.substr(1, close == std::string::npos ? std::string::npos : close - 1));
+            return;
+        }
+        const auto equals = text.find('=');
+        if (equals == std::string::npos || text.front() == ';')
+            return;
+        line.name = trimmed(text.substr(0, equals));
+        line.value = text.substr(equals + 1);
+    }
+
+    // Index of the first line of the first matching section's body, or npos.
+    std::size_t sectionBody(const std::string& section) const {
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            if (lines[i].isSection && equalNoCase(lines[i].name, section))
+                return i + 1;
+        return std::string::npos;
+    }
+
+    std::size_t keyLine(const std::string& section, const std::string& key) const {
+        const std::size_t body = sectionBody(section);
+        if (body == std::string::npos)
+            return std::string::npos;
+        for (std::size_t i = body; i < lines.size() && !lines[i].isSection; ++i)
+            if (!lines[i].name.empty() && equalNoCase(lines[i].name, key))
+                return i;
+        return std::string::npos;
+    }
+};
+
+IniFile::IniFile(std::string path) : m_path(std::move(path)) {}
+
+IniFile::Lines IniFile::load() const {
+    Lines lines;
+    lines.content = fileContent(m_path, lines.exists);
+    lines.parse();
+    return lines;
+}
+
+bool IniFile::exists() const {
+    return ::access(m_path.c_str(), F_OK) == 0;
+}
+
+std::string IniFile::readString(const std::string& section, const std::string& key,
+                                const std::string& defaultValue) const {
+    const Lines lines = load();
+    const std::size_t index = lines.keyLine(section, key);
+    if (index == std::string::npos)
+        return defaultValue;
+    return limited(unquoted(trimmed(lines.lines[index].value)), MaxValueLength);
+}
+
+long IniFile::readInteger(const std::string& section, const std::string& key,
+                          long defaultValue) const {
+    const std::string text = readString(section, key, std::string());
+    if (text.empty())
+        return defaultValue;
+    const char* start = text.c_str();
+    const bool negative = *start == '-';
+    if (*start == '-' || *start == '+')
+        ++start;
+    int base = 10;
+    if (start[0] == '0' && (start[1] == 'x' || start[1] == 'X')) {
+        base = 16;
+        start += 2;
+    }
+    if (!std::isxdigit(static_cast<unsigned char>(*start)) ||
+        (base == 10 && !std::isdigit(static_cast<unsigned char>(*start))))
+        return defaultValue;
+    errno = 0;
+    const long value = std::strtol(start, nullptr, base);
+    if (errno == ERANGE)
+        return defaultValue;
+    return negative ? -value : value;
+}
+
+bool IniFile::readBool(const std::string& section, const std::string& key,
+                       bool defaultValue) const {
+    return readInteger(section, key, defaultValue ? 1 : 0) != 0;
+}
+
+bool IniFile::hasKey(const std::string& section, const std::string& key) const {
+    return load().keyLine(section, key) != std::string::npos;
+}
+
+std::vector<std::string> IniFile::sectionNames() const {
+    std::vector<std::string> names;
+    for (const auto& line : load().lines)
+        if (line.isSection)
+            names.push_back(line.name);
+    return names;
+}
+
+std::vector<std::string> IniFile::keyNames(const std::string& section) const {
+    const Lines lines = load();
+    std::vector<std::string> names;
+    const std::size_t body = lines.sectionBody(section);
+    for (std::size_t i = body; i < lines.lines.size() && !lines.lines[i].isSection; ++i)
+        if (!lines.lines[i].name.empty())
+            names.push_back(lines.lines[i].name);
+    return names;
+}
+
+namespace {
+
+// Writes the new content beside the file and renames it over the original, so the
+// original stays whole when anything fails (full disk, read-only folder).
+void replaceFile(const std::string& path, const std::string& content) {
+    const std::string temporary = folderOf(path) + "/.brevlin-ini-XXXXXX";
+    std::vector<char> name(temporary.begin(), temporary.end());
+    name.push_back('\0');
+    const int fd = ::mkstemp(name.data());
+    if (fd < 0)
+        throw IniWriteError(path);
+    struct stat original;
+    const mode_t mode = ::stat(path.c_str(), &original) == 0 ? original.st_mode & 07777 : 0644;
+    bool ok = ::fchmod(fd, mode) == 0;
+    std::size_t written = 0;
+    while (ok && written < content.size()) {
+        const ssize_t count = ::write(fd, content.data() + written, content.size() - written);
+        if (count < 0 && errno == EINTR)
+            continue;
+        ok = count > 0;
+        if (ok)
+            written += static_cast<std::size_t>(count);
+    }
+    ok = ::close(fd) == 0 && ok;
+    if (!ok || ::rename(name.data(), path.c_str()) != 0) {
+        ::unlink(name.data());
+        throw IniWriteError(path);
+    }
+}
+
+} // namespace
+
+void IniFile::writeString(const std::string& section, const std::string& key,
+                          const std::string& value) {
+    Lines lines = load();
+    std::string& content = lines.content;
+    const std::string entry = key + "=" + value;
+    const std::size_t index = lines.keyLine(section, key);
+    if (index != std::string::npos) {
+        const auto& line = lines.lines[index];
+        content.replace(line.begin, line.end - line.begin, entry);
+    } else if (const std::size_t body = lines.sectionBody(section); body != std::string::npos) {
+        // After the section's last non-blank line, so blank separators stay in place.
+        std::size_t last = body - 1;
+        for (std::size_t i = body; i < lines.lines.size() && !lines.lines[i].isSection; ++i)
+            if (lines.lines[i].end > lines.lines[i].begin &&
+                !trimmed(content.substr(lines.lines[i].begin,
+                                        lines.lines[i].end - lines.lines[i].begin))
+                     .empty())
+                last = i;
+        const auto& line = lines.lines[last];
+        const bool hasLineEnd = line.next > line.end;
+        const std::string insertion = hasLineEnd ? entry + lines.lineEnd : lines.lineEnd + entry;
+        content.insert(hasLineEnd ? line.next : line.end, insertion);
+    } else {
+        if (!content.empty() && content.back() != '\n')
+            content += lines.lineEnd;
+        content += "[" + section + "]" + lines.lineEnd + entry + lines.lineEnd;
+    }
+    replaceFile(m_path, content);
+}
+
+void IniFile::writeInteger(const std::string& section, const std::string& key, long value) {
+    writeString(section, key, std::to_string(value));
+}
+
+void IniFile::writeBool(const std::string& section, const std::string& key, bool value) {
+    writeString(section, key, value ? "1" : "0");
+}
+
+IniWriteError::IniWriteError(const std::string& path)
+    : std::runtime_error("Unable to write to " + path) {}

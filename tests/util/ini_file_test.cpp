@@ -1,0 +1,157 @@
+#include "util/ini_file.h"
+
+#include "temp_folder.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+struct ReadCase {
+    const char* content;
+    const char* section;
+    const char* key;
+    const char* expected;
+};
+
+TEST(IniFileRead, FollowsProfileRules) {
+    const ReadCase cases[] = {
+        {"[Main]\nKey=value\n", "MAIN", "key", "value"},              // names without case
+        {"[a]\nk=first\nK=second\n", "a", "k", "first"},              // first key wins
+        {"[a]\nk=1\n[A]\nk=2\n", "a", "k", "1"},                      // first section wins
+        {"[a]\r\n  k  =   spaced out  \r\n", "a", "k", "spaced out"}, // trimmed, CR LF
+        {"[a]\nk=\"  quoted  \"\n", "a", "k", "  quoted  "},          // one pair of quotes
+        {"[a]\nk=\"\"x\"\"\n", "a", "k", "\"x\""},                    // only one pair
+        {"[a]\nk=\"open\n", "a", "k", "\"open"},                      // unmatched quote kept
+        {"[a]\nk=\n", "a", "k", ""},                                  // empty value exists
+        {"[a]\nother=1\n", "a", "k", "<default>"},                    // missing key
+        {"[b]\nk=1\n", "a", "k", "<default>"},                        // missing section
+        {"[a]\n;k=comment\n", "a", "k", "<default>"},                 // comment line
+        {" [ a ] \nk=v=w\n", "a", "k", "v=w"},                        // first "=" splits
+    };
+    TempFolder folder;
+    for (const auto& c : cases) {
+        IniFile ini(folder.write("read.ini", c.content));
+        EXPECT_EQ(ini.readString(c.section, c.key, "<default>"), c.expected) << c.content;
+    }
+}
+
+TEST(IniFileRead, ReadsAtMost2047Characters) {
+    TempFolder folder;
+    IniFile ini(folder.write("long.ini", "[a]\nk=" + std::string(5000, 'x') + "\n"));
+    EXPECT_EQ(ini.readString("a", "k", ""), std::string(2047, 'x'));
+}
+
+TEST(IniFileRead, MissingFileGivesDefaultsAndCreatesNothing) {
+    TempFolder folder;
+    IniFile ini(folder.file("none.ini"));
+    EXPECT_FALSE(ini.readBool("MAIN", "bMultipleInstances", false));
+    EXPECT_EQ(ini.readInteger("MAIN", "x", 7), 7);
+    EXPECT_FALSE(ini.exists());
+}
+
+TEST(IniFileRead, IntegersAndBooleans) {
+    struct Case {
+        const char* value;
+        long expected;
+    };
+    const Case cases[] = {{"12", 12},  {"-3", -3},  {"0x1F", 31}, {"0X10", 16}, {" 42 ", 42},
+                          {"7abc", 7}, {"abc", -1}, {"", -1},     {"0x", -1},   {"\"5\"", 5}};
+    TempFolder folder;
+    for (const auto& c : cases) {
+        IniFile ini(folder.write("int.ini", std::string("[a]\nk=") + c.value + "\n"));
+        EXPECT_EQ(ini.readInteger("a", "k", -1), c.expected) << c.value;
+    }
+    IniFile ini(folder.write("bool.ini", "[a]\nyes=2\nno=0\nword=yes\n"));
+    EXPECT_TRUE(ini.readBool("a", "yes", false));
+    EXPECT_FALSE(ini.readBool("a", "no", true));
+    EXPECT_TRUE(ini.readBool("a", "word", true));
+    EXPECT_FALSE(ini.readBool("a", "word", false));
+}
+
+TEST(IniFileWrite, ReplacesInPlaceAndKeepsEveryOtherByte) {
+    TempFolder folder;
+    const std::string before = "; comment\r\n[One]\r\nA = 1 \r\nb=2\r\n\r\n[Two]\r\nc=3";
+    IniFile ini(folder.write("w.ini", before));
+    ini.writeString("ONE", "a", "x");
+    EXPECT_EQ(TempFolder::read(ini.path()), "; comment\r\n[One]\r\na=x\r\nb=2\r\n\r\n[Two]\r\nc=3");
+}
+
+TEST(IniFileWrite, AppendsNewKeyAtEndOfItsSectionAndNewSectionAtEnd) {
+    TempFolder folder;
+    IniFile ini(folder.write("w.ini", "[One]\na=1\n\n[Two]\nc=3"));
+    ini.writeString("one", "b", "2");
+    ini.writeString("Two", "d", "4");
+    ini.writeBool("Three", "e", true);
+    ini.writeInteger("Three", "f", -5);
+    EXPECT_EQ(TempFolder::read(ini.path()),
+              "[One]\na=1\nb=2\n\n[Two]\nc=3\nd=4\n[Three]\ne=1\nf=-5\n");
+    EXPECT_EQ(ini.readInteger("three", "F", 0), -5);
+}
+
+TEST(IniFileWrite, CreatesMissingFile) {
+    TempFolder folder;
+    IniFile ini(folder.file("new.ini"));
+    ini.writeBool("MAIN", "flag", false);
+    EXPECT_EQ(TempFolder::read(ini.path()), "[MAIN]\nflag=0\n");
+}
+
+// Runs a write into a read-only folder in a child process that is not root, since
+// root may write anywhere; returns the error text the write raised.
+std::string writeIntoReadOnlyFolder(const IniFile& ini) {
+    int pipeEnds[2];
+    if (::pipe(pipeEnds) != 0)
+        return "no pipe";
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(pipeEnds[0]);
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+            ::_exit(2);
+        std::string message = "no error";
+        try {
+            IniFile copy(ini.path());
+            copy.writeString("a", "k", "new");
+        } catch (const IniWriteError& error) {
+            message = error.what();
+        }
+        const auto written = ::write(pipeEnds[1], message.data(), message.size());
+        ::_exit(written < 0 ? 3 : 0);
+    }
+    ::close(pipeEnds[1]);
+    std::string message;
+    char buffer[256];
+    ssize_t count;
+    while ((count = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0)
+        message.append(buffer, static_cast<std::size_t>(count));
+    ::close(pipeEnds[0]);
+    ::waitpid(child, nullptr, 0);
+    return message;
+}
+
+TEST(IniFileWrite, FailureRaisesAndLeavesOldFileWhole) {
+    TempFolder folder;
+    IniFile ini(folder.write("ro.ini", "[a]\nk=old\n"));
+    ::chmod(ini.path().c_str(), 0644);
+    ::chmod(folder.path().c_str(), 0555);
+    EXPECT_EQ(writeIntoReadOnlyFolder(ini), "Unable to write to " + ini.path());
+    ::chmod(folder.path().c_str(), 0755);
+    EXPECT_EQ(TempFolder::read(ini.path()), "[a]\nk=old\n");
+}
+
+TEST(IniFileWrite, MissingFolderRaises) {
+    TempFolder folder;
+    IniFile ini(folder.file("no/such/folder.ini"));
+    EXPECT_THROW(ini.writeString("a", "k", "v"), IniWriteError);
+}
+
+TEST(IniFileRead, ListsSectionsAndKeys) {
+    TempFolder folder;
+    IniFile ini(folder.write("l.ini", "[INFO]\nLangName=English\n[Main]\na=1\n; x\nb=2\n"));
+    EXPECT_EQ(ini.sectionNames(), (std::vector<std::string>{"INFO", "Main"}));
+    EXPECT_EQ(ini.keyNames("main"), (std::vector<std::string>{"a", "b"}));
+    EXPECT_TRUE(ini.hasKey("info", "langname"));
+}
+
+} // namespace
