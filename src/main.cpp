@@ -1,10 +1,16 @@
+#include "app/form_query.h"
+#include "engine/form_errors.h"
+#include "engine/form_progress.h"
+#include "shell/form_main.h"
+
 #include <QApplication>
-#include <QMainWindow>
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
-    QMainWindow window;
-    window.setWindowTitle("Brevlin 1.8");
-    window.show();
+    TFormMain formMain;
+    TFormProgress formProgress;
+    TFormErrors formErrors;
+    TFormQuery formQuery;
+    formMain.show();
     return application.exec();
 }

@@ -1,0 +1,5 @@
+#include "app/form_query.h"
+
+TFormQuery::TFormQuery(QWidget* parent) : QDialog(parent) {
+    setObjectName("FormQuery");
+}
