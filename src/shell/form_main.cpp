@@ -1,6 +1,536 @@
 #include "shell/form_main.h"
 
-TFormMain::TFormMain(QWidget* parent) : QMainWindow(parent) {
+#include "shell/about_page.h"
+#include "shell/action_rules.h"
+#include "shell/desktop_url_opener.h"
+#include "shell/in_out_page.h"
+#include "shell/main_actions.h"
+#include "shell/main_dialogs.h"
+#include "shell/options_page.h"
+#include "shell/quit_signals.h"
+#include "util/ini_file.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QStyle>
+#include <QSystemTrayIcon>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include <filesystem>
+
+namespace {
+
+template <typename Widget> Widget* named(Widget* widget, const char* name) {
+    widget->setObjectName(name);
+    return widget;
+}
+
+QWidget* page(const char* name, QWidget* parent) {
+    auto* widget = named(new QWidget(parent), name);
+    auto* layout = new QVBoxLayout(widget);
+    layout->setContentsMargins(0, 0, 0, 0);
+    return widget;
+}
+
+QToolButton* toolButton(QAction* action, const char* name, QWidget* parent) {
+    auto* button = named(new QToolButton(parent), name);
+    button->setDefaultAction(action);
+    button->setAutoRaise(true);
+    return button;
+}
+
+QString qs(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+std::string desktopFolder() {
+    return QStandardPaths::writableLocation(QStandardPaths::DesktopLocation).toStdString();
+}
+
+// "\n" in a question text is a line break.
+QString withLineBreaks(QString text) {
+    return text.replace("\\n", "\n");
+}
+
+} // namespace
+
+TFormMain::TFormMain(QWidget* parent) : TFormMain(ProgramPaths::forThisProcess(), parent) {}
+
+TFormMain::TFormMain(const ProgramPaths& paths, QWidget* parent)
+    : QMainWindow(parent), m_paths(paths) {
     setObjectName("FormMain");
-    setWindowTitle("Brevlin 1.8");
+    FormCreate();
+}
+
+TFormMain::~TFormMain() = default;
+
+void TFormMain::FormCreate() {
+    setWindowTitle(Title);
+    QApplication::setApplicationDisplayName(Title);
+    resize(617, 675);
+    move(304, 81);
+    m_ownOpener = std::make_unique<DesktopUrlOpener>();
+    m_opener = m_ownOpener.get();
+    m_ownDialogs = std::make_unique<MainDialogs>();
+    m_dialogs = m_ownDialogs.get();
+    m_actions = new MainActions(this);
+    m_actions->buildMenuBar(menuBar());
+    buildPages();
+    buildBars();
+    ti = new QSystemTrayIcon(style()->standardIcon(QStyle::SP_MediaVolume), this);
+    ti->setObjectName("ti");
+    ti->setToolTip(Title);
+
+    tsAbout->setUrlOpener(m_opener);
+    tsAbout->InitAboutTab();
+    pnProgress->hide();
+    pcLame->setCurrentWidget(tsLameBasic);
+
+    m_lamePath = m_paths.defaultLamePath();
+    tsInOut->edOutDir->setText(qs(m_paths.programFolder()));
+    tsInOut->edOutDir->setText(qs(desktopFolder()));
+    m_helpFile = m_paths.helpFolder() + "/Bvn.chm";
+    m_settings.HelpFile = m_helpFile;
+    m_paths.createWritableFolders();
+    std::error_code ignored;
+    std::filesystem::create_directories(m_paths.langFolder(), ignored);
+    m_presetsDialogFolder = qs(m_paths.presetsFolder());
+    m_programDialogFolder = qs(m_paths.programFolder());
+    m_lameExeDialogFolder = m_programDialogFolder;
+
+    setAcceptDrops(true);
+    connectCommands();
+    InitActions();
+    LoadInfoFromIni();
+    btnAddFiles->setText({});
+    btnRemoveSelected->setText({});
+    if (ProgramSettings::isExistingFile(m_lamePath))
+        m_lameExeDialogFolder = QFileInfo(qs(m_lamePath)).absolutePath();
+    setMinimumSize(ProgramSettings::MinimumWidth, ProgramSettings::MinimumHeight);
+    if (pc->isTabVisible(pc->indexOf(tsSimple)) && pc->isTabVisible(pc->indexOf(tsExpert)))
+        actSetSimpleModeExecute();
+    pc->setCurrentWidget(tsInOut);
+    if (QSystemTrayIcon::isSystemTrayAvailable())
+        ti->show();
+
+    m_quitSignals = new QuitSignals(this);
+    connect(m_quitSignals, &QuitSignals::quitRequested, this, &TFormMain::requestQuit);
+    connect(qApp, &QGuiApplication::commitDataRequest, this, &TFormMain::requestQuit);
+    connect(qApp, &QCoreApplication::aboutToQuit, this, [this] {
+        if (!m_closeDone && !converting())
+            FormClose();
+    });
+}
+
+void TFormMain::buildPages() {
+    pc = named(new QTabWidget(this), "pc");
+    tsInOut = new InOutPage(pc);
+    tsExpert = page("tsExpert", pc);
+    pcLame = named(new QTabWidget(tsExpert), "pcLame");
+    tsLameBasic = page("tsLameBasic", pcLame);
+    tsLameAdvanced = page("tsLameAdvanced", pcLame);
+    pcLame->addTab(tsLameBasic, "Basic");
+    pcLame->addTab(tsLameAdvanced, "Advanced");
+    pnCL = page("pnCL", tsExpert);
+    tsExpert->layout()->addWidget(pcLame);
+    tsExpert->layout()->addWidget(pnCL);
+    tsSimple = page("tsSimple", pc);
+    tsTag = page("tsTag", pc);
+    tsOptions = new OptionsPage(*m_actions, pc);
+    tsAbout = new AboutPage(pc);
+    pc->addTab(tsInOut, "Input / Output");
+    pc->addTab(tsExpert, "Lame Settings");
+    pc->addTab(tsSimple, "Lame Settings");
+    pc->addTab(tsTag, "ID3v2 Tag");
+    pc->addTab(tsOptions, "Options");
+    pc->addTab(tsAbout, "About");
+    m_actions->buildListMenu(this);
+}
+
+void TFormMain::buildBars() {
+    pnMenu = named(new QWidget(this), "pnMenu");
+    btnAddFiles = toolButton(m_actions->actAddFiles, "btnAddFiles", pnMenu);
+    btnRemoveSelected = toolButton(m_actions->actRemoveSelected, "btnRemoveSelected", pnMenu);
+    btnLoadPreset = toolButton(m_actions->actLoadPreset, "btnLoadPreset", pnMenu);
+    btnSavePreset = toolButton(m_actions->actSavePreset, "btnSavePreset", pnMenu);
+    btnSwitchMode = toolButton(m_actions->actSwitchMode, "btnSwitchMode", pnMenu);
+    btnEncode2 = toolButton(m_actions->actEncode, "btnEncode2", pnMenu);
+    btnReencode = toolButton(m_actions->actReencode, "btnReencode", pnMenu);
+    btnLoadFileList = toolButton(m_actions->actLoadFileList, "btnLoadFileList", pnMenu);
+    btnSaveFileList = toolButton(m_actions->actSaveFileList, "btnSaveFileList", pnMenu);
+    lblLame = named(new QLabel("LAME :", pnMenu), "lblLame");
+    imgLameLogo = named(new QLabel(pnMenu), "imgLameLogo");
+    const std::pair<QToolButton*, QStyle::StandardPixmap> icons[] = {
+        {btnAddFiles, QStyle::SP_FileDialogNewFolder},
+        {btnRemoveSelected, QStyle::SP_TrashIcon},
+        {btnLoadPreset, QStyle::SP_DialogOpenButton},
+        {btnSavePreset, QStyle::SP_DialogSaveButton},
+        {btnLoadFileList, QStyle::SP_DialogOpenButton},
+        {btnSaveFileList, QStyle::SP_DialogSaveButton}};
+    for (const auto& [button, icon] : icons) {
+        button->defaultAction()->setIcon(style()->standardIcon(icon));
+        button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    }
+    for (QToolButton* button : {btnSwitchMode, btnEncode2, btnReencode})
+        button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    for (QWidget* hidden :
+         std::initializer_list<QWidget*>{btnLoadFileList, btnSaveFileList, lblLame, imgLameLogo})
+        hidden->hide();
+    auto* menuLayout = new QHBoxLayout(pnMenu);
+    menuLayout->setContentsMargins(2, 2, 2, 2);
+    for (QWidget* widget : std::initializer_list<QWidget*>{
+             btnAddFiles, btnRemoveSelected, btnLoadFileList, btnSaveFileList, btnLoadPreset,
+             btnSavePreset, btnSwitchMode, btnEncode2, btnReencode})
+        menuLayout->addWidget(widget);
+    menuLayout->addStretch(1);
+    menuLayout->addWidget(lblLame);
+    menuLayout->addWidget(imgLameLogo);
+
+    pnProgress = page("pnProgress", this);
+    pnBottom = named(new QWidget(this), "pnBottom");
+    btnMinimizeToTray = toolButton(m_actions->actMinimizeToTray, "btnMinimizeToTray", pnBottom);
+    btnMinimizeToTray->defaultAction()->setIcon(
+        style()->standardIcon(QStyle::SP_TitleBarMinButton));
+    btnMinimizeToTray->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    chClose = named(new QCheckBox("Close application after encoding", pnBottom), "chClose");
+    btnEncode = named(new QPushButton(m_actions->actEncode->text(), pnBottom), "btnEncode");
+    btnEncode->setDefault(true);
+    btnEncode->hide();
+    connect(btnEncode, &QPushButton::clicked, m_actions->actEncode, &QAction::trigger);
+    auto* bottomLayout = new QHBoxLayout(pnBottom);
+    bottomLayout->setContentsMargins(2, 2, 6, 2);
+    bottomLayout->addWidget(btnMinimizeToTray);
+    bottomLayout->addWidget(chClose);
+    bottomLayout->addStretch(1);
+    bottomLayout->addWidget(btnEncode);
+
+    auto* central = new QWidget(this);
+    auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(pnMenu);
+    layout->addWidget(pc, 1);
+    layout->addWidget(pnProgress);
+    layout->addWidget(pnBottom);
+    setCentralWidget(central);
+}
+
+void TFormMain::connectCommands() {
+    MainActions& a = *m_actions;
+    connect(a.actSetExpertMode, &QAction::triggered, this, &TFormMain::actSetExpertModeExecute);
+    connect(a.actSetSimpleMode, &QAction::triggered, this, &TFormMain::actSetSimpleModeExecute);
+    connect(a.actSwitchMode, &QAction::triggered, this, &TFormMain::actSwitchModeExecute);
+    connect(a.actExit, &QAction::triggered, this, &QWidget::close);
+    connect(a.actHelp, &QAction::triggered, this, &TFormMain::AppHelp);
+    connect(a.actShowHideToolBar, &QAction::triggered, this, &TFormMain::actShowHideToolBarExecute);
+    connect(a.actMinimizeToTray, &QAction::triggered, this, &TFormMain::actMinimizeToTrayExecute);
+    connect(a.actShowHideProgressWindow, &QAction::triggered, this,
+            [this] { toggleWindow(m_progressWindow); });
+    connect(a.actShowHideErrors, &QAction::triggered, this,
+            [this] { toggleWindow(m_errorsWindow); });
+    connect(a.actVisitLameHP, &QAction::triggered, this,
+            [this] { m_opener->openTrimmed(MainActions::LameHomePage); });
+    connect(a.actDefaultSettings, &QAction::triggered, this, &TFormMain::actDefaultSettingsExecute);
+    connect(a.actDefaultLAMESettings, &QAction::triggered, this,
+            &TFormMain::actDefaultLAMESettingsExecute);
+    connect(a.popLvFiles, &QMenu::aboutToShow, this, &TFormMain::InitActions);
+    connect(ti, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason why) {
+        if (why == QSystemTrayIcon::Trigger)
+            tiClick();
+    });
+    connect(tsInOut->btnBrowseOutDir, &QPushButton::clicked, this,
+            &TFormMain::btnBrowseOutDirClick);
+    connect(tsOptions->btnBrowseLameExe, &QPushButton::clicked, this,
+            &TFormMain::btnBrowseLameExeClick);
+    connect(tsOptions->edLameExe, &QLineEdit::textChanged, this, &TFormMain::edLameExeChange);
+    connect(pc, &QTabWidget::currentChanged, this, &TFormMain::pcChange);
+}
+
+// ---- settings file ----
+
+ProgramSettings TFormMain::currentProgramSettings() const {
+    ProgramSettings s = m_settings;
+    s.LangFile = m_langFile;
+    s.ExpertMode = isExpertMode();
+    s.Maximized = isMaximized();
+    s.Left = x();
+    s.Top = y();
+    s.Width = width();
+    s.Height = height();
+    s.rbOutIn = tsInOut->rbOutIn->isChecked();
+    s.rbUseBelow = tsInOut->rbUseBelow->isChecked();
+    s.OutDir = tsInOut->edOutDir->text().toStdString();
+    s.chDeleteInput = tsInOut->chDeleteInput->isChecked();
+    s.chRemoveFromList = tsInOut->chRemoveFromList->isChecked();
+    s.chOverwrite = tsInOut->chOverwrite->isChecked();
+    s.chClose = chClose->isChecked();
+    s.HelpFile = m_helpFile;
+    s.LameExe = m_lamePath;
+    s.ProgressInNewWindow = tsOptions->chProgressInNewWindow->isChecked();
+    return s;
+}
+
+void TFormMain::LoadInfoFromIni() {
+    const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
+    const ProgramSettings::Environment environment{m_paths.helpFolder(), desktopFolder(),
+                                                   screen.width(), screen.height()};
+    const IniFile ini(m_paths.settingsFile());
+    applyProgramSettings(ProgramSettings::load(ini, currentProgramSettings(), environment));
+}
+
+void TFormMain::applyProgramSettings(const ProgramSettings& s) {
+    m_settings = s;
+    m_langFile = s.LangFile;
+    if (s.ExpertMode)
+        actSetExpertModeExecute();
+    else
+        actSetSimpleModeExecute();
+    // The state only: in a batch run the window is never shown.
+    if (s.Maximized) {
+        setWindowState(windowState() | Qt::WindowMaximized);
+    } else {
+        resize(s.Width, s.Height);
+        move(s.Left, s.Top);
+    }
+    tsInOut->setOutputChoice(s.rbOutIn, s.rbUseBelow);
+    tsInOut->edOutDir->setText(qs(s.OutDir));
+    tsInOut->chDeleteInput->setChecked(s.chDeleteInput);
+    tsInOut->chRemoveFromList->setChecked(s.chRemoveFromList);
+    tsInOut->chOverwrite->setChecked(s.chOverwrite);
+    chClose->setChecked(s.chClose);
+    m_helpFile = s.HelpFile;
+    m_lamePath = s.LameExe;
+    {
+        const QSignalBlocker quiet(tsOptions->edLameExe);
+        tsOptions->edLameExe->setText(ProgramSettings::isExistingFile(m_lamePath) ? qs(m_lamePath)
+                                                                                  : QString());
+    }
+    tsOptions->chProgressInNewWindow->setChecked(s.ProgressInNewWindow);
+}
+
+void TFormMain::SaveInfoToIni() {
+    IniFile ini(m_paths.settingsFile());
+    currentProgramSettings().save(ini);
+}
+
+// ---- closing ----
+
+bool TFormMain::converting() const {
+    return false;
+}
+
+void TFormMain::closeEvent(QCloseEvent* event) {
+    if (m_closeDone) {
+        event->accept();
+        return;
+    }
+    // Closing under a running conversion would pull the window from under its loop.
+    if (converting() || !FormClose()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    emit closed();
+    QCoreApplication::quit();
+}
+
+bool TFormMain::FormClose() {
+    setAcceptDrops(false);
+    if (!m_batchMode) {
+        try {
+            SaveInfoToIni();
+        } catch (const IniWriteError& error) {
+            m_lastCloseError = error.what();
+            setAcceptDrops(true);
+            return false;
+        }
+    }
+    m_closeDone = true;
+    return true;
+}
+
+void TFormMain::requestQuit() {
+    if (converting()) {
+        m_closeAfterRun = true;
+        return;
+    }
+    close();
+}
+
+// ---- modes and pages ----
+
+bool TFormMain::isExpertMode() const {
+    return pc->isTabVisible(pc->indexOf(tsExpert));
+}
+
+void TFormMain::showModePage(QWidget* shown, QWidget* hidden, QAction* otherModeCommand) {
+    const bool wasOnHidden = pc->currentWidget() == hidden;
+    pc->setTabVisible(pc->indexOf(shown), true);
+    if (wasOnHidden)
+        pc->setCurrentWidget(shown);
+    pc->setTabVisible(pc->indexOf(hidden), false);
+    m_actions->actSwitchMode->setText(otherModeCommand->text());
+    m_actions->actSwitchMode->setToolTip(otherModeCommand->text());
+}
+
+void TFormMain::actSetExpertModeExecute() {
+    showModePage(tsExpert, tsSimple, m_actions->actSetSimpleMode);
+}
+
+void TFormMain::actSetSimpleModeExecute() {
+    showModePage(tsSimple, tsExpert, m_actions->actSetExpertMode);
+}
+
+void TFormMain::actSwitchModeExecute() {
+    if (isExpertMode())
+        actSetSimpleModeExecute();
+    else
+        actSetExpertModeExecute();
+    InitActions();
+}
+
+void TFormMain::pcChange() {}
+
+int TFormMain::helpContext() const {
+    const QWidget* current = pc->currentWidget();
+    const HelpTopics::Page page = current == tsExpert    ? HelpTopics::Page::Expert
+                                  : current == tsSimple  ? HelpTopics::Page::Simple
+                                  : current == tsTag     ? HelpTopics::Page::Tag
+                                  : current == tsOptions ? HelpTopics::Page::Options
+                                  : current == tsAbout   ? HelpTopics::Page::About
+                                                         : HelpTopics::Page::InOut;
+    return HelpTopics::context(page, pcLame->currentWidget() == tsLameBasic);
+}
+
+void TFormMain::AppHelp() {
+    const std::string path =
+        HelpTopics::pagePath(QFileInfo(qs(m_helpFile)).path().toStdString(), helpContext());
+    if (!path.empty())
+        m_opener->open(path);
+}
+
+void TFormMain::InitActions() {
+    m_actions->applyRules(ActionRules::compute(0, 0, 0, converting()));
+}
+
+// ---- layout ----
+
+void TFormMain::FormResize() {
+    tsAbout->CenterPnAbout();
+}
+
+void TFormMain::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    FormResize();
+}
+
+// ---- other commands ----
+
+void TFormMain::actShowHideToolBarExecute() {
+    pnMenu->setVisible(!pnMenu->isVisible());
+    m_actions->actShowHideToolBar->setChecked(pnMenu->isVisible());
+    InitActions();
+}
+
+void TFormMain::actMinimizeToTrayExecute() {
+    hide();
+    if (m_progressWindow && m_progressWindow->isVisible())
+        m_progressWindow->hide();
+}
+
+void TFormMain::tiClick() {
+    show();
+    if (converting() && m_progressWindow) {
+        m_progressWindow->show();
+        m_progressWindow->raise();
+    }
+}
+
+void TFormMain::toggleWindow(QWidget* window) {
+    if (window)
+        window->setVisible(!window->isVisible());
+}
+
+void TFormMain::setCompanionWindows(QWidget* progress, QWidget* errors) {
+    m_progressWindow = progress;
+    m_errorsWindow = errors;
+}
+
+void TFormMain::setUrlOpener(UrlOpener* opener) {
+    m_opener = opener;
+    tsAbout->setUrlOpener(opener);
+}
+
+void TFormMain::setDialogs(MainDialogs* dialogs) {
+    m_dialogs = dialogs;
+}
+
+void TFormMain::actDefaultSettingsExecute() {
+    if (!m_dialogs->confirm(this, withLineBreaks("Restore default settings.\\nAre you sure?")))
+        return;
+    ProgramSettings s = currentProgramSettings();
+    s.restoreDefaults();
+    m_settings = s;
+    tsInOut->setOutputChoice(s.rbOutIn, s.rbUseBelow);
+    tsInOut->chDeleteInput->setChecked(s.chDeleteInput);
+    tsInOut->chRemoveFromList->setChecked(s.chRemoveFromList);
+    tsInOut->chOverwrite->setChecked(s.chOverwrite);
+    chClose->setChecked(s.chClose);
+    m_lamePath = s.LameExe;
+    {
+        const QSignalBlocker quiet(tsOptions->edLameExe);
+        tsOptions->edLameExe->setText(qs(s.LameExe));
+    }
+    tsOptions->chShortcut_Desktop->setChecked(false);
+    tsOptions->chShortcut_StartMenu->setChecked(false);
+    m_programDialogFolder = qs(m_paths.programFolder());
+    m_lameExeDialogFolder = m_programDialogFolder;
+    m_presetsDialogFolder = qs(m_paths.presetsFolder());
+    tsOptions->chProgressInNewWindow->setChecked(s.ProgressInNewWindow);
+}
+
+void TFormMain::actDefaultLAMESettingsExecute() {
+    if (!m_dialogs->confirm(this, withLineBreaks("Restore default LAME settings.\\nAre you sure?")))
+        return;
+    actSetSimpleModeExecute();
+}
+
+void TFormMain::btnBrowseOutDirClick() {
+    const QString text = tsInOut->edOutDir->text().trimmed();
+    const QString start =
+        !text.isEmpty() && QFileInfo(text).isDir() ? text : qs(m_paths.programFolder());
+    const QString chosen = m_dialogs->existingFolder(this, "Select directory", start);
+    if (!chosen.isEmpty())
+        tsInOut->edOutDir->setText(chosen);
+}
+
+void TFormMain::btnBrowseLameExeClick() {
+    const QString chosen =
+        m_dialogs->openFile(this, m_lameExeDialogFolder, "lame (lame);;All files (*)", true);
+    if (chosen.isEmpty())
+        return;
+    tsOptions->edLameExe->setText(chosen);
+    m_lamePath = chosen.toStdString();
+}
+
+void TFormMain::edLameExeChange() {
+    const std::string text = tsOptions->edLameExe->text().toStdString();
+    if (ProgramSettings::isExistingFile(text))
+        m_lamePath = text;
 }

@@ -1,10 +1,154 @@
 #pragma once
 
+#include "shell/help_topics.h"
+#include "shell/program_settings.h"
+#include "util/program_paths.h"
+
 #include <QMainWindow>
 
-// The main window: file list, settings pages, tag page, options and the commands.
+#include <functional>
+#include <memory>
+#include <string>
+
+class AboutPage;
+class InOutPage;
+class MainActions;
+class MainDialogs;
+class OptionsPage;
+class QCheckBox;
+class QLabel;
+class QPushButton;
+class QSystemTrayIcon;
+class QTabWidget;
+class QToolButton;
+class QuitSignals;
+class UrlOpener;
+
+// The main window: file list, settings pages, tag page, options and the commands. It
+// binds its controls to the core objects that own the rules and forwards to them.
 class TFormMain : public QMainWindow {
     Q_OBJECT
 public:
+    static constexpr const char* Title = "Brevlin 1.8";
+
+    // Paths of the running executable.
     explicit TFormMain(QWidget* parent = nullptr);
+    // Paths as given (tests place the program in a temporary folder).
+    explicit TFormMain(const ProgramPaths& paths, QWidget* parent = nullptr);
+    ~TFormMain() override;
+
+    // The progress, error-log and query windows, created after this one.
+    void setCompanionWindows(QWidget* progress, QWidget* errors);
+    void setUrlOpener(UrlOpener* opener);
+    void setDialogs(MainDialogs* dialogs);
+    void setBatchMode(bool batch) { m_batchMode = batch; }
+    bool batchMode() const { return m_batchMode; }
+
+    void LoadInfoFromIni();
+    void SaveInfoToIni();
+    void InitActions();
+    void AppHelp();
+    void FormResize();
+
+    bool isExpertMode() const;
+    const std::string& lamePath() const { return m_lamePath; }
+    const ProgramPaths& paths() const { return m_paths; }
+    // The program settings as the controls show them now.
+    ProgramSettings currentProgramSettings() const;
+    // The help context of the page shown now.
+    int helpContext() const;
+    // Whether a conversion is in progress.
+    bool converting() const;
+    // The text of the last failure that kept the window open at close.
+    const std::string& lastCloseError() const { return m_lastCloseError; }
+
+    MainActions* actions() const { return m_actions; }
+
+    QTabWidget* pc;
+    InOutPage* tsInOut;
+    QWidget* tsExpert;
+    QTabWidget* pcLame;
+    QWidget* tsLameBasic;
+    QWidget* tsLameAdvanced;
+    QWidget* pnCL; // the command-line view's place below pcLame
+    QWidget* tsSimple;
+    QWidget* tsTag;
+    OptionsPage* tsOptions;
+    AboutPage* tsAbout;
+    QWidget* pnMenu;
+    QToolButton* btnAddFiles;
+    QToolButton* btnRemoveSelected;
+    QToolButton* btnLoadPreset;
+    QToolButton* btnSavePreset;
+    QToolButton* btnSwitchMode;
+    QToolButton* btnEncode2;
+    QToolButton* btnReencode;
+    QToolButton* btnLoadFileList;
+    QToolButton* btnSaveFileList;
+    QLabel* lblLame;
+    QLabel* imgLameLogo;
+    QWidget* pnProgress;
+    QWidget* pnBottom;
+    QToolButton* btnMinimizeToTray;
+    QCheckBox* chClose;
+    QPushButton* btnEncode;
+    QSystemTrayIcon* ti;
+
+signals:
+    // The close sequence has run; the application ends.
+    void closed();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void FormCreate();
+    void buildPages();
+    void buildBars();
+    void connectCommands();
+    // The close sequence; false when a failure keeps the window open.
+    bool FormClose();
+    // A request from the system (signal, session end) to quit.
+    void requestQuit();
+    void applyProgramSettings(const ProgramSettings& settings);
+
+    void actSetExpertModeExecute();
+    void actSetSimpleModeExecute();
+    void actSwitchModeExecute();
+    void showModePage(QWidget* shown, QWidget* hidden, QAction* otherModeCommand);
+    void actShowHideToolBarExecute();
+    void actMinimizeToTrayExecute();
+    void tiClick();
+    void toggleWindow(QWidget* window);
+    void actDefaultSettingsExecute();
+    void actDefaultLAMESettingsExecute();
+    void btnBrowseOutDirClick();
+    void btnBrowseLameExeClick();
+    void edLameExeChange();
+    void pcChange();
+
+    ProgramPaths m_paths;
+    MainActions* m_actions = nullptr;
+    std::unique_ptr<UrlOpener> m_ownOpener;
+    UrlOpener* m_opener = nullptr;
+    std::unique_ptr<MainDialogs> m_ownDialogs;
+    MainDialogs* m_dialogs = nullptr;
+    QuitSignals* m_quitSignals = nullptr;
+    QWidget* m_progressWindow = nullptr;
+    QWidget* m_errorsWindow = nullptr;
+    // Values of the settings file that no control shows (hidden options, tag switches
+    // until the tag page is in place).
+    ProgramSettings m_settings;
+    std::string m_lamePath;
+    std::string m_helpFile;
+    std::string m_langFile;
+    // Starting folders of the file dialogs.
+    QString m_presetsDialogFolder;
+    QString m_programDialogFolder;
+    QString m_lameExeDialogFolder;
+    bool m_batchMode = false;
+    bool m_closeDone = false;
+    bool m_closeAfterRun = false;
+    std::string m_lastCloseError;
 };
