@@ -1,5 +1,6 @@
 #include "shell/form_main.h"
 
+#include "settings/lame_choices.h"
 #include "shell/about_page.h"
 #include "shell/action_rules.h"
 #include "shell/desktop_url_opener.h"
@@ -75,6 +76,7 @@ TFormMain::TFormMain(QWidget* parent) : TFormMain(ProgramPaths::forThisProcess()
 TFormMain::TFormMain(const ProgramPaths& paths, QWidget* parent)
     : QMainWindow(parent), m_paths(paths) {
     setObjectName("FormMain");
+    m_lameSettings.setObserver(this);
     FormCreate();
 }
 
@@ -249,6 +251,8 @@ void TFormMain::connectCommands() {
     connect(a.actDefaultSettings, &QAction::triggered, this, &TFormMain::actDefaultSettingsExecute);
     connect(a.actDefaultLAMESettings, &QAction::triggered, this,
             &TFormMain::actDefaultLAMESettingsExecute);
+    connect(a.actLoadPreset, &QAction::triggered, this, &TFormMain::actLoadPresetExecute);
+    connect(a.actSavePreset, &QAction::triggered, this, &TFormMain::actSavePresetExecute);
     connect(a.popLvFiles, &QMenu::aboutToShow, this, &TFormMain::InitActions);
     connect(ti, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason why) {
         if (why == QSystemTrayIcon::Trigger)
@@ -292,6 +296,9 @@ void TFormMain::LoadInfoFromIni() {
                                                    screen.width(), screen.height()};
     const IniFile ini(m_paths.settingsFile());
     applyProgramSettings(ProgramSettings::load(ini, currentProgramSettings(), environment));
+    // The last run's LAME settings carry their own mode, which wins.
+    if (ProgramSettings::isExistingFile(m_paths.lastSettingsFile()))
+        m_lameSettings.LoadLameSettings(m_paths.lastSettingsFile());
 }
 
 void TFormMain::applyProgramSettings(const ProgramSettings& s) {
@@ -351,6 +358,9 @@ void TFormMain::closeEvent(QCloseEvent* event) {
 }
 
 bool TFormMain::FormClose() {
+    // A failure to write the last LAME settings is not reported; the close goes on.
+    if (!m_batchMode)
+        m_lameSettings.SaveLameSettings(m_paths.lastSettingsFile());
     setAcceptDrops(false);
     if (!m_batchMode) {
         try {
@@ -385,6 +395,8 @@ void TFormMain::showModePage(QWidget* shown, QWidget* hidden, QAction* otherMode
     if (wasOnHidden)
         pc->setCurrentWidget(shown);
     pc->setTabVisible(pc->indexOf(hidden), false);
+    m_lameSettings.settings().GENERAL.Mode =
+        shown == tsExpert ? ModeChoice::Expert : ModeChoice::Simple;
     m_actions->actSwitchMode->setText(otherModeCommand->text());
     m_actions->actSwitchMode->setToolTip(otherModeCommand->text());
 }
@@ -508,7 +520,32 @@ void TFormMain::actDefaultSettingsExecute() {
 void TFormMain::actDefaultLAMESettingsExecute() {
     if (!m_dialogs->confirm(this, withLineBreaks("Restore default LAME settings.\\nAre you sure?")))
         return;
-    actSetSimpleModeExecute();
+    m_lameSettings.ResetToDefaults();
+}
+
+void TFormMain::lameSettingsReplaced(const LameSettings& settings) {
+    if (settings.GENERAL.Mode == ModeChoice::Expert)
+        actSetExpertModeExecute();
+    else
+        actSetSimpleModeExecute();
+}
+
+void TFormMain::lameSettingsChanged() {
+    InitActions();
+}
+
+void TFormMain::actLoadPresetExecute() {
+    const QString chosen =
+        m_dialogs->openFile(this, m_presetsDialogFolder, "INI Files (*.ini)", false);
+    if (!chosen.isEmpty())
+        m_lameSettings.LoadLameSettings(chosen.toStdString());
+}
+
+void TFormMain::actSavePresetExecute() {
+    const QString chosen =
+        m_dialogs->saveFile(this, m_presetsDialogFolder, "INI Files (*.ini)", "ini");
+    if (!chosen.isEmpty())
+        m_lameSettings.SaveLameSettings(chosen.toStdString());
 }
 
 void TFormMain::btnBrowseOutDirClick() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "settings/lame_settings_model.h"
+#include "settings/lame_settings_observer.h"
 #include "shell/help_topics.h"
 #include "shell/program_settings.h"
 #include "util/program_paths.h"
@@ -26,7 +28,7 @@ class UrlOpener;
 
 // The main window: file list, settings pages, tag page, options and the commands. It
 // binds its controls to the core objects that own the rules and forwards to them.
-class TFormMain : public QMainWindow {
+class TFormMain : public QMainWindow, private LameSettingsObserver {
     Q_OBJECT
 public:
     static constexpr const char* Title = "Brevlin 1.8";
@@ -63,6 +65,8 @@ public:
     const std::string& lastCloseError() const { return m_lastCloseError; }
 
     MainActions* actions() const { return m_actions; }
+    // The LAME settings the window shows; builders and the settings files read them.
+    LameSettingsModel& lameSettings() { return m_lameSettings; }
 
     QTabWidget* pc;
     InOutPage* tsInOut;
@@ -123,12 +127,17 @@ private:
     void toggleWindow(QWidget* window);
     void actDefaultSettingsExecute();
     void actDefaultLAMESettingsExecute();
+    void actLoadPresetExecute();
+    void actSavePresetExecute();
+    void lameSettingsReplaced(const LameSettings& settings) override;
+    void lameSettingsChanged() override;
     void btnBrowseOutDirClick();
     void btnBrowseLameExeClick();
     void edLameExeChange();
     void pcChange();
 
     ProgramPaths m_paths;
+    LameSettingsModel m_lameSettings;
     MainActions* m_actions = nullptr;
     std::unique_ptr<UrlOpener> m_ownOpener;
     UrlOpener* m_opener = nullptr;

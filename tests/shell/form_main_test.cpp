@@ -49,6 +49,20 @@ public:
         lastQuestion = text;
         return answer;
     }
+    QString file;
+    QString fileFolder;
+    QString fileFilter;
+    QString openFile(QWidget*, const QString& start, const QString& filter, bool) override {
+        fileFolder = start;
+        fileFilter = filter;
+        return file;
+    }
+    QString saveFile(QWidget*, const QString& start, const QString& filter,
+                     const QString&) override {
+        fileFolder = start;
+        fileFilter = filter;
+        return file;
+    }
     QString existingFolder(QWidget*, const QString&, const QString& start) override {
         folderStart = start;
         return folder;
@@ -181,14 +195,56 @@ TEST_F(FormMainTest, HiddenKeysAreNeverWritten) {
     EXPECT_FALSE(ini.hasKey("MAIN", "bMultipleInstances"));
 }
 
-TEST_F(FormMainTest, BatchRunLeavesTheSettingsFileAsItWas) {
+TEST_F(FormMainTest, BatchRunLeavesBothSettingsFilesAsTheyWere) {
     const std::string before = "[MAIN]\nMode=E\n; comment\nchClose=1\n";
+    const std::string lastBefore = "[GENERAL]\nMode=Expert\n";
     folder.write("brevlin.ini", before);
+    ::mkdir(folder.file("presets").c_str(), 0755);
+    folder.write("presets/__Last.ini", lastBefore);
     auto form = start();
     form->setBatchMode(true);
     form->chClose->setChecked(false);
+    form->actions()->actSwitchMode->trigger();
     EXPECT_TRUE(form->close());
     EXPECT_EQ(TempFolder::read(settingsFile()), before);
+    EXPECT_EQ(TempFolder::read(paths().lastSettingsFile()), lastBefore);
+}
+
+TEST_F(FormMainTest, LastLameSettingsAreSavedAtCloseAndTheirModeWinsAtStart) {
+    {
+        auto form = start();
+        form->actions()->actSwitchMode->trigger();
+        form->close();
+    }
+    const IniFile last(paths().lastSettingsFile());
+    EXPECT_EQ(last.readString("GENERAL", "Mode", ""), "Expert");
+    EXPECT_EQ(last.keyNames("EXPERT_ADVANCED").size() > 50, true);
+    // The settings file says Simple, the last LAME settings say Expert: Expert wins.
+    IniFile(settingsFile()).writeString("MAIN", "Mode", "Simple");
+    auto again = start();
+    EXPECT_TRUE(again->isExpertMode());
+}
+
+TEST_F(FormMainTest, LameSettingsDialogsStartInThePresetsFolder) {
+    auto form = start();
+    form->actions()->actSwitchMode->trigger();
+    dialogs.file = folder.file("presets/mine.ini").c_str();
+    form->actions()->actSavePreset->trigger();
+    EXPECT_EQ(dialogs.fileFolder, QString(paths().presetsFolder().c_str()));
+    EXPECT_EQ(dialogs.fileFilter, "INI Files (*.ini)");
+    EXPECT_EQ(IniFile(folder.file("presets/mine.ini")).readString("GENERAL", "Mode", ""), "Expert");
+    form->actions()->actSwitchMode->trigger();
+    EXPECT_FALSE(form->isExpertMode());
+    form->findChild<QAction*>("mnuLoadLameSettings")->trigger();
+    EXPECT_TRUE(form->isExpertMode());
+    // A name that does not exist loads as an empty file: Simple mode.
+    dialogs.file = folder.file("presets/none.ini").c_str();
+    form->actions()->actLoadPreset->trigger();
+    EXPECT_FALSE(form->isExpertMode());
+    dialogs.file.clear(); // cancelled
+    form->actions()->actSwitchMode->trigger();
+    form->actions()->actLoadPreset->trigger();
+    EXPECT_TRUE(form->isExpertMode());
 }
 
 TEST_F(FormMainTest, UnwritableSettingsFileKeepsTheWindowOpen) {
@@ -318,13 +374,16 @@ TEST_F(FormMainTest, DefaultSettingsAskFirstAndRestoreTheOptions) {
 TEST_F(FormMainTest, LameDefaultSettingsAskAndSwitchToSimpleMode) {
     auto form = start();
     form->actions()->actSwitchMode->trigger();
+    form->lameSettings().settings().SIMPLE.Bitrate.setPosition(128);
     dialogs.answer = false;
     form->actions()->actDefaultLAMESettings->trigger();
     EXPECT_EQ(dialogs.lastQuestion, "Restore default LAME settings.\nAre you sure?");
     EXPECT_TRUE(form->isExpertMode());
+    EXPECT_EQ(form->lameSettings().settings().SIMPLE.Bitrate.position(), 128);
     dialogs.answer = true;
     form->actions()->actDefaultLAMESettings->trigger();
     EXPECT_FALSE(form->isExpertMode());
+    EXPECT_EQ(form->lameSettings().settings().SIMPLE.Bitrate.position(), 192);
 }
 
 TEST_F(FormMainTest, OutputFolderBrowseStartsInAFolder) {
