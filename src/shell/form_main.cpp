@@ -571,3 +571,7 @@ void TFormMain::edLameExeChange() {
     if (ProgramSettings::isExistingFile(text))
         m_lamePath = text;
 }
+
+void TFormMain::receiveHandOff(const std::string& fileName) {
+    m_handedOffFiles.push_back(fileName);
+}

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 class AboutPage;
 class InOutPage;
@@ -98,6 +99,13 @@ public:
     QPushButton* btnEncode;
     QSystemTrayIcon* ti;
 
+    // File names handed over by second instances, byte for byte, in arrival order,
+    // kept until the file intake takes them.
+    const std::vector<std::string>& handedOffFiles() const { return m_handedOffFiles; }
+
+public slots:
+    void receiveHandOff(const std::string& fileName);
+
 signals:
     // The close sequence has run; the application ends.
     void closed();
@@ -160,4 +168,5 @@ private:
     bool m_closeDone = false;
     bool m_closeAfterRun = false;
     std::string m_lastCloseError;
+    std::vector<std::string> m_handedOffFiles;
 };
