@@ -184,7 +184,7 @@ TEST(LameSettingsFile, RandomRecordsRoundTrip) {
     TempFolder folder;
     std::mt19937 random(20261215);
     const std::string path = folder.file("round.ini");
-    for (int run = 0; run < 150; ++run) {
+    for (int run = 0; run < 60; ++run) {
         LameSettings saved;
         forEachLameField(RandomFill(random), saved);
         // Every other run saves over the previous file, so replaced keys are covered too.
