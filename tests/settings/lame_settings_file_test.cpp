@@ -225,6 +225,20 @@ TEST(LameSettingsFile, TextsThatAFileWouldBend) {
     }
 }
 
+TEST(SaveLameSettings, StoresTheSpinValueNotTheEntryText) {
+    TempFolder folder;
+    LameSettings settings;
+    settings.EXPERT_BASIC.BitrateABR.setValue(250);
+    settings.EXPERT_BASIC.BitrateABR.setText("abc");
+    const std::string path = folder.file("spin.ini");
+    ASSERT_TRUE(SaveLameSettings(path, settings));
+    EXPECT_NE(TempFolder::read(path).find("\nBitrateABR=250\n"), std::string::npos);
+    LameSettings loaded;
+    LoadLameSettings(path, loaded);
+    EXPECT_EQ(loaded.EXPERT_BASIC.BitrateABR.value(), 250);
+    EXPECT_EQ(loaded.EXPERT_BASIC.BitrateABR.text(), "250");
+}
+
 struct LoadCase {
     std::string content;
     std::function<void(LameSettings&)> expectedChange; // applied to the settings before
