@@ -86,6 +86,7 @@ void FileIntake::tmExplTimer() {
     sortWithoutCase(names);
     for (const auto& name : names)
         m_list.AddToList(name);
+    emit pendingFilesAdded();
 }
 
 void FileIntake::addFiles(const std::vector<std::string>& names) {
@@ -188,13 +189,16 @@ std::vector<std::string> FileIntake::FindFiles(const std::string& mask, const st
 void FileIntake::sortWithoutCase(std::vector<std::string>& names) {
     QCollator collator;
     collator.setCaseSensitivity(Qt::CaseInsensitive);
+    // Case-folded first: the C locale's collation would otherwise compare code points.
     // Sort keys make each comparison cheap for long lists.
     std::vector<std::pair<QCollatorSortKey, std::size_t>> keys;
     keys.reserve(names.size());
     for (std::size_t i = 0; i < names.size(); ++i)
-        keys.emplace_back(collator.sortKey(QString::fromUtf8(
-                              names[i].data(), static_cast<qsizetype>(names[i].size()))),
-                          i);
+        keys.emplace_back(
+            collator.sortKey(
+                QString::fromUtf8(names[i].data(), static_cast<qsizetype>(names[i].size()))
+                    .toCaseFolded()),
+            i);
     std::stable_sort(keys.begin(), keys.end(), [](const auto& left, const auto& right) {
         return left.first.compare(right.first) < 0;
     });

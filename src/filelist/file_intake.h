@@ -36,6 +36,7 @@ public:
     // Starts tmExpl; a running timer keeps its countdown.
     void startExpl();
     bool isExplActive() const { return m_tmExpl.isActive(); }
+    int explRemainingTime() const { return m_tmExpl.remainingTime(); }
     // Adds the queued names, sorted without letter case, and empties the queue.
     void tmExplTimer();
 
@@ -65,6 +66,10 @@ public:
     // What runs between the searches of a folder drop; processes pending events unless
     // replaced.
     void setEventPump(std::function<void()> pump) { m_eventPump = std::move(pump); }
+
+signals:
+    // tmExpl fired and the queued names went to the list.
+    void pendingFilesAdded();
 
 private:
     void dropFolder(const std::string& folder);

@@ -150,13 +150,17 @@ void FileList::removeSucceeded() {
 // One pass over the rows, so removing many scattered rows stays linear.
 void FileList::removeRowsWhere(bool (*predicate)(const FileListEntry&)) {
     beginResetModel();
+    std::vector<FileListEntry> kept;
+    kept.reserve(m_rows.size());
     for (auto& row : m_rows) {
-        if (predicate(row)) {
-            setSelectedSilently(row, false);
-            m_paths.erase(row.fullPath());
+        if (!predicate(row)) {
+            kept.push_back(std::move(row));
+            continue;
         }
+        setSelectedSilently(row, false);
+        m_paths.erase(row.fullPath());
     }
-    m_rows.erase(std::remove_if(m_rows.begin(), m_rows.end(), predicate), m_rows.end());
+    m_rows.swap(kept);
     for (std::size_t i = 0; i < m_rows.size(); ++i)
         m_rows[i].Number = std::to_string(i + 1);
     endResetModel();

@@ -76,25 +76,26 @@ void FileListView::dragMoveEvent(QDragMoveEvent* event) {
 }
 
 void FileListView::dropEvent(QDropEvent* event) {
-    lvFilesDragDrop(event);
+    event->acceptProposedAction();
+    lvFilesDragDrop(event->source(), event->mimeData(), event->position().toPoint());
 }
 
-void FileListView::lvFilesDragDrop(QDropEvent* event) {
-    event->acceptProposedAction();
-    if (event->mimeData()->hasUrls() && event->source() != this) {
+void FileListView::lvFilesDragDrop(const QObject* source, const QMimeData* mimeData,
+                                   const QPoint& pos) {
+    if (mimeData->hasUrls() && source != this) {
         try {
-            m_intake.dropFiles(localFiles(event->mimeData()));
+            m_intake.dropFiles(localFiles(mimeData));
         } catch (const std::exception& error) {
             emit intakeFailed(QString::fromUtf8(error.what()));
         }
         return;
     }
-    if (event->source() != this)
+    if (source != this)
         return;
     const auto& rows = m_list.entries();
     const auto first = std::find_if(rows.begin(), rows.end(),
                                     [](const FileListEntry& row) { return row.Selected; });
-    const QModelIndex target = indexAt(event->position().toPoint());
+    const QModelIndex target = indexAt(pos);
     if (first == rows.end() || !target.isValid())
         return;
     m_list.ReplaceLvItems(static_cast<int>(first - rows.begin()), target.row());

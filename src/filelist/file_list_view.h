@@ -14,8 +14,9 @@ class FileListView : public QTableView {
 public:
     FileListView(FileList& list, FileIntake& intake, QWidget* parent = nullptr);
 
-    // Called on drag-and-drop: the drop handlers of the design.
-    void lvFilesDragDrop(QDropEvent* event);
+    // A drop at pos (viewport coordinates). Local files dragged from elsewhere go to the
+    // intake; a row dragged inside this list is swapped with the row under pos.
+    void lvFilesDragDrop(const QObject* source, const QMimeData* data, const QPoint& pos);
 
 signals:
     // A dropped list file could not be read; the text says which.
