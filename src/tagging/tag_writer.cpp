@@ -21,12 +21,8 @@ struct TagDeleter {
 struct FrameDeleter {
     void operator()(ID3Frame* frame) const { ID3Frame_Delete(frame); }
 };
-struct IteratorDeleter {
-    void operator()(ID3TagIterator* iterator) const { ID3TagIterator_Delete(iterator); }
-};
 using TagHolder = std::unique_ptr<ID3Tag, TagDeleter>;
 using FrameHolder = std::unique_ptr<ID3Frame, FrameDeleter>;
-using IteratorHolder = std::unique_ptr<ID3TagIterator, IteratorDeleter>;
 
 std::string trimmed(const std::string& text) {
     const auto isBlank = [](unsigned char c) { return c <= ' '; };
@@ -77,8 +73,10 @@ void SetID3TextFrame(ID3Tag* tag, ID3_FrameID id, const std::string& text) {
     FrameHolder frame(ID3Frame_New());
     ID3Frame_SetID(frame.get(), id);
     setFrameText(frame.get(), text);
-    // AddFrame stores a copy; ours is freed by its holder.
-    ID3Tag_AddFrame(tag, frame.get());
+    // The tag takes the frame over. ID3Tag_AddFrame would copy it instead, and id3lib's
+    // frame copy frees memory with the wrong size (AddressSanitizer reports it).
+    if (ID3Tag_AttachFrame(tag, frame.get()))
+        frame.release();
 }
 
 bool isDoubleByteText(const ID3Frame* frame) {
@@ -90,17 +88,17 @@ bool isDoubleByteText(const ID3Frame* frame) {
 }
 
 // id3lib would copy the low bytes of UTF-16 texts into the Latin-1 ID3v1 tag; those
-// frames are left out of it instead.
+// frames are left out of it instead. (The frames are looked up by id: id3lib's tag
+// iterator frees itself with the wrong size.)
 void removeDoubleByteFrames(ID3Tag* tag) {
-    std::vector<ID3Frame*> doubleByte;
-    {
-        IteratorHolder iterator(ID3Tag_CreateIterator(tag));
-        while (ID3Frame* frame = ID3TagIterator_GetNext(iterator.get()))
-            if (isDoubleByteText(frame))
-                doubleByte.push_back(frame);
+    const ID3_FrameID v1Frames[] = {ID3FID_TITLE,      ID3FID_LEADARTIST, ID3FID_ALBUM,
+                                    ID3FID_YEAR,       ID3FID_COMMENT,    ID3FID_TRACKNUM,
+                                    ID3FID_CONTENTTYPE};
+    for (ID3_FrameID id : v1Frames) {
+        ID3Frame* frame;
+        while ((frame = ID3Tag_FindFrameWithID(tag, id)) && isDoubleByteText(frame))
+            removeFrame(tag, frame);
     }
-    for (ID3Frame* frame : doubleByte)
-        removeFrame(tag, frame);
 }
 
 bool isWritableFile(const std::string& path) {
@@ -146,7 +144,9 @@ bool TagWriter::WriteID3Tag(const std::string& path, const TTagRec& rec, bool en
     if (!isWritableFile(path))
         return false;
     TagHolder tag(ID3Tag_New());
-    ID3Tag_Link(tag.get(), path.c_str());
+    // Only the ID3v2 tag is read: linking the ID3v1 tag too would make id3lib copy its
+    // texts, cut to 30 bytes, over the ID3v2 frames. The ID3v1 tag is rebuilt below.
+    ID3Tag_LinkWithFlags(tag.get(), path.c_str(), ID3TT_ID3V2);
     if (!encoderInfoOnly) {
         const std::pair<ID3_FrameID, std::string> frames[] = {
             {ID3FID_LEADARTIST, rec.Artist},

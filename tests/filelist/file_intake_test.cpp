@@ -18,7 +18,9 @@ using namespace std::chrono_literals;
 
 class FileIntakeTest : public ::testing::Test {
 protected:
-    FileIntakeTest() : m_intake(m_list, 50ms) { m_intake.setEventPump([this] { ++m_pumps; }); }
+    FileIntakeTest() : m_intake(m_list, 50ms) {
+        m_intake.setEventPump([this] { ++m_pumps; });
+    }
 
     std::string make(const std::string& name) {
         std::filesystem::create_directories(
@@ -139,8 +141,7 @@ TEST_F(FileIntakeTest, LoadingAddsOnlyListableLinesInFileOrder) {
 TEST_F(FileIntakeTest, UnreadableAndUnwritableListFilesRaise) {
     EXPECT_THROW(m_intake.loadListFile(m_folder.file("missing.lst")), std::runtime_error);
     EXPECT_THROW(m_intake.loadListFile(folder("dir.lst")), std::runtime_error);
-    EXPECT_THROW(m_intake.saveListFile(m_folder.file("no/such/folder/x.lst")),
-                 std::runtime_error);
+    EXPECT_THROW(m_intake.saveListFile(m_folder.file("no/such/folder/x.lst")), std::runtime_error);
 }
 
 TEST_F(FileIntakeTest, SplitLines) {

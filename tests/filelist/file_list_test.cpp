@@ -15,20 +15,19 @@ TEST(FileKinds, ExtensionTables) {
         bool supported, encodable, mpegAudio;
     };
     const Case cases[] = {
-        {"wav", true, true, false},   {".WAV", true, true, false}, {"pcm", true, true, false},
-        {"aif", true, true, false},   {"AIFF", true, true, false}, {"raw", true, true, false},
-        {"mp3", true, false, true},   {".Mp2", true, false, true}, {"mp1", true, false, true},
-        {"mpg", true, false, true},   {"flac", false, false, false}, {"lst", false, false, false},
-        {"", false, false, false},    {".", false, false, false},
+        {"wav", true, true, false}, {".WAV", true, true, false},   {"pcm", true, true, false},
+        {"aif", true, true, false}, {"AIFF", true, true, false},   {"raw", true, true, false},
+        {"mp3", true, false, true}, {".Mp2", true, false, true},   {"mp1", true, false, true},
+        {"mpg", true, false, true}, {"flac", false, false, false}, {"lst", false, false, false},
+        {"", false, false, false},  {".", false, false, false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(IsSupportedExt(c.ext), c.supported) << c.ext;
         EXPECT_EQ(IsEncodableExt(c.ext), c.encodable) << c.ext;
         EXPECT_EQ(IsMpegAudioExt(c.ext), c.mpegAudio) << c.ext;
     }
-    EXPECT_EQ(SupportedExtensions(),
-              (std::vector<std::string>{"wav", "pcm", "aif", "aiff", "raw", "mp3", "mp2", "mp1",
-                                        "mpg"}));
+    EXPECT_EQ(SupportedExtensions(), (std::vector<std::string>{"wav", "pcm", "aif", "aiff", "raw",
+                                                               "mp3", "mp2", "mp1", "mpg"}));
 }
 
 TEST(FileKinds, KindOfLooksAtTheNamePartOnly) {
@@ -166,11 +165,23 @@ TEST_F(FileListTest, InitActionsFollowsRowsAndSelection) {
     // selectAll, invert, saveFileList, removeSelected, saveBat, encode, reencode
     const Case cases[] = {
         {"empty", {}, {}, false, {false, false, false, false, false, false, false}},
-        {"rows, none selected", {"a.wav"}, {}, false, {true, true, true, false, false, false, false}},
+        {"rows, none selected",
+         {"a.wav"},
+         {},
+         false,
+         {true, true, true, false, false, false, false}},
         {"wav selected", {"a.wav"}, {0}, false, {true, true, true, true, true, true, false}},
-        {"mp3 selected", {"a.wav", "b.mp3"}, {1}, false, {true, true, true, true, true, true, true}},
+        {"mp3 selected",
+         {"a.wav", "b.mp3"},
+         {1},
+         false,
+         {true, true, true, true, true, true, true}},
         {"only mpg selected", {"c.mpg"}, {0}, false, {true, true, true, true, true, true, false}},
-        {"mp3 unselected", {"a.wav", "b.mp3"}, {0}, false, {true, true, true, true, true, true, false}},
+        {"mp3 unselected",
+         {"a.wav", "b.mp3"},
+         {0},
+         false,
+         {true, true, true, true, true, true, false}},
         {"during a run", {"b.mp3"}, {0}, true, {true, true, true, false, true, true, true}},
     };
     for (const auto& c : cases) {
