@@ -14,6 +14,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <sys/stat.h>
+#include <unordered_map>
 
 namespace {
 
@@ -55,6 +56,53 @@ bool isExistingFolder(const std::string& path) {
 }
 
 } // namespace
+
+// The folders down to the depth, in sorted path order, each with its other entries'
+// names; read once and then searched with each mask.
+class FileIntake::FolderTree {
+public:
+    FolderTree(const std::string& folder, int depth) {
+        std::string start = folder;
+        if (!start.empty() && start.back() == '/')
+            start.pop_back();
+        // Folders level by level down to the depth.
+        std::vector<std::string> paths{start};
+        std::vector<std::vector<std::string>> files;
+        std::size_t levelBegin = 0;
+        for (int level = 0; levelBegin < paths.size(); ++level) {
+            const std::size_t levelEnd = paths.size();
+            for (std::size_t i = levelBegin; i < levelEnd; ++i) {
+                FolderListing listing = listFolder(paths[i]);
+                // The file system lists names in no useful order here; sort them.
+                sortWithoutCase(listing.files);
+                files.push_back(std::move(listing.files));
+                if (level < depth)
+                    for (const auto& name : listing.folders)
+                        paths.push_back(paths[i] + "/" + name);
+            }
+            levelBegin = levelEnd;
+        }
+        std::vector<std::string> sorted = paths;
+        sortWithoutCase(sorted);
+        std::unordered_map<std::string, std::size_t> position;
+        for (std::size_t i = 0; i < paths.size(); ++i)
+            position.emplace(paths[i], i);
+        for (auto& path : sorted)
+            m_folders.emplace_back(path, std::move(files[position.at(path)]));
+    }
+
+    std::vector<std::string> find(const std::string& mask) const {
+        std::vector<std::string> found;
+        for (const auto& [path, names] : m_folders)
+            for (const auto& name : names)
+                if (::fnmatch(mask.c_str(), name.c_str(), FNM_CASEFOLD) == 0)
+                    found.push_back(path + "/" + name);
+        return found;
+    }
+
+private:
+    std::vector<std::pair<std::string, std::vector<std::string>>> m_folders;
+};
 
 FileIntake::FileIntake(FileList& list, std::chrono::milliseconds explInterval, QObject* parent)
     : QObject(parent), m_list(list), m_eventPump([] { QCoreApplication::processEvents(); }) {
@@ -126,9 +174,11 @@ void FileIntake::dropFiles(std::vector<std::string> names) {
     }
 }
 
+// The tree is read once and searched once per kind, as FindFiles would find the files.
 void FileIntake::dropFolder(const std::string& folder) {
+    const FolderTree tree(folder, FindFilesDepth);
     for (const auto& ext : SupportedExtensions()) {
-        addFiles(FindFiles("*." + ext, folder, FindFilesDepth));
+        addFiles(tree.find("*." + ext));
         m_eventPump();
     }
 }
@@ -159,31 +209,7 @@ std::vector<std::string> FileIntake::splitLines(const std::string& text) {
 
 std::vector<std::string> FileIntake::FindFiles(const std::string& mask, const std::string& folder,
                                                int depth) {
-    std::string start = folder;
-    if (!start.empty() && start.back() == '/')
-        start.pop_back();
-    // Folders level by level down to the depth, then all of them in sorted path order.
-    std::vector<std::string> folders{start};
-    std::size_t levelBegin = 0;
-    for (int level = 1; level <= depth && levelBegin < folders.size(); ++level) {
-        const std::size_t levelEnd = folders.size();
-        for (std::size_t i = levelBegin; i < levelEnd; ++i)
-            for (const auto& name : listFolder(folders[i]).folders)
-                folders.push_back(folders[i] + "/" + name);
-        levelBegin = levelEnd;
-    }
-    sortWithoutCase(folders);
-
-    std::vector<std::string> found;
-    for (const auto& dir : folders) {
-        std::vector<std::string> names = listFolder(dir).files;
-        // The file system lists names in no useful order here; sort them within the folder.
-        sortWithoutCase(names);
-        for (const auto& name : names)
-            if (::fnmatch(mask.c_str(), name.c_str(), FNM_CASEFOLD) == 0)
-                found.push_back(dir + "/" + name);
-    }
-    return found;
+    return FolderTree(folder, depth).find(mask);
 }
 
 void FileIntake::sortWithoutCase(std::vector<std::string>& names) {

@@ -72,6 +72,7 @@ signals:
     void pendingFilesAdded();
 
 private:
+    class FolderTree;
     void dropFolder(const std::string& folder);
 
     FileList& m_list;
