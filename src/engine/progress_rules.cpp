@@ -1,0 +1,100 @@
+#include "engine/progress_rules.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+
+namespace {
+
+bool isBlank(char c) {
+    return static_cast<unsigned char>(c) <= ' ';
+}
+
+std::string trimmed(const std::string& text) {
+    std::size_t begin = 0;
+    std::size_t end = text.size();
+    while (begin < end && isBlank(text[begin]))
+        ++begin;
+    while (end > begin && isBlank(text[end - 1]))
+        --end;
+    return text.substr(begin, end - begin);
+}
+
+int clampedPercent(long long value) {
+    return static_cast<int>(std::clamp<long long>(value, 0, 100));
+}
+
+std::optional<int> frameCounterPercent(const std::string& line) {
+    const auto mark = line.find("Frame#");
+    if (mark == std::string::npos)
+        return std::nullopt;
+    const std::string counter = trimmed(line.substr(mark + 6));
+    const auto blank = counter.find(' ');
+    if (blank == std::string::npos)
+        return std::nullopt;
+    const std::string pair = counter.substr(0, blank);
+    const auto slash = pair.find('/');
+    if (slash == std::string::npos)
+        return std::nullopt;
+    const auto frame = WholeNumber(pair.substr(0, slash));
+    const auto total = WholeNumber(pair.substr(slash + 1));
+    if (!frame || !total)
+        return std::nullopt;
+    if (*total <= 0)
+        return 100;
+    // Wide enough that frame * 100 cannot overflow for any 64-bit frame number.
+    const __int128 percent = static_cast<__int128>(*frame) * 100 / *total;
+    return percent > 100 ? 100 : clampedPercent(static_cast<long long>(percent));
+}
+
+} // namespace
+
+std::optional<long long> WholeNumber(const std::string& text) {
+    if (text.empty() || isBlank(text.front()))
+        return std::nullopt;
+    errno = 0;
+    char* end = nullptr;
+    const long long value = std::strtoll(text.c_str(), &end, 10);
+    if (errno != 0 || end != text.c_str() + text.size())
+        return std::nullopt;
+    return value;
+}
+
+std::optional<int> FileProgressFromLine(const std::string& line, bool decoding) {
+    std::string cut = line;
+    std::optional<int> percent;
+    const auto open = cut.find('(');
+    if (open != std::string::npos) {
+        cut = cut.substr(open + 1);
+        const auto sign = cut.find('%');
+        if (sign != std::string::npos) {
+            cut = trimmed(cut.substr(0, sign));
+            if (const auto value = WholeNumber(cut))
+                percent = clampedPercent(*value);
+        }
+    }
+    if (decoding)
+        if (const auto framePercent = frameCounterPercent(cut))
+            percent = framePercent;
+    return percent;
+}
+
+std::optional<int> TotalProgress(int currentFileNo, int fileCount, int filePercent) {
+    if (fileCount <= 0)
+        return std::nullopt;
+    const int p = std::clamp(filePercent, 0, 100);
+    return std::clamp((currentFileNo - 1) * 100 / fileCount + (100 / fileCount) * p / 100, 0, 100);
+}
+
+void RemoveAmplificationLines(std::vector<std::string>& lines) {
+    lines.erase(std::remove_if(lines.begin(), lines.end(),
+                               [](const std::string& line) {
+                                   return line.find("Amplification of some bands") !=
+                                          std::string::npos;
+                               }),
+                lines.end());
+}
+
+bool RefreshLogAt(int lineCount, bool decoding) {
+    return !decoding || (lineCount > 50 && lineCount % 96 == 0);
+}
