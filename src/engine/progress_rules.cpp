@@ -1,24 +1,11 @@
 #include "engine/progress_rules.h"
 
+#include "util/number_text.h"
+#include "util/trim_blanks.h"
+
 #include <algorithm>
-#include <cerrno>
-#include <cstdlib>
 
 namespace {
-
-bool isBlank(char c) {
-    return static_cast<unsigned char>(c) <= ' ';
-}
-
-std::string trimmed(const std::string& text) {
-    std::size_t begin = 0;
-    std::size_t end = text.size();
-    while (begin < end && isBlank(text[begin]))
-        ++begin;
-    while (end > begin && isBlank(text[end - 1]))
-        --end;
-    return text.substr(begin, end - begin);
-}
 
 int clampedPercent(long long value) {
     return static_cast<int>(std::clamp<long long>(value, 0, 100));
@@ -28,7 +15,7 @@ std::optional<int> frameCounterPercent(const std::string& line) {
     const auto mark = line.find("Frame#");
     if (mark == std::string::npos)
         return std::nullopt;
-    const std::string counter = trimmed(line.substr(mark + 6));
+    const std::string counter = TrimBlanks(line.substr(mark + 6));
     const auto blank = counter.find(' ');
     if (blank == std::string::npos)
         return std::nullopt;
@@ -36,8 +23,8 @@ std::optional<int> frameCounterPercent(const std::string& line) {
     const auto slash = pair.find('/');
     if (slash == std::string::npos)
         return std::nullopt;
-    const auto frame = WholeNumber(pair.substr(0, slash));
-    const auto total = WholeNumber(pair.substr(slash + 1));
+    const auto frame = ParseWholeNumber(pair.substr(0, slash));
+    const auto total = ParseWholeNumber(pair.substr(slash + 1));
     if (!frame || !total)
         return std::nullopt;
     if (*total <= 0)
@@ -49,17 +36,6 @@ std::optional<int> frameCounterPercent(const std::string& line) {
 
 } // namespace
 
-std::optional<long long> WholeNumber(const std::string& text) {
-    if (text.empty() || isBlank(text.front()))
-        return std::nullopt;
-    errno = 0;
-    char* end = nullptr;
-    const long long value = std::strtoll(text.c_str(), &end, 10);
-    if (errno != 0 || end != text.c_str() + text.size())
-        return std::nullopt;
-    return value;
-}
-
 std::optional<int> FileProgressFromLine(const std::string& line, bool decoding) {
     std::string cut = line;
     std::optional<int> percent;
@@ -68,8 +44,8 @@ std::optional<int> FileProgressFromLine(const std::string& line, bool decoding) 
         cut = cut.substr(open + 1);
         const auto sign = cut.find('%');
         if (sign != std::string::npos) {
-            cut = trimmed(cut.substr(0, sign));
-            if (const auto value = WholeNumber(cut))
+            cut = TrimBlanks(cut.substr(0, sign));
+            if (const auto value = ParseWholeNumber(cut))
                 percent = clampedPercent(*value);
         }
     }

@@ -22,6 +22,3 @@ void RemoveAmplificationLines(std::vector<std::string>& lines);
 // Whether the log is redrawn at this line event: always while encoding, but only at every
 // 96th event while decoding, where every frame makes a line.
 bool RefreshLogAt(int lineCount, bool decoding);
-
-// A signed 64-bit decimal number and nothing else.
-std::optional<long long> WholeNumber(const std::string& text);

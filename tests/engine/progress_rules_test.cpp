@@ -92,14 +92,4 @@ TEST(ProgressRules, LogRefreshRhythm) {
     }
 }
 
-TEST(ProgressRules, WholeNumber) {
-    EXPECT_EQ(WholeNumber("42"), 42);
-    EXPECT_EQ(WholeNumber("-9223372036854775808"), INT64_MIN);
-    EXPECT_EQ(WholeNumber(""), std::nullopt);
-    EXPECT_EQ(WholeNumber(" 4"), std::nullopt);
-    EXPECT_EQ(WholeNumber("4 "), std::nullopt);
-    EXPECT_EQ(WholeNumber("0x10"), std::nullopt);
-    EXPECT_EQ(WholeNumber("9223372036854775808"), std::nullopt);
-}
-
 } // namespace
