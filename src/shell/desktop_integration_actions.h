@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QObject>
+#include <functional>
+#include <string>
+
+class DesktopIntegration;
+class ErrorSink;
+class QCheckBox;
+
+// What the "Options" page's desktop commands and shortcut check boxes call.
+class DesktopIntegrationActions : public QObject {
+    Q_OBJECT
+public:
+    // verbText gives the "Open with" text of the current language at the moment of use.
+    DesktopIntegrationActions(const DesktopIntegration& integration, ErrorSink& errors,
+                              std::function<std::string()> verbText, QObject* parent = nullptr);
+
+    void actSetAssocExecute() const;
+    bool actUnAssocExecute() const;
+    // Removes the "Open with" entry and, when that worked, ends the program at once: the
+    // main window's close sequence does not run, so no settings are saved. Returns
+    // whether the program is ending.
+    bool actDeleteRegKeysExecute() const;
+
+    // Keeps a shortcut check box and its file together: the box starts with the file's
+    // presence, and each change of the box (also one made by the program) creates or
+    // removes the shortcut. folderName is "Desktop" or "Start Menu".
+    void bindShortcutBox(QCheckBox* box, const std::string& folderName) const;
+
+private:
+    const DesktopIntegration& m_integration;
+    ErrorSink& m_errors;
+    std::function<std::string()> m_verbText;
+};
