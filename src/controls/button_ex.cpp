@@ -259,6 +259,24 @@ void TButtonEx::paint(QPainter& painter, const State& state) const {
     }
 }
 
+QSize TButtonEx::sizeHint() const {
+    const int flags = Qt::TextShowMnemonic | Qt::TextSingleLine;
+    QSize textSize;
+    for (const QFont& each : {font(), m_FontOver.font, m_FontDown.font, m_FontFocus.font})
+        textSize = textSize.expandedTo(QFontMetrics(each).size(flags, text()));
+    const QSize glyph = m_Glyph.size();
+    const bool beside = m_Layout == blGlyphLeft || m_Layout == blGlyphRight;
+    const int gap = m_Glyph.isNull() || text().isEmpty() ? 0 : m_Spacing;
+    const QSize content = m_Glyph.isNull() ? textSize
+                          : beside         ? QSize(textSize.width() + gap + glyph.width(),
+                                                   std::max(textSize.height(), glyph.height()))
+                                           : QSize(std::max(textSize.width(), glyph.width()),
+                                                   textSize.height() + gap + glyph.height());
+    const int margin = 2 * (std::max(m_PenWidth, m_PenWidthDefault) + FocusRectInset);
+    return QSize(std::max(content.width() + margin, 2 * margin), content.height() + margin)
+        .expandedTo(QSize(0, QPushButton::sizeHint().height()));
+}
+
 void TButtonEx::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     paint(painter, currentState());

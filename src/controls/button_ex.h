@@ -99,6 +99,9 @@ public:
     // Draws the button in the given state into a painter the size of the button.
     void paint(QPainter& painter, const State& state) const;
 
+    // Room for the glyph and the text in the widest of the button's fonts.
+    QSize sizeHint() const override;
+
     static Placement place(const QRect& client, QSize text, QSize glyph, int spacing,
                            GlyphLayout layout, bool hasGlyph);
     // The glyph of a disabled button: every pixel but the transparent ones has each

@@ -411,3 +411,19 @@ TEST(ButtonStyles, EachStyleGivesTheButtonItsColoursAndFonts) {
     ButtonStyles::apply(reencode, ButtonStyles::Reencode);
     EXPECT_EQ(reencode.look({}).text.color, QColor(0, 0, 255));
 }
+
+TEST(TButtonEx, AsksForRoomForGlyphAndTextInItsWidestFont) {
+    TButtonEx button("Encode / Decode");
+    ButtonStyles::apply(button, ButtonStyles::Encode);
+    QImage glyph(16, 16, QImage::Format_RGB32);
+    button.setGlyph(glyph);
+    const int flags = Qt::TextShowMnemonic | Qt::TextSingleLine;
+    int widest = 0;
+    for (const QFont& font :
+         {button.font(), button.FontOver().font, button.FontDown().font, button.FontFocus().font})
+        widest = std::max(widest, QFontMetrics(font).size(flags, button.text()).width());
+    EXPECT_GE(button.sizeHint().width(), widest + button.Spacing() + 16);
+    button.setLayout(TButtonEx::blGlyphTop);
+    EXPECT_GE(button.sizeHint().height(),
+              QFontMetrics(button.font()).height() + button.Spacing() + 16);
+}
