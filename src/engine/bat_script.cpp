@@ -1,6 +1,7 @@
 #include "engine/bat_script.h"
 
 #include "engine/shell_script.h"
+#include "util/trim_blanks.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -11,13 +12,6 @@ namespace {
 bool endsWith(const std::string& text, const std::string& tail) {
     return text.size() >= tail.size() &&
            text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
-}
-
-std::string trimmed(const std::string& text) {
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string::npos)
-        return std::string();
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
 // Replaces the extension after the last "/" (or appends one when there is none).
@@ -36,7 +30,7 @@ std::string cleanedFolder(std::string folder) {
         folder.pop_back();
     if (endsWith(folder, "/."))
         folder.resize(folder.size() - 2);
-    return trimmed(folder);
+    return TrimBlanks(folder);
 }
 
 std::string lowered(std::string text) {
@@ -103,8 +97,9 @@ std::string BatScript::batText() const {
 
 std::string BatScript::shellText() const {
     // A bare encoder name stays bare: the script finds it through PATH, as the program does.
-    return ShellScript(m_input.lamePath, withoutPlaceholders(m_input.encodingParams),
-                       withoutPlaceholders(m_input.decodingParams), calls())
+    // Unlike the batch file, the paths take the placeholders' places, as in the program's
+    // own runs.
+    return ShellScript(m_input.lamePath, m_input.encodingParams, m_input.decodingParams, calls())
         .text();
 }
 

@@ -114,7 +114,6 @@ bool DesktopIntegration::Unassociate(ErrorSink& errors) const {
     errors.AddError("Cannot delete registry key: " + file +
                         "\nYou need to run the program as an administrator.\n\n",
                     "REG", "REG_UnAssoc");
-    errors.ShowErrors();
     return false;
 }
 

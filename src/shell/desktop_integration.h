@@ -28,8 +28,8 @@ public:
     // the built-in one. Raises DesktopEntryError when the entry cannot be written.
     void Associate(const std::string& verbText) const;
     // Removes the "Open with" entry. A removal that fails is reported to the error sink
-    // (module "REG", function "REG_UnAssoc"), which is then shown; the result is false.
-    // Nothing registered counts as success.
+    // (module "REG", function "REG_UnAssoc") and the result is false; the caller then
+    // shows the error log. Nothing registered counts as success.
     bool Unassociate(ErrorSink& errors) const;
 
     // The folder behind "Desktop" or "Start Menu"; empty for any other name.

@@ -7,21 +7,25 @@
 
 DesktopIntegrationActions::DesktopIntegrationActions(const DesktopIntegration& integration,
                                                      ErrorSink& errors,
+                                                     std::function<void()> showErrors,
                                                      std::function<std::string()> verbText,
                                                      QObject* parent)
     : QObject(parent), m_integration(integration), m_errors(errors),
-      m_verbText(std::move(verbText)) {}
+      m_showErrors(std::move(showErrors)), m_verbText(std::move(verbText)) {}
 
 void DesktopIntegrationActions::actSetAssocExecute() const {
     m_integration.Associate(m_verbText());
 }
 
 bool DesktopIntegrationActions::actUnAssocExecute() const {
-    return m_integration.Unassociate(m_errors);
+    if (m_integration.Unassociate(m_errors))
+        return true;
+    m_showErrors();
+    return false;
 }
 
 bool DesktopIntegrationActions::actDeleteRegKeysExecute() const {
-    if (!m_integration.Unassociate(m_errors))
+    if (!actUnAssocExecute())
         return false;
     QCoreApplication::exit(0);
     return true;

@@ -12,11 +12,15 @@ class QCheckBox;
 class DesktopIntegrationActions : public QObject {
     Q_OBJECT
 public:
-    // verbText gives the "Open with" text of the current language at the moment of use.
+    // verbText gives the "Open with" text of the current language at the moment of use;
+    // showErrors shows the error-log window after a failed removal was logged.
     DesktopIntegrationActions(const DesktopIntegration& integration, ErrorSink& errors,
+                              std::function<void()> showErrors,
                               std::function<std::string()> verbText, QObject* parent = nullptr);
 
+    // Raises DesktopEntryError when the entry cannot be written.
     void actSetAssocExecute() const;
+    // Failures are logged and the error log shown; the result says whether it worked.
     bool actUnAssocExecute() const;
     // Removes the "Open with" entry and, when that worked, ends the program at once: the
     // main window's close sequence does not run, so no settings are saved. Returns
@@ -31,5 +35,6 @@ public:
 private:
     const DesktopIntegration& m_integration;
     ErrorSink& m_errors;
+    std::function<void()> m_showErrors;
     std::function<std::string()> m_verbText;
 };

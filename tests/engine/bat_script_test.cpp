@@ -125,21 +125,22 @@ TEST(BatScript, SaveBatReplacesTheFileAndPicksTheFormByTheName) {
     EXPECT_THROW(script.SaveBat(folder.file("missing/convert.bat")), ScriptWriteError);
 }
 
-TEST(ShellScript, QuotesEveryWordAndKeepsPathsFromBecomingSwitches) {
-    EXPECT_EQ(ShellScript::quote("it's $(x) `y`"), "'it'\\''s $(x) `y`'");
+TEST(ShellScript, WritesOneQuotedCallPerSelectedRow) {
+    ScriptInput input = twoRows();
+    input.lamePath = "lame";
+    input.encodingParams = "-b 128 --tt \"It's mine\" <input_file> <output_file>";
+    input.rows.push_back({"/music", "-c.wav", true, false});
+    input.rows.push_back({"", "$(d).wav", true, true});
+    EXPECT_EQ(BatScript(input).shellText(),
+              "#!/bin/sh\n"
+              "# Converts the files that were selected in Brevlin, with the LAME settings of "
+              "that moment.\n"
+              "LameExe='lame'\n"
+              "\n"
+              "\"$LameExe\" '-b' '128' '--tt' 'It'\\''s mine' '/music/a.wav' '/music/a.mp3'\n"
+              "\"$LameExe\" '--decode' '/music/b.mp3' '/music/b.wav'\n"
+              "\"$LameExe\" '-b' '128' '--tt' 'It'\\''s mine' '/$(d).wav' '/$(d).mp3'\n");
     EXPECT_EQ(ShellScript::quote(""), "''");
-    EXPECT_EQ(ShellScript::safePath("-V 0.wav"), "./-V 0.wav");
-    EXPECT_EQ(ShellScript::safePath("-"), "./-");
-    EXPECT_EQ(ShellScript::safePath("/a/-b.wav"), "/a/-b.wav");
-}
-
-TEST(ShellScript, SplitsParametersLikeTheRunner) {
-    using Words = std::vector<std::string>;
-    EXPECT_EQ(ShellScript::splitParams("-b 128  -q 2"), (Words{"-b", "128", "-q", "2"}));
-    EXPECT_EQ(ShellScript::splitParams("--tt \"My Title\" --ta x\"y z\""),
-              (Words{"--tt", "My Title", "--ta", "xy z"}));
-    EXPECT_EQ(ShellScript::splitParams("--tc \"\""), (Words{"--tc", ""}));
-    EXPECT_EQ(ShellScript::splitParams("  "), Words{});
 }
 
 // The exported shell script runs with the real encoder on files whose names try every

@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 #include <map>
 
@@ -21,7 +22,9 @@ struct RecordedErrors : ErrorSink {
                   const std::string& function) override {
         entries.push_back({message, module, function});
     }
-    void ShowErrors() override { ++shown; }
+    std::function<void()> show() {
+        return [this] { ++shown; };
+    }
 };
 
 namespace fs = std::filesystem;
@@ -123,6 +126,11 @@ TEST_F(DesktopIntegrationTest, UnassociateRemovesTheEntryAndSucceedsWhenNothingI
     EXPECT_TRUE(integration.Unassociate(errors));
     EXPECT_FALSE(fs::exists(integration.associationFile()));
     EXPECT_TRUE(integration.Unassociate(errors));
+    // Through the commands: success, nothing shown, and the program would end.
+    const DesktopIntegrationActions actions(integration, errors, errors.show(),
+                                            [] { return std::string(); });
+    EXPECT_TRUE(actions.actUnAssocExecute());
+    EXPECT_TRUE(actions.actDeleteRegKeysExecute());
     EXPECT_TRUE(errors.entries.empty());
     EXPECT_EQ(errors.shown, 0);
 }
@@ -138,11 +146,16 @@ TEST_F(DesktopIntegrationTest, AFailedRemovalIsReportedAndShown) {
                   "\nYou need to run the program as an administrator.\n\n");
     EXPECT_EQ(errors.entries[0].module, "REG");
     EXPECT_EQ(errors.entries[0].function, "REG_UnAssoc");
-    EXPECT_EQ(errors.shown, 1);
+    // Showing the log is the command's part.
+    EXPECT_EQ(errors.shown, 0);
 
-    const DesktopIntegrationActions actions(integration, errors, [] { return std::string(); });
+    const DesktopIntegrationActions actions(integration, errors, errors.show(),
+                                            [] { return std::string(); });
+    EXPECT_FALSE(actions.actUnAssocExecute());
+    EXPECT_EQ(errors.shown, 1);
     EXPECT_FALSE(actions.actDeleteRegKeysExecute());
-    EXPECT_EQ(errors.entries.size(), 2u);
+    EXPECT_EQ(errors.entries.size(), 3u);
+    EXPECT_EQ(errors.shown, 2);
     fs::remove_all(integration.associationFile());
     EXPECT_TRUE(actions.actDeleteRegKeysExecute());
 }
@@ -198,7 +211,8 @@ TEST_F(DesktopIntegrationTest, TheDesktopFolderComesFromTheUserDirectories) {
 
 TEST_F(DesktopIntegrationTest, CheckBoxesFollowFilesMadeOrDeletedByHand) {
     RecordedErrors errors;
-    const DesktopIntegrationActions actions(integration, errors, [] { return std::string(); });
+    const DesktopIntegrationActions actions(integration, errors, errors.show(),
+                                            [] { return std::string(); });
     fs::create_directories(desktop);
     m_temp.write("home/Desktop/Brevlin 1.8.desktop", "made by hand");
     {
@@ -228,7 +242,8 @@ TEST_F(DesktopIntegrationTest, CheckBoxesFollowFilesMadeOrDeletedByHand) {
 TEST_F(DesktopIntegrationTest, TheOpenWithCommandsUseTheCurrentCaption) {
     RecordedErrors errors;
     std::string caption = "Ouvrir avec Brevlin 1.8";
-    const DesktopIntegrationActions actions(integration, errors, [&caption] { return caption; });
+    const DesktopIntegrationActions actions(integration, errors, errors.show(),
+                                            [&caption] { return caption; });
     actions.actSetAssocExecute();
     EXPECT_NE(
         TempFolder::read(integration.associationFile()).find("\nName=Ouvrir avec Brevlin 1.8\n"),
