@@ -3,7 +3,6 @@
 #include "shell/desktop_integration.h"
 
 #include <QCheckBox>
-#include <QCoreApplication>
 
 DesktopIntegrationActions::DesktopIntegrationActions(const DesktopIntegration& integration,
                                                      ErrorSink& errors,
@@ -27,7 +26,7 @@ bool DesktopIntegrationActions::actUnAssocExecute() const {
 bool DesktopIntegrationActions::actDeleteRegKeysExecute() const {
     if (!actUnAssocExecute())
         return false;
-    QCoreApplication::exit(0);
+    emit endProgramAtOnce();
     return true;
 }
 

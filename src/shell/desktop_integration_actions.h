@@ -22,15 +22,19 @@ public:
     void actSetAssocExecute() const;
     // Failures are logged and the error log shown; the result says whether it worked.
     bool actUnAssocExecute() const;
-    // Removes the "Open with" entry and, when that worked, ends the program at once: the
-    // main window's close sequence does not run, so no settings are saved. Returns
-    // whether the program is ending.
+    // Removes the "Open with" entry and, when that worked, raises endProgramAtOnce.
+    // Returns whether it did.
     bool actDeleteRegKeysExecute() const;
 
     // Keeps a shortcut check box and its file together: the box starts with the file's
     // presence, and each change of the box (also one made by the program) creates or
     // removes the shortcut. folderName is "Desktop" or "Start Menu".
     void bindShortcutBox(QCheckBox* box, const std::string& folderName) const;
+
+signals:
+    // The owner ends the program without its close sequence (no settings are saved, the
+    // error log is not appended to its file), e.g. with QCoreApplication::exit.
+    void endProgramAtOnce() const;
 
 private:
     const DesktopIntegration& m_integration;

@@ -4,6 +4,7 @@
 #include "temp_folder.h"
 
 #include <QCheckBox>
+#include <QSignalSpy>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -126,11 +127,14 @@ TEST_F(DesktopIntegrationTest, UnassociateRemovesTheEntryAndSucceedsWhenNothingI
     EXPECT_TRUE(integration.Unassociate(errors));
     EXPECT_FALSE(fs::exists(integration.associationFile()));
     EXPECT_TRUE(integration.Unassociate(errors));
-    // Through the commands: success, nothing shown, and the program would end.
+    // Through the commands: success, nothing shown, and the program ends.
     const DesktopIntegrationActions actions(integration, errors, errors.show(),
                                             [] { return std::string(); });
+    QSignalSpy ending(&actions, &DesktopIntegrationActions::endProgramAtOnce);
     EXPECT_TRUE(actions.actUnAssocExecute());
+    EXPECT_EQ(ending.count(), 0);
     EXPECT_TRUE(actions.actDeleteRegKeysExecute());
+    EXPECT_EQ(ending.count(), 1);
     EXPECT_TRUE(errors.entries.empty());
     EXPECT_EQ(errors.shown, 0);
 }
@@ -153,11 +157,14 @@ TEST_F(DesktopIntegrationTest, AFailedRemovalIsReportedAndShown) {
                                             [] { return std::string(); });
     EXPECT_FALSE(actions.actUnAssocExecute());
     EXPECT_EQ(errors.shown, 1);
+    QSignalSpy ending(&actions, &DesktopIntegrationActions::endProgramAtOnce);
     EXPECT_FALSE(actions.actDeleteRegKeysExecute());
     EXPECT_EQ(errors.entries.size(), 3u);
     EXPECT_EQ(errors.shown, 2);
+    EXPECT_EQ(ending.count(), 0);
     fs::remove_all(integration.associationFile());
     EXPECT_TRUE(actions.actDeleteRegKeysExecute());
+    EXPECT_EQ(ending.count(), 1);
 }
 
 TEST_F(DesktopIntegrationTest, ExecArgumentsAndValuesAreEscaped) {
