@@ -1,61 +1,26 @@
 #include "engine/job_runner.h"
 
+#include "filelist/file_kinds.h"
+#include "util/conversion_routines.h"
+#include "util/trim_blanks.h"
+
 #include <QDateTime>
 
-#include <cctype>
-#include <cstdio>
 #include <filesystem>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
 const char* const Section = "MAIN";
-
-bool isBlank(char c) {
-    return c == ' ' || c == '\t';
-}
-
-std::string trimmed(const std::string& text) {
-    std::size_t begin = 0;
-    std::size_t end = text.size();
-    while (begin < end && isBlank(text[begin]))
-        ++begin;
-    while (end > begin && isBlank(text[end - 1]))
-        --end;
-    return text.substr(begin, end - begin);
-}
 
 bool endsWith(const std::string& text, const std::string& tail) {
     return text.size() >= tail.size() &&
            text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
 
-std::string lowered(std::string text) {
-    for (char& c : text)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
-
-// The extension of a file name, without its dot; empty when it has none.
-std::string extensionOf(const std::string& fileName) {
-    const auto dot = fileName.rfind('.');
-    return dot == std::string::npos ? std::string() : fileName.substr(dot + 1);
-}
-
 std::string withExtension(const std::string& fileName, const std::string& extension) {
     const auto dot = fileName.rfind('.');
     return (dot == std::string::npos ? fileName : fileName.substr(0, dot)) + extension;
-}
-
-bool isMpegAudioKind(const std::string& kind) {
-    const std::string k = lowered(kind);
-    return k == "mp3" || k == "mp2" || k == "mp1" || k == "mpg";
-}
-
-bool isEncodableKind(const std::string& kind) {
-    const std::string k = lowered(kind);
-    return k == "wav" || k == "pcm" || k == "raw" || k == "aif" || k == "aiff";
 }
 
 bool fileExists(const std::string& path) {
@@ -68,22 +33,10 @@ bool isNonEmptyFile(const std::string& path) {
     return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0;
 }
 
-// Deletes a file; a write-protected one is made writable and deleted once more.
-void deleteFileForced(const std::string& path) {
-    if (std::remove(path.c_str()) == 0)
-        return;
-    ::chmod(path.c_str(), S_IRUSR | S_IWUSR);
-    std::remove(path.c_str());
-}
-
 std::string lineBreaksExpanded(std::string text) {
     for (std::size_t at = text.find("\\n"); at != std::string::npos; at = text.find("\\n", at))
         text.replace(at, 2, "\n");
     return text;
-}
-
-std::string twoDigits(std::int64_t value) {
-    return (value < 10 ? "0" : "") + std::to_string(value);
 }
 
 } // namespace
@@ -108,7 +61,7 @@ std::string JobRunner::outputFolder(const Options& options, const std::string& i
         folder.pop_back();
     if (endsWith(folder, "/."))
         folder.resize(folder.size() - 2);
-    folder = trimmed(folder);
+    folder = TrimBlanks(folder);
     return folder.empty() ? inputDirectory : folder;
 }
 
@@ -118,16 +71,6 @@ std::string JobRunner::outputPath(const std::string& folder, const std::string& 
     if (reencoding)
         name = withExtension(name, "") + "_NEW.mp3";
     return folder + "/" + name;
-}
-
-std::string JobRunner::formatElapsed(std::int64_t milliseconds, bool dropZeroHours) {
-    const std::int64_t hours = milliseconds / 3600000;
-    std::string text = twoDigits(hours) + ":" + twoDigits(milliseconds % 3600000 / 60000) + ":" +
-                       twoDigits(milliseconds % 60000 / 1000) + "." +
-                       std::to_string(milliseconds % 1000 / 100);
-    if (dropZeroHours && text.compare(0, 3, "00:") == 0)
-        text.erase(0, 3);
-    return text;
 }
 
 std::string JobRunner::caption(const std::string& key, const std::string& defaultText) const {
@@ -208,7 +151,7 @@ JobRunner::Outcome JobRunner::convertRow(int row, int selectedCount) {
     const std::string fileName = m_seams.list.fileName(row);
     const std::string directory = m_seams.list.directory(row);
     const std::string input = directory + "/" + fileName;
-    const std::string kind = extensionOf(fileName);
+    const std::string kind = ExtNoDot(fileName);
     if (!fileExists(input))
         m_seams.errors.addError(captionWith("FileNotExists", "File \"%s\" does not exists!", input),
                                 "Main", "Encoding");
@@ -217,7 +160,7 @@ JobRunner::Outcome JobRunner::convertRow(int row, int selectedCount) {
     const std::string folder = outputFolder(options, directory);
     std::error_code ignored; // a folder that cannot be made fails in the encoder
     std::filesystem::create_directories(folder, ignored);
-    m_decoding = !m_reencoding && isMpegAudioKind(kind);
+    m_decoding = !m_reencoding && IsMpegAudioExt(kind);
     const std::string output = outputPath(folder, fileName, m_decoding, m_reencoding);
     m_seams.display.setCurrentFile(m_currentFileNo, m_decoding);
     if (!mayOverwrite(output))
@@ -246,19 +189,20 @@ JobRunner::Outcome JobRunner::convertRow(int row, int selectedCount) {
     }
     if (aborting()) {
         if (m_seams.encoder.abortRequested() && fileExists(output))
-            deleteFileForced(output);
+            DeleteFileForced(output);
         return Outcome::Aborted;
     }
     if (exitCode != 0)
         return Outcome::Failed;
-    finishConverted(input, output, kind, selectedCount);
+    finishConverted(input, output, selectedCount);
     return Outcome::Converted;
 }
 
 void JobRunner::finishConverted(const std::string& input, const std::string& output,
-                                const std::string& kind, int selectedCount) {
+                                int selectedCount) {
+    const std::string kind = ExtNoDot(input);
     const Options options = m_options();
-    if (options.chAddId3Tag && !m_decoding && (isEncodableKind(kind) || lowered(kind) == "mp3")) {
+    if (options.chAddId3Tag && !m_decoding && (IsEncodableExt(kind) || KindOf(input) == "mp3")) {
         m_seams.lines.addLine(caption("AddingTag", "Adding ID3v2 Tag..."));
         const bool tagged =
             m_seams.tagger.addTag(output, m_currentFileNo, m_reencoding, selectedCount);
@@ -267,14 +211,12 @@ void JobRunner::finishConverted(const std::string& input, const std::string& out
     }
     // An encoder that reports success without writing its output must not cost the input.
     if (options.chDeleteInput && isNonEmptyFile(output))
-        deleteFileForced(input);
+        DeleteFileForced(input);
 }
 
 void JobRunner::removeConvertedRows() {
     if (m_options().chRemoveFromList)
-        for (int row = m_seams.list.rowCount() - 1; row >= 0; --row)
-            if (m_seams.list.resultCode(row) == "0")
-                m_seams.list.removeRow(row);
+        m_seams.list.removeSucceeded();
     m_seams.list.renumber();
 }
 
@@ -284,8 +226,9 @@ void JobRunner::endRun() {
     if (aborted) {
         m_seams.lines.addLine(caption("OperationAborted", "Operation aborted by user!"));
     } else {
-        m_seams.lines.addLine(caption("ElapsedTime", "Elapsed time :") + " " +
-                              formatElapsed(m_clock() - m_startTick, true));
+        m_seams.lines.addLine(
+            caption("ElapsedTime", "Elapsed time :") + " " +
+            FormatElapsed(static_cast<std::uint64_t>(m_clock() - m_startTick), true));
         m_seams.lines.addLine(caption("Done", "Done"));
     }
     m_seams.display.setBusy(false);

@@ -51,9 +51,6 @@ public:
     static std::string outputFolder(const Options& options, const std::string& inputDirectory);
     static std::string outputPath(const std::string& folder, const std::string& fileName,
                                   bool decoding, bool reencoding);
-    // Hours, minutes, seconds and tenths: 83456 ms give "00:01:23.4", or "01:23.4" with
-    // dropZeroHours.
-    static std::string formatElapsed(std::int64_t milliseconds, bool dropZeroHours);
 
     static constexpr const char* LogSeparator =
         "////////////////////////////////////////////////////////";
@@ -66,8 +63,7 @@ private:
     bool convertRows(int selectedCount);
     Outcome convertRow(int row, int selectedCount);
     bool mayOverwrite(const std::string& output);
-    void finishConverted(const std::string& input, const std::string& output,
-                         const std::string& kind, int selectedCount);
+    void finishConverted(const std::string& input, const std::string& output, int selectedCount);
     void removeConvertedRows();
     void endRun();
     bool aborting() const;

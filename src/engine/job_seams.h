@@ -15,9 +15,9 @@ public:
     virtual bool isSelected(int row) const = 0;
     virtual std::string fileName(int row) const = 0;
     virtual std::string directory(int row) const = 0;
-    virtual std::string resultCode(int row) const = 0;
     virtual void setResultCode(int row, const std::string& code) = 0;
-    virtual void removeRow(int row) = 0;
+    // Removes every row whose result code is exactly "0", selected or not.
+    virtual void removeSucceeded() = 0;
     virtual void renumber() = 0;
 };
 

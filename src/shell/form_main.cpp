@@ -1,14 +1,31 @@
 #include "shell/form_main.h"
 
+#include "controls/tray_icon.h"
+#include "engine/bat_script.h"
+#include "engine/exception_report.h"
+#include "engine/form_errors.h"
+#include "engine/form_progress.h"
+#include "engine/progress_panel.h"
+#include "engine/run_state.h"
+#include "filelist/file_intake.h"
+#include "filelist/file_kinds.h"
+#include "filelist/file_list.h"
+#include "filelist/file_list_view.h"
+#include "i18n/lang_ini.h"
 #include "settings/lame_choices.h"
+#include "settings/lame_params.h"
 #include "shell/about_page.h"
 #include "shell/action_rules.h"
+#include "shell/desktop_integration_actions.h"
 #include "shell/desktop_url_opener.h"
 #include "shell/in_out_page.h"
 #include "shell/main_actions.h"
 #include "shell/main_dialogs.h"
+#include "shell/main_file_commands.h"
+#include "shell/main_job_host.h"
 #include "shell/options_page.h"
 #include "shell/quit_signals.h"
+#include "tagging/tag_page.h"
 #include "util/ini_file.h"
 
 #include <QAction>
@@ -27,7 +44,6 @@
 #include <QScreen>
 #include <QStandardPaths>
 #include <QStyle>
-#include <QSystemTrayIcon>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QUrl>
@@ -74,7 +90,7 @@ QString withLineBreaks(QString text) {
 TFormMain::TFormMain(QWidget* parent) : TFormMain(ProgramPaths::forThisProcess(), parent) {}
 
 TFormMain::TFormMain(const ProgramPaths& paths, QWidget* parent)
-    : QMainWindow(parent), m_paths(paths) {
+    : QMainWindow(parent), m_paths(paths), m_desktop(paths.executable()) {
     setObjectName("FormMain");
     m_lameSettings.setObserver(this);
     FormCreate();
@@ -95,9 +111,11 @@ void TFormMain::FormCreate() {
     m_actions->buildMenuBar(menuBar());
     buildPages();
     buildBars();
-    ti = new QSystemTrayIcon(style()->standardIcon(QStyle::SP_MediaVolume), this);
+    ti = new TTrayIcon(this);
     ti->setObjectName("ti");
-    ti->setToolTip(Title);
+    ti->setIcon(style()->standardIcon(QStyle::SP_MediaVolume));
+    ti->setHint(Title);
+    ti->setShowHint(true);
 
     tsAbout->setUrlOpener(m_opener);
     tsAbout->InitAboutTab();
@@ -112,6 +130,8 @@ void TFormMain::FormCreate() {
     m_paths.createWritableFolders();
     std::error_code ignored;
     std::filesystem::create_directories(m_paths.langFolder(), ignored);
+    m_tagPage->InitComboBoxes(m_paths.genresFile(), m_paths.categoriesFile());
+    m_tagPage->ClearTagControls();
     m_presetsDialogFolder = qs(m_paths.presetsFolder());
     m_programDialogFolder = qs(m_paths.programFolder());
     m_lameExeDialogFolder = m_programDialogFolder;
@@ -128,8 +148,7 @@ void TFormMain::FormCreate() {
     if (pc->isTabVisible(pc->indexOf(tsSimple)) && pc->isTabVisible(pc->indexOf(tsExpert)))
         actSetSimpleModeExecute();
     pc->setCurrentWidget(tsInOut);
-    if (QSystemTrayIcon::isSystemTrayAvailable())
-        ti->show();
+    ti->Loaded();
 
     m_quitSignals = new QuitSignals(this);
     connect(m_quitSignals, &QuitSignals::quitRequested, this, &TFormMain::requestQuit);
@@ -143,6 +162,10 @@ void TFormMain::FormCreate() {
 void TFormMain::buildPages() {
     pc = named(new QTabWidget(this), "pc");
     tsInOut = new InOutPage(pc);
+    m_fileList = new FileList(this);
+    m_intake = new FileIntake(*m_fileList, FileIntake::DefaultExplInterval, this);
+    lvFiles = new FileListView(*m_fileList, *m_intake, tsInOut);
+    tsInOut->setFileListWidget(lvFiles);
     tsExpert = page("tsExpert", pc);
     pcLame = named(new QTabWidget(tsExpert), "pcLame");
     tsLameBasic = page("tsLameBasic", pcLame);
@@ -154,6 +177,8 @@ void TFormMain::buildPages() {
     tsExpert->layout()->addWidget(pnCL);
     tsSimple = page("tsSimple", pc);
     tsTag = page("tsTag", pc);
+    m_tagPage = new TagPage(tsTag);
+    tsTag->layout()->addWidget(m_tagPage);
     tsOptions = new OptionsPage(*m_actions, pc);
     tsAbout = new AboutPage(pc);
     pc->addTab(tsInOut, "Input / Output");
@@ -204,7 +229,7 @@ void TFormMain::buildBars() {
     menuLayout->addWidget(lblLame);
     menuLayout->addWidget(imgLameLogo);
 
-    pnProgress = page("pnProgress", this);
+    pnProgress = new TProgressPanel(this);
     pnBottom = named(new QWidget(this), "pnBottom");
     btnMinimizeToTray = toolButton(m_actions->actMinimizeToTray, "btnMinimizeToTray", pnBottom);
     btnMinimizeToTray->defaultAction()->setIcon(
@@ -253,11 +278,17 @@ void TFormMain::connectCommands() {
             &TFormMain::actDefaultLAMESettingsExecute);
     connect(a.actLoadPreset, &QAction::triggered, this, &TFormMain::actLoadPresetExecute);
     connect(a.actSavePreset, &QAction::triggered, this, &TFormMain::actSavePresetExecute);
+    connect(a.actEncode, &QAction::triggered, this, [this] { runConversion(false); });
+    connect(a.actReencode, &QAction::triggered, this, [this] { runConversion(true); });
     connect(a.popLvFiles, &QMenu::aboutToShow, this, &TFormMain::InitActions);
-    connect(ti, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason why) {
-        if (why == QSystemTrayIcon::Trigger)
-            tiClick();
-    });
+    connect(lvFiles, &FileListView::popupRequested, a.popLvFiles,
+            [this](const QPoint& at) { m_actions->popLvFiles->popup(at); });
+    connect(m_fileList, &FileList::actionsChanged, this, &TFormMain::InitActions);
+    connect(m_intake, &FileIntake::pendingFilesAdded, this, [this] { m_handedOffFiles.clear(); });
+    connect(ti, &TTrayIcon::OnClick, this, &TFormMain::tiClick);
+    m_fileCommands = new MainFileCommands(
+        {this, *m_fileList, *m_intake, *m_actions, m_dialogs, qs(m_paths.programFolder()),
+         [this] { return scriptInput(); }, [this] { reportException(); }});
     connect(tsInOut->btnBrowseOutDir, &QPushButton::clicked, this,
             &TFormMain::btnBrowseOutDirClick);
     connect(tsOptions->btnBrowseLameExe, &QPushButton::clicked, this,
@@ -284,6 +315,9 @@ ProgramSettings TFormMain::currentProgramSettings() const {
     s.chRemoveFromList = tsInOut->chRemoveFromList->isChecked();
     s.chOverwrite = tsInOut->chOverwrite->isChecked();
     s.chClose = chClose->isChecked();
+    s.TAG_AutoNumbering = m_tagPage->chAutoNumbering->isChecked();
+    s.TAG_AddEncoderInfo = m_tagPage->chAddEncoderInfo->isChecked();
+    s.TAG_Save = m_tagPage->chAddId3Tag->isChecked();
     s.HelpFile = m_helpFile;
     s.LameExe = m_lamePath;
     s.ProgressInNewWindow = tsOptions->chProgressInNewWindow->isChecked();
@@ -321,6 +355,7 @@ void TFormMain::applyProgramSettings(const ProgramSettings& s) {
     tsInOut->chRemoveFromList->setChecked(s.chRemoveFromList);
     tsInOut->chOverwrite->setChecked(s.chOverwrite);
     chClose->setChecked(s.chClose);
+    setTagSwitches(s.TAG_AutoNumbering, s.TAG_AddEncoderInfo, s.TAG_Save);
     m_helpFile = s.HelpFile;
     m_lamePath = s.LameExe;
     {
@@ -339,7 +374,7 @@ void TFormMain::SaveInfoToIni() {
 // ---- closing ----
 
 bool TFormMain::converting() const {
-    return false;
+    return m_runner && m_runner->isRunning();
 }
 
 void TFormMain::closeEvent(QCloseEvent* event) {
@@ -358,6 +393,8 @@ void TFormMain::closeEvent(QCloseEvent* event) {
 }
 
 bool TFormMain::FormClose() {
+    if (m_errorsWindow && m_settings.bSaveErrorLog)
+        m_errorsWindow->SaveErrorLog();
     // A failure to write the last LAME settings is not reported; the close goes on.
     if (!m_batchMode)
         m_lameSettings.SaveLameSettings(m_paths.lastSettingsFile());
@@ -376,8 +413,10 @@ bool TFormMain::FormClose() {
 }
 
 void TFormMain::requestQuit() {
+    // The system asks to quit during a conversion: abort it and close once it has ended.
     if (converting()) {
         m_closeAfterRun = true;
+        RunState::instance().bAbort = true;
         return;
     }
     close();
@@ -438,7 +477,8 @@ void TFormMain::AppHelp() {
 }
 
 void TFormMain::InitActions() {
-    m_actions->applyRules(ActionRules::compute(0, 0, 0, converting()));
+    m_actions->applyRules(
+        ActionRules::compute(m_fileList->InitActions(converting()), converting()));
 }
 
 // ---- layout ----
@@ -479,9 +519,125 @@ void TFormMain::toggleWindow(QWidget* window) {
         window->setVisible(!window->isVisible());
 }
 
-void TFormMain::setCompanionWindows(QWidget* progress, QWidget* errors) {
+void TFormMain::setCompanionWindows(TFormProgress* progress, TFormErrors* errors) {
     m_progressWindow = progress;
     m_errorsWindow = errors;
+    errors->errorLog().bSaveErrorLog = m_settings.bSaveErrorLog;
+    progress->setMainPanel(pnProgress);
+    pnProgress->hide();
+    progress->setLamePathSource([this] { return m_lamePath; });
+    progress->setSelectedCountSource([this] { return m_fileList->selectedCount(); });
+    connect(progress->btnMinimizeToTray, &QPushButton::clicked, m_actions->actMinimizeToTray,
+            &QAction::trigger);
+    m_jobHost = std::make_unique<MainJobHost>(MainJobHost::Parts{
+        *this, *m_fileList, m_lameSettings, *m_tagPage, *progress, *errors, RunState::instance()});
+    MainJobHost& host = *m_jobHost;
+    m_runner = std::make_unique<JobRunner>(
+        JobRunner::Seams{host, host, host, host, host, host, host}, [this] { return jobOptions(); },
+        [](const std::string& section, const std::string& key, const std::string& text) {
+            return GetLangStr(section, key, text);
+        });
+    m_desktopActions = new DesktopIntegrationActions(
+        m_desktop, errors->errorLog(), [errors] { errors->ShowErrors(); },
+        [] { return GetLangStrFmt("MAIN", "OpenWith", "Open with %s", Title); }, this);
+    connect(m_actions->actSetAssoc, &QAction::triggered, this, [this] {
+        try {
+            m_desktopActions->actSetAssocExecute();
+        } catch (const std::exception&) {
+            reportException();
+        }
+    });
+    connect(m_actions->actUnAssoc, &QAction::triggered, m_desktopActions,
+            &DesktopIntegrationActions::actUnAssocExecute);
+    connect(m_actions->actDeleteRegKeys, &QAction::triggered, m_desktopActions,
+            &DesktopIntegrationActions::actDeleteRegKeysExecute);
+    // Ends the program without the close sequence.
+    connect(m_desktopActions, &DesktopIntegrationActions::endProgramAtOnce, this,
+            [] { QCoreApplication::exit(0); });
+    m_desktopActions->bindShortcutBox(tsOptions->chShortcut_Desktop,
+                                      DesktopIntegration::DesktopFolder);
+    m_desktopActions->bindShortcutBox(tsOptions->chShortcut_StartMenu,
+                                      DesktopIntegration::StartMenuFolder);
+}
+
+void TFormMain::setOverwriteAnswerer(OverwriteAnswerer* answerer) {
+    m_answerer = answerer;
+}
+
+QueryAnswer TFormMain::askOverwrite(const std::string& message) {
+    // Without anyone to ask, an existing file is never replaced.
+    return m_answerer ? m_answerer->askOverwrite(message) : QueryAnswer::No;
+}
+
+JobRunner::Options TFormMain::jobOptions() const {
+    JobRunner::Options options;
+    options.rbOutIn = tsInOut->rbOutIn->isChecked();
+    options.edOutDir = tsInOut->edOutDir->text().toStdString();
+    options.chOverwrite = tsInOut->chOverwrite->isChecked();
+    options.chDeleteInput = tsInOut->chDeleteInput->isChecked();
+    options.chRemoveFromList = tsInOut->chRemoveFromList->isChecked();
+    options.chAddId3Tag = m_tagPage->chAddId3Tag->isChecked();
+    options.chClose = chClose->isChecked();
+    options.chProgressInNewWindow = tsOptions->chProgressInNewWindow->isChecked();
+    options.bAutoCloseProgressWindow = m_settings.bAutoCloseProgressWindow;
+    return options;
+}
+
+void TFormMain::runConversion(bool reencoding) {
+    if (!m_runner || converting())
+        return;
+    RunState::instance().bReencoding = reencoding;
+    try {
+        m_runner->run(reencoding);
+    } catch (const std::exception&) {
+        reportException();
+    }
+    RunState::instance().bReencoding = false;
+    InitActions();
+    if (m_closeAfterRun)
+        close();
+}
+
+void TFormMain::reportException() {
+    if (!m_errorsWindow)
+        return;
+    ReportCurrentException(m_errorsWindow->errorLog());
+    m_errorsWindow->ShowErrors();
+}
+
+void TFormMain::setConversionBusy(bool busy) {
+    pc->setEnabled(!busy);
+    m_actions->actExit->setEnabled(!busy);
+    InitActions();
+}
+
+void TFormMain::showProgressPanel() {
+    pnProgress->show();
+    FormResize();
+}
+
+void TFormMain::setTrayHint(const std::string& hint) {
+    ti->setHint(qs(hint));
+}
+
+void TFormMain::setTagSwitches(bool autoNumbering, bool addEncoderInfo, bool addTag) {
+    m_tagPage->chAutoNumbering->setChecked(autoNumbering);
+    m_tagPage->chAddEncoderInfo->setChecked(addEncoderInfo);
+    m_tagPage->chAddId3Tag->setChecked(addTag);
+}
+
+ScriptInput TFormMain::scriptInput() const {
+    ScriptInput input;
+    input.lamePath = m_lamePath;
+    input.programFolder = m_paths.programFolder();
+    input.encodingParams = GetEncodingParams(m_lameSettings.settings(), false);
+    input.decodingParams = GetDecodingParams(m_lameSettings.settings(), false);
+    for (const FileListEntry& entry : m_fileList->entries())
+        input.rows.push_back({entry.Directory, entry.FileName,
+                              IsEncodableExt(KindOf(entry.FileName)), entry.Selected});
+    input.outputToInputFolder = tsInOut->rbOutIn->isChecked();
+    input.outputFolder = tsInOut->edOutDir->text().toStdString();
+    return input;
 }
 
 void TFormMain::setUrlOpener(UrlOpener* opener) {
@@ -509,10 +665,14 @@ void TFormMain::actDefaultSettingsExecute() {
         const QSignalBlocker quiet(tsOptions->edLameExe);
         tsOptions->edLameExe->setText(qs(s.LameExe));
     }
+    m_tagPage->ClearTagControls();
+    setTagSwitches(true, true, true);
     tsOptions->chShortcut_Desktop->setChecked(false);
     tsOptions->chShortcut_StartMenu->setChecked(false);
     m_programDialogFolder = qs(m_paths.programFolder());
     m_lameExeDialogFolder = m_programDialogFolder;
+    m_tagPage->InitComboBoxes(m_paths.genresFile(), m_paths.categoriesFile());
+    m_tagPage->ClearTagControls();
     m_presetsDialogFolder = qs(m_paths.presetsFolder());
     tsOptions->chProgressInNewWindow->setChecked(s.ProgressInNewWindow);
 }
@@ -574,4 +734,5 @@ void TFormMain::edLameExeChange() {
 
 void TFormMain::receiveHandOff(const std::string& fileName) {
     m_handedOffFiles.push_back(fileName);
+    m_intake->receiveCopyData(fileName.data(), fileName.size());
 }

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "engine/job_runner.h"
 #include "settings/lame_settings_model.h"
 #include "settings/lame_settings_observer.h"
+#include "shell/desktop_integration.h"
 #include "shell/help_topics.h"
 #include "shell/program_settings.h"
 #include "util/program_paths.h"
@@ -14,14 +16,25 @@
 #include <vector>
 
 class AboutPage;
+class DesktopIntegrationActions;
+class FileIntake;
+class FileList;
+class FileListView;
 class InOutPage;
 class MainActions;
 class MainDialogs;
+class MainFileCommands;
+class MainJobHost;
 class OptionsPage;
+class TFormErrors;
+class TFormProgress;
+class TProgressPanel;
+class TTrayIcon;
+class TagPage;
+struct ScriptInput;
 class QCheckBox;
 class QLabel;
 class QPushButton;
-class QSystemTrayIcon;
 class QTabWidget;
 class QToolButton;
 class QuitSignals;
@@ -40,8 +53,11 @@ public:
     explicit TFormMain(const ProgramPaths& paths, QWidget* parent = nullptr);
     ~TFormMain() override;
 
-    // The progress, error-log and query windows, created after this one.
-    void setCompanionWindows(QWidget* progress, QWidget* errors);
+    // The progress and error-log windows, created after this one; conversions need them.
+    void setCompanionWindows(TFormProgress* progress, TFormErrors* errors);
+    // Who answers the question before an existing output is overwritten.
+    void setOverwriteAnswerer(OverwriteAnswerer* answerer);
+    QueryAnswer askOverwrite(const std::string& message);
     void setUrlOpener(UrlOpener* opener);
     void setDialogs(MainDialogs* dialogs);
     void setBatchMode(bool batch) { m_batchMode = batch; }
@@ -62,6 +78,16 @@ public:
     int helpContext() const;
     // Whether a conversion is in progress.
     bool converting() const;
+    // The option controls as a conversion reads them.
+    JobRunner::Options jobOptions() const;
+    // During a conversion the settings area, "Encode / Decode" and "Exit" are disabled.
+    void setConversionBusy(bool busy);
+    // Shows the progress panel at the bottom of the window.
+    void showProgressPanel();
+    void setTrayHint(const std::string& hint);
+    FileList& fileList() { return *m_fileList; }
+    FileIntake& fileIntake() { return *m_intake; }
+    TagPage* tagPage() const { return m_tagPage; }
     // The text of the last failure that kept the window open at close.
     const std::string& lastCloseError() const { return m_lastCloseError; }
 
@@ -92,12 +118,13 @@ public:
     QToolButton* btnSaveFileList;
     QLabel* lblLame;
     QLabel* imgLameLogo;
-    QWidget* pnProgress;
+    TProgressPanel* pnProgress;
+    FileListView* lvFiles;
     QWidget* pnBottom;
     QToolButton* btnMinimizeToTray;
     QCheckBox* chClose;
     QPushButton* btnEncode;
-    QSystemTrayIcon* ti;
+    TTrayIcon* ti;
 
     // File names handed over by second instances, byte for byte, in arrival order,
     // kept until the file intake takes them.
@@ -124,6 +151,11 @@ private:
     // A request from the system (signal, session end) to quit.
     void requestQuit();
     void applyProgramSettings(const ProgramSettings& settings);
+    void setTagSwitches(bool autoNumbering, bool addEncoderInfo, bool addTag);
+    void runConversion(bool reencoding);
+    // The application's handler for an exception that escaped a command.
+    void reportException();
+    ScriptInput scriptInput() const;
 
     void actSetExpertModeExecute();
     void actSetSimpleModeExecute();
@@ -152,10 +184,18 @@ private:
     std::unique_ptr<MainDialogs> m_ownDialogs;
     MainDialogs* m_dialogs = nullptr;
     QuitSignals* m_quitSignals = nullptr;
-    QWidget* m_progressWindow = nullptr;
-    QWidget* m_errorsWindow = nullptr;
-    // Values of the settings file that no control shows (hidden options, tag switches
-    // until the tag page is in place).
+    FileList* m_fileList = nullptr;
+    FileIntake* m_intake = nullptr;
+    TagPage* m_tagPage = nullptr;
+    MainFileCommands* m_fileCommands = nullptr;
+    DesktopIntegration m_desktop;
+    DesktopIntegrationActions* m_desktopActions = nullptr;
+    TFormProgress* m_progressWindow = nullptr;
+    TFormErrors* m_errorsWindow = nullptr;
+    OverwriteAnswerer* m_answerer = nullptr;
+    std::unique_ptr<MainJobHost> m_jobHost;
+    std::unique_ptr<JobRunner> m_runner;
+    // Values of the settings file that no control shows (the hidden options).
     ProgramSettings m_settings;
     std::string m_lamePath;
     std::string m_helpFile;

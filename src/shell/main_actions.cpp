@@ -39,7 +39,6 @@ MainActions::MainActions(QWidget* window) : QObject(window), m_window(window) {
     actSelectAll = make("actSelectAll", "Select all", {}, Qt::CTRL | Qt::Key_A);
     actInitControls = make("actInitControls", {}, {}, {});
     actMinimizeToTray = make("actMinimizeToTray", {}, "Minimize to tray", Qt::CTRL | Qt::Key_M);
-    actEnterFileName = make("actEnterFileName", "<- FN", {}, {});
     actSetExpertMode = make("actSetExpertMode", "Switch to Expert Mode", {}, {});
     actSetSimpleMode = make("actSetSimpleMode", "Switch to Simple Mode", {}, {});
     actSwitchMode = make("actSwitchMode", "Switch to Expert Mode", {}, Qt::Key_F11);

@@ -31,7 +31,6 @@ public:
     QAction* actSelectAll;
     QAction* actInitControls;
     QAction* actMinimizeToTray;
-    QAction* actEnterFileName;
     QAction* actSetExpertMode;
     QAction* actSetSimpleMode;
     QAction* actSwitchMode;

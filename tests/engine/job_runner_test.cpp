@@ -59,9 +59,12 @@ public:
     bool isSelected(int row) const override { return rows[row].selected; }
     std::string fileName(int row) const override { return rows[row].fileName; }
     std::string directory(int row) const override { return rows[row].directory; }
-    std::string resultCode(int row) const override { return rows[row].resultCode; }
     void setResultCode(int row, const std::string& code) override { rows[row].resultCode = code; }
-    void removeRow(int row) override { rows.erase(rows.begin() + row); }
+    void removeSucceeded() override {
+        rows.erase(std::remove_if(rows.begin(), rows.end(),
+                                  [](const Row& r) { return r.resultCode == "0"; }),
+                   rows.end());
+    }
     void renumber() override { ++renumbered; }
     // JobEncoder
     std::string encodingParams() override { return "-V 2 <input_file> <output_file>"; }
@@ -228,9 +231,6 @@ TEST(JobRunnerPaths, OutputFolderAndName) {
     EXPECT_EQ(JobRunner::outputPath("/d", "x.mp3", true, false), "/d/x.wav");
     EXPECT_EQ(JobRunner::outputPath("/d", "x", false, true), "/d/x_NEW.mp3");
     EXPECT_EQ(JobRunner::outputPath("", "x.aif", false, false), "/x.mp3");
-    EXPECT_EQ(JobRunner::formatElapsed(83456, true), "01:23.4");
-    EXPECT_EQ(JobRunner::formatElapsed(3723400, true), "01:02:03.4");
-    EXPECT_EQ(JobRunner::formatElapsed(83456, false), "00:01:23.4");
 }
 
 TEST_F(JobRunnerTest, UseBelowCreatesTheFolder) {

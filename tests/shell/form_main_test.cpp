@@ -1,5 +1,6 @@
 #include "shell/form_main.h"
 
+#include "engine/progress_panel.h"
 #include "shell/about_page.h"
 #include "shell/in_out_page.h"
 #include "shell/main_actions.h"

@@ -50,18 +50,13 @@ TEST(UrlOpener, AddressesAreTrimmed) {
     EXPECT_EQ(UrlOpener::cleaned("   "), "");
 }
 
-TEST(ActionRules, ListCommands) {
-    const ActionRules empty = ActionRules::compute(0, 0, 0, false);
-    EXPECT_FALSE(empty.actSelectAll || empty.actInvertSelection || empty.actSaveFileList ||
-                 empty.actRemoveSelected || empty.actSaveBat || empty.actEncode ||
-                 empty.actReencode);
-    EXPECT_TRUE(empty.actAddFiles && empty.actLoadFileList);
-    const ActionRules wavs = ActionRules::compute(3, 2, 0, false);
-    EXPECT_TRUE(wavs.actEncode && wavs.actSaveBat && wavs.actRemoveSelected);
-    EXPECT_FALSE(wavs.actReencode);
-    EXPECT_TRUE(ActionRules::compute(3, 1, 1, false).actReencode);
-    // While a run converts, the list stays as the run found it.
-    const ActionRules running = ActionRules::compute(3, 2, 1, true);
+TEST(ActionRules, ARunLocksTheListAndTheRunCommands) {
+    ListActionState list;
+    list.actSelectAll = list.actInvertSelection = list.actSaveFileList = true;
+    list.actRemoveSelected = list.actSaveBat = list.actEncode = list.actReencode = true;
+    const ActionRules idle = ActionRules::compute(list, false);
+    EXPECT_TRUE(idle.actAddFiles && idle.actLoadFileList && idle.actEncode && idle.actReencode);
+    const ActionRules running = ActionRules::compute(list, true);
     EXPECT_FALSE(running.actEncode || running.actReencode || running.actAddFiles ||
                  running.actLoadFileList || running.actRemoveSelected || running.actSelectAll ||
                  running.actInvertSelection);
