@@ -286,9 +286,15 @@ void TFormMain::connectCommands() {
     connect(m_fileList, &FileList::actionsChanged, this, &TFormMain::InitActions);
     connect(m_intake, &FileIntake::pendingFilesAdded, this, [this] { m_handedOffFiles.clear(); });
     connect(ti, &TTrayIcon::OnClick, this, &TFormMain::tiClick);
-    m_fileCommands = new MainFileCommands(
-        {this, *m_fileList, *m_intake, *m_actions, m_dialogs, qs(m_paths.programFolder()),
-         [this] { return scriptInput(); }, [this] { reportException(); }});
+    m_fileCommands =
+        new MainFileCommands({this, *m_fileList, *m_intake, *m_actions, qs(m_paths.programFolder()),
+                              [this] { return scriptInput(); },
+                              [this](const std::string& message) {
+                                  if (!m_errorsWindow)
+                                      return;
+                                  m_errorsWindow->AddError(message, "Main", "FileList");
+                                  m_errorsWindow->ShowErrors();
+                              }});
     connect(tsInOut->btnBrowseOutDir, &QPushButton::clicked, this,
             &TFormMain::btnBrowseOutDirClick);
     connect(tsOptions->btnBrowseLameExe, &QPushButton::clicked, this,

@@ -16,10 +16,6 @@ QString MainDialogs::openFile(QWidget* owner, const QString& folder, const QStri
     return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
 }
 
-QStringList MainDialogs::openFiles(QWidget* owner, const QString& folder, const QString& filter) {
-    return QFileDialog::getOpenFileNames(owner, QString(), folder, filter);
-}
-
 QString MainDialogs::saveFile(QWidget* owner, const QString& folder, const QString& filter,
                               const QString& defaultSuffix) {
     QFileDialog dialog(owner, QString(), folder, filter);

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-#include <QStringList>
 
 class QWidget;
 
@@ -15,7 +14,6 @@ public:
     // mustExist false lets the user name a file that does not exist yet.
     virtual QString openFile(QWidget* owner, const QString& folder, const QString& filter,
                              bool mustExist);
-    virtual QStringList openFiles(QWidget* owner, const QString& folder, const QString& filter);
     // Asks before replacing an existing file.
     virtual QString saveFile(QWidget* owner, const QString& folder, const QString& filter,
                              const QString& defaultSuffix);

@@ -8,13 +8,13 @@
 
 class FileIntake;
 class FileList;
+class FileListDialogs;
 class MainActions;
-class MainDialogs;
 class QWidget;
 struct ScriptInput;
 
 // The file list's commands of the main window: adding files, removing and selecting
-// rows, loading and saving list files and saving the conversion as a script.
+// rows, loading and saving list files, and saving the conversion as a script.
 class MainFileCommands : public QObject {
     Q_OBJECT
 public:
@@ -23,20 +23,18 @@ public:
         FileList& list;
         FileIntake& intake;
         MainActions& actions;
-        MainDialogs*& dialogs;
         QString programFolder;
         // The script of the selected rows as the window's settings give it now.
         std::function<ScriptInput()> scriptInput;
-        // Reports a failure of a command in the error log (the exception being handled).
-        std::function<void()> reportFailure;
+        // Puts a failed command's message in the error log and shows it.
+        std::function<void(const std::string&)> reportFailure;
     };
     explicit MainFileCommands(Parts parts);
 
-    void actAddFilesExecute();
-    void actLoadFileListExecute();
-    void actSaveFileListExecute();
+    FileListDialogs& listDialogs() { return *m_listDialogs; }
     void actSaveBatExecute();
 
 private:
     Parts m_parts;
+    FileListDialogs* m_listDialogs;
 };

@@ -8,7 +8,6 @@
 #include "filelist/file_list.h"
 #include "shell/in_out_page.h"
 #include "shell/main_actions.h"
-#include "shell/main_dialogs.h"
 #include "shell/options_page.h"
 #include "tagging/tag_page.h"
 #include "tagging/tag_writer.h"
@@ -20,6 +19,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTest>
@@ -45,11 +45,15 @@ std::map<std::string, std::string> mutagenFrames(const std::string& path) {
     return readTagsWithMutagen(path).v2;
 }
 
-class AddFilesDialogs : public MainDialogs {
-public:
-    QStringList files;
-    QStringList openFiles(QWidget*, const QString&, const QString&) override { return files; }
-};
+// Chooses the files in the next modal file dialog, as a user would type them.
+void chooseInNextDialog(const QStringList& files) {
+    QTimer::singleShot(0, [files] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        dialog->findChild<QLineEdit*>("fileNameEdit")->setText("\"" + files.join("\" \"") + "\"");
+        static_cast<QDialog*>(dialog)->accept();
+    });
+}
 
 class ConversionTest : public ::testing::Test {
 protected:
@@ -182,9 +186,8 @@ TEST_F(ConversionTest, ReencodingWritesNewFilesWithOnlyTheEncoderFrames) {
 }
 
 TEST_F(ConversionTest, CtrlOAddsFilesAndNeverLoadsLameSettings) {
-    AddFilesDialogs dialogs;
-    dialogs.files = {QString::fromStdString(wav("a.wav")), QString::fromStdString(wav("b.wav"))};
-    form->setDialogs(&dialogs);
+    chooseInNextDialog(
+        {QString::fromStdString(wav("a.wav")), QString::fromStdString(wav("b.wav"))});
     press(Qt::Key_O, Qt::ControlModifier);
     EXPECT_EQ(form->fileList().count(), 2);
     EXPECT_TRUE(form->actions()->actEncode->isEnabled());
