@@ -1,5 +1,6 @@
 #include "shell/about_page.h"
 
+#include "controls/link_label.h"
 #include "shell/main_actions.h"
 #include "shell/panel_centring.h"
 #include "shell/url_opener.h"
@@ -79,13 +80,12 @@ AboutPage::AboutPage(QWidget* parent) : QWidget(parent) {
     layout->addLayout(logos);
 }
 
-QLabel* AboutPage::link(const char* name, const char* address) {
-    auto* label = named(new QLabel(pnAbout), name);
-    label->setText(QString("<a href=\"%1\">%1</a>").arg(QString(address).toHtmlEscaped()));
+TLinkLabel* AboutPage::link(const char* name, const char* address) {
+    auto* label = named(new TLinkLabel(pnAbout), name);
+    label->setText(address);
+    label->setURL(address);
     label->setToolTip(address);
-    label->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
-    connect(label, &QLabel::linkActivated, this,
-            [this](const QString& target) { ShellRun(target.toStdString()); });
+    label->setOnClick([this, label] { ShellRun(label->URL().toStdString()); });
     return label;
 }
 

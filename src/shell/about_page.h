@@ -5,6 +5,7 @@
 #include <string>
 
 class QLabel;
+class TLinkLabel;
 class QPushButton;
 class UrlOpener;
 
@@ -34,13 +35,13 @@ public:
     QLabel* lblVersion;
     QLabel* lblFreeware;
     QLabel* lblReleaseDate;
-    QLabel* lnkMaker;
-    QLabel* lnkProgram;
+    TLinkLabel* lnkMaker;
+    TLinkLabel* lnkProgram;
     QLabel* lblUses;
     QLabel* lblLame;
-    QLabel* lnkLame;
+    TLinkLabel* lnkLame;
     QLabel* lblId3lib;
-    QLabel* lnkId3lib;
+    TLinkLabel* lnkId3lib;
     QPushButton* imgLame;
     QPushButton* imgId3lib;
 
@@ -48,7 +49,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    QLabel* link(const char* name, const char* address);
+    TLinkLabel* link(const char* name, const char* address);
 
     UrlOpener* m_opener = nullptr;
 };

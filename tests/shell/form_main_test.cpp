@@ -1,5 +1,6 @@
 #include "shell/form_main.h"
 
+#include "controls/link_label.h"
 #include "engine/progress_panel.h"
 #include "shell/about_page.h"
 #include "shell/in_out_page.h"
@@ -409,10 +410,12 @@ TEST_F(FormMainTest, AboutLinksOpenTheirAddresses) {
     form->tsAbout->ShellRun("  https://example.org/x  ");
     form->tsAbout->ShellRun("   ");
     form->tsAbout->imgLame->click();
+    form->show();
+    QTest::mouseClick(static_cast<QWidget*>(form->tsAbout->lnkId3lib), Qt::LeftButton);
     form->actions()->actVisitLameHP->trigger();
     EXPECT_EQ(opener.opened,
               (std::vector<std::string>{"https://example.org/x", MainActions::LameHomePage,
-                                        MainActions::LameHomePage}));
+                                        AboutPage::Id3libHomePage, MainActions::LameHomePage}));
 }
 
 TEST_F(FormMainTest, AboutPanelIsCentred) {
