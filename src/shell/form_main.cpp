@@ -300,7 +300,6 @@ void TFormMain::connectCommands() {
     connect(tsOptions->btnBrowseLameExe, &QPushButton::clicked, this,
             &TFormMain::btnBrowseLameExeClick);
     connect(tsOptions->edLameExe, &QLineEdit::textChanged, this, &TFormMain::edLameExeChange);
-    connect(pc, &QTabWidget::currentChanged, this, &TFormMain::pcChange);
 }
 
 // ---- settings file ----
@@ -461,8 +460,6 @@ void TFormMain::actSwitchModeExecute() {
         actSetExpertModeExecute();
     InitActions();
 }
-
-void TFormMain::pcChange() {}
 
 int TFormMain::helpContext() const {
     const QWidget* current = pc->currentWidget();

@@ -174,7 +174,6 @@ private:
     void btnBrowseOutDirClick();
     void btnBrowseLameExeClick();
     void edLameExeChange();
-    void pcChange();
 
     ProgramPaths m_paths;
     LameSettingsModel m_lameSettings;

@@ -2,6 +2,7 @@
 // independent tag reader, and with a fake encoder where timing or exit codes matter.
 #include "shell/form_main.h"
 
+#include "controls/tray_icon.h"
 #include "engine/form_errors.h"
 #include "engine/form_progress.h"
 #include "engine/run_state.h"
@@ -248,6 +249,22 @@ TEST_F(FakeEncoderTest, AbortAfterCurrentFileFinishesTheSecondAndStartsNoThird) 
     EXPECT_FALSE(exists(folder.file("3.mp3")));
     EXPECT_EQ(TempFolder::read(folder.file("2.mp3")), "fake encoder output"); // untagged
     EXPECT_EQ(form->fileList().count(), 3);
+}
+
+TEST_F(FakeEncoderTest, MinimizeToTrayDuringARunHidesBothWindowsAndTheTrayBringsThemBack) {
+    bool hiddenBoth = false;
+    bool shownBoth = false;
+    whenFileStarts(2, [this, &hiddenBoth, &shownBoth] {
+        form->actions()->actMinimizeToTray->trigger();
+        hiddenBoth = !form->isVisible() && !progress->isVisible();
+        form->ti->handleMessage(TTrayIcon::LeftButtonDown, Qt::NoModifier, {});
+        form->ti->handleMessage(TTrayIcon::LeftButtonUp, Qt::NoModifier, {});
+        shownBoth = form->isVisible() && progress->isVisible();
+    });
+    press(Qt::Key_F9);
+    EXPECT_TRUE(hiddenBoth);
+    EXPECT_TRUE(shownBoth);
+    EXPECT_EQ(form->ti->Hint(), "Brevlin 1.8");
 }
 
 TEST_F(FakeEncoderTest, TerminationDuringARunAbortsAndClosesAfterIt) {
