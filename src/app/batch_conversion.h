@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/params_rec.h"
+#include "engine/console_runner.h"
 
 #include <chrono>
 #include <cstdint>
@@ -48,7 +49,7 @@ struct BatchSources {
     // Milliseconds for the elapsed time.
     std::function<std::uint64_t()> tickCount = steadyTickCount;
     // How long the encoder may take to exit after closing its output.
-    std::chrono::milliseconds exitWait{5000};
+    std::chrono::milliseconds exitWait = ConsoleRunner::DefaultExitWait;
 
     static std::uint64_t steadyTickCount();
     // The sources of a program run: the builders read the LAME settings when the run
