@@ -8,7 +8,6 @@
 #include "engine/progress_panel.h"
 #include "engine/run_state.h"
 #include "filelist/file_intake.h"
-#include "filelist/file_kinds.h"
 #include "filelist/file_list.h"
 #include "filelist/file_list_view.h"
 #include "i18n/lang_ini.h"
@@ -635,9 +634,7 @@ ScriptInput TFormMain::scriptInput() const {
     input.programFolder = m_paths.programFolder();
     input.encodingParams = GetEncodingParams(m_lameSettings.settings(), false);
     input.decodingParams = GetDecodingParams(m_lameSettings.settings(), false);
-    for (const FileListEntry& entry : m_fileList->entries())
-        input.rows.push_back({entry.Directory, entry.FileName,
-                              IsEncodableExt(KindOf(entry.FileName)), entry.Selected});
+    input.rows = m_fileList->entries();
     input.outputToInputFolder = tsInOut->rbOutIn->isChecked();
     input.outputFolder = tsInOut->edOutDir->text().toStdString();
     return input;

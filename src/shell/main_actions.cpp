@@ -65,7 +65,6 @@ MainActions::MainActions(QWidget* window) : QObject(window), m_window(window) {
         make("actDeleteRegKeys", "Delete all registry keys created by program and exit", {}, {});
     actDefaultSettings = make("actDefaultSettings", "Brevlin default settings...", {}, {});
     actDefaultLAMESettings = make("actDefaultLAMESettings", "LAME default settings...", {}, {});
-    actBatchEncode = make("actBatchEncode", {}, {}, {});
     actShowHideProgressWindow =
         make("actShowHideProgressWindow", "Show / Hide Progress window", {}, Qt::Key_F10);
     actHelp = make("actHelp", "Help", {}, Qt::Key_F1);

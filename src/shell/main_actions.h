@@ -49,7 +49,6 @@ public:
     QAction* actDeleteRegKeys;
     QAction* actDefaultSettings;
     QAction* actDefaultLAMESettings;
-    QAction* actBatchEncode;
     QAction* actShowHideProgressWindow;
     QAction* actHelp; // F1 and the hidden "Help" menu item
 
