@@ -2,6 +2,8 @@
 // independent tag reader, and with a fake encoder where timing or exit codes matter.
 #include "shell/form_main.h"
 
+#include "app/form_query.h"
+#include "app/query_answerer.h"
 #include "controls/tray_icon.h"
 #include "engine/form_errors.h"
 #include "engine/form_progress.h"
@@ -22,6 +24,7 @@
 #include <QCheckBox>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -30,6 +33,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <deque>
 #include <map>
 #include <memory>
 #include <sys/stat.h>
@@ -287,6 +291,46 @@ TEST_F(FakeEncoderTest, ExistingOutputsAreSkippedWithoutAnyoneToAsk) {
     press(Qt::Key_F9);
     EXPECT_NE(TempFolder::read(folder.file("2.mp3")).find("fake encoder output"),
               std::string::npos);
+}
+
+// The query dialog asks before each existing output; its answers come from a queue.
+TEST_F(FakeEncoderTest, QueryDialogAnswersDecideWhichExistingOutputsAreReplaced) {
+    TFormQuery query(form.get());
+    QueryAnswerer answerer(query);
+    form->setOverwriteAnswerer(&answerer);
+    struct Case {
+        std::vector<const char*> buttons;
+        std::string replaced; // which of 1, 2, 3 got new output
+    } cases[] = {{{"btnYes", "btnNo", "btnNo"}, "1"},
+                 {{"btnNo", "btnYesToAll"}, "23"},
+                 {{"btnNoToAll"}, ""},
+                 {{"btnYes", "btnNoToAll"}, "1"}};
+    for (const auto& c : cases) {
+        for (const char* n : {"1", "2", "3"})
+            folder.write(std::string(n) + ".mp3", "old");
+        std::deque<const char*> buttons(c.buttons.begin(), c.buttons.end());
+        int asked = 0;
+        QTimer answer;
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            if (QApplication::activeModalWidget() != &query || buttons.empty())
+                return;
+            ++asked;
+            query.findChild<QPushButton*>(buttons.front())->click();
+            buttons.pop_front();
+        });
+        answer.start(0);
+        form->tsInOut->chRemoveFromList->setChecked(false);
+        form->fileList().selectAll();
+        press(Qt::Key_F9);
+        answer.stop();
+        EXPECT_EQ(asked, static_cast<int>(c.buttons.size())) << c.replaced;
+        std::string replaced;
+        for (const char* n : {"1", "2", "3"})
+            if (TempFolder::read(folder.file(std::string(n) + ".mp3")) != "old")
+                replaced += n;
+        EXPECT_EQ(replaced, c.replaced);
+    }
+    form->setOverwriteAnswerer(nullptr);
 }
 
 TEST_F(FakeEncoderTest, AFailingEncoderIsLoggedWithItsExitCode) {
