@@ -542,24 +542,7 @@ void TFormMain::setCompanionWindows(TFormProgress* progress, TFormErrors* errors
     m_desktopActions = new DesktopIntegrationActions(
         m_desktop, errors->errorLog(), [errors] { errors->ShowErrors(); },
         [] { return GetLangStrFmt("MAIN", "OpenWith", "Open with %s", Title); }, this);
-    connect(m_actions->actSetAssoc, &QAction::triggered, this, [this] {
-        try {
-            m_desktopActions->actSetAssocExecute();
-        } catch (const std::exception&) {
-            reportException();
-        }
-    });
-    connect(m_actions->actUnAssoc, &QAction::triggered, m_desktopActions,
-            &DesktopIntegrationActions::actUnAssocExecute);
-    connect(m_actions->actDeleteRegKeys, &QAction::triggered, m_desktopActions,
-            &DesktopIntegrationActions::actDeleteRegKeysExecute);
-    // Ends the program without the close sequence.
-    connect(m_desktopActions, &DesktopIntegrationActions::endProgramAtOnce, this,
-            [] { QCoreApplication::exit(0); });
-    m_desktopActions->bindShortcutBox(tsOptions->chShortcut_Desktop,
-                                      DesktopIntegration::DesktopFolder);
-    m_desktopActions->bindShortcutBox(tsOptions->chShortcut_StartMenu,
-                                      DesktopIntegration::StartMenuFolder);
+    tsOptions->bindDesktopIntegration(*m_desktopActions, [this] { reportException(); });
 }
 
 void TFormMain::setOverwriteAnswerer(OverwriteAnswerer* answerer) {
@@ -572,16 +555,17 @@ QueryAnswer TFormMain::askOverwrite(const std::string& message) {
 }
 
 JobRunner::Options TFormMain::jobOptions() const {
+    const ProgramSettings s = currentProgramSettings();
     JobRunner::Options options;
-    options.rbOutIn = tsInOut->rbOutIn->isChecked();
-    options.edOutDir = tsInOut->edOutDir->text().toStdString();
-    options.chOverwrite = tsInOut->chOverwrite->isChecked();
-    options.chDeleteInput = tsInOut->chDeleteInput->isChecked();
-    options.chRemoveFromList = tsInOut->chRemoveFromList->isChecked();
-    options.chAddId3Tag = m_tagPage->chAddId3Tag->isChecked();
-    options.chClose = chClose->isChecked();
-    options.chProgressInNewWindow = tsOptions->chProgressInNewWindow->isChecked();
-    options.bAutoCloseProgressWindow = m_settings.bAutoCloseProgressWindow;
+    options.rbOutIn = s.rbOutIn;
+    options.edOutDir = s.OutDir;
+    options.chOverwrite = s.chOverwrite;
+    options.chDeleteInput = s.chDeleteInput;
+    options.chRemoveFromList = s.chRemoveFromList;
+    options.chAddId3Tag = s.TAG_Save;
+    options.chClose = s.chClose;
+    options.chProgressInNewWindow = s.ProgressInNewWindow;
+    options.bAutoCloseProgressWindow = s.bAutoCloseProgressWindow;
     return options;
 }
 

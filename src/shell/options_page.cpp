@@ -1,9 +1,12 @@
 #include "shell/options_page.h"
 
+#include "shell/desktop_integration.h"
+#include "shell/desktop_integration_actions.h"
 #include "shell/main_actions.h"
 
 #include <QAction>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -32,7 +35,8 @@ QPushButton* actionButton(QAction* action, const char* name, QWidget* parent) {
 
 } // namespace
 
-OptionsPage::OptionsPage(MainActions& actions, QWidget* parent) : QWidget(parent) {
+OptionsPage::OptionsPage(MainActions& actions, QWidget* parent)
+    : QWidget(parent), m_actions(actions) {
     setObjectName("tsOptions");
     lblLameExe = named(new QLabel("LAME encoder :", this), "lblLameExe");
     edLameExe = named(new QLineEdit(this), "edLameExe");
@@ -83,4 +87,24 @@ OptionsPage::OptionsPage(MainActions& actions, QWidget* parent) : QWidget(parent
     layout->addWidget(gbDefaultSettings);
     layout->addWidget(btnDelRegAndGoodbye);
     layout->addStretch(1);
+}
+
+void OptionsPage::bindDesktopIntegration(DesktopIntegrationActions& integration,
+                                         std::function<void()> reportException) {
+    connect(m_actions.actSetAssoc, &QAction::triggered, this, [&integration, reportException] {
+        try {
+            integration.actSetAssocExecute();
+        } catch (const std::exception&) {
+            reportException();
+        }
+    });
+    connect(m_actions.actUnAssoc, &QAction::triggered, &integration,
+            &DesktopIntegrationActions::actUnAssocExecute);
+    connect(m_actions.actDeleteRegKeys, &QAction::triggered, &integration,
+            &DesktopIntegrationActions::actDeleteRegKeysExecute);
+    // Ends the program without the close sequence.
+    connect(&integration, &DesktopIntegrationActions::endProgramAtOnce, this,
+            [] { QCoreApplication::exit(0); });
+    integration.bindShortcutBox(chShortcut_Desktop, DesktopIntegration::DesktopFolder);
+    integration.bindShortcutBox(chShortcut_StartMenu, DesktopIntegration::StartMenuFolder);
 }
