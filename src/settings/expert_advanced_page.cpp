@@ -30,8 +30,19 @@ QVBoxLayout* column(std::initializer_list<QGroupBox*> groups) {
     return layout;
 }
 
+// The lines of a group, packed closely: the page holds many of them.
 QVBoxLayout* stack(QGroupBox* group) {
-    return new QVBoxLayout(group);
+    auto* layout = new QVBoxLayout(group);
+    layout->setSpacing(2);
+    layout->setContentsMargins(6, 4, 6, 4);
+    return layout;
+}
+
+QGridLayout* pairGrid() {
+    auto* grid = new QGridLayout;
+    grid->setVerticalSpacing(2);
+    grid->setHorizontalSpacing(4);
+    return grid;
 }
 
 QWidget* indented(QWidget* widget) {
@@ -129,7 +140,7 @@ QGroupBox* ExpertAdvancedPage::buildScaling() {
     lblScaling1 = label(gbScaling, "lblScaling1", "n > 1: increase volume");
     lblScaling2 = label(gbScaling, "lblScaling2", "n = 1: no effect");
     lblScaling3 = label(gbScaling, "lblScaling3", "n < 1: reduce volume");
-    auto* grid = new QGridLayout;
+    auto* grid = pairGrid();
     addPairs(grid, {{chScale, edScale}, {chScaleL, edScaleL}, {chScaleR, edScaleR}});
     auto* layout = stack(gbScaling);
     layout->addLayout(grid);
@@ -198,7 +209,7 @@ QGroupBox* ExpertAdvancedPage::buildPsy() {
          {chPsyNoShort, chPsyUseShort, chPsyOnlyShort, chDisableTemporal, chMSCriterion})
         layout->addWidget(box);
     layout->addLayout(row({chMSTuning, edMSTuning, lblMSTuning}));
-    auto* grid = new QGridLayout;
+    auto* grid = pairGrid();
     addPairs(grid, {{chInterChannel, edInterChannel},
                     {chNsBass, edNsBass},
                     {chNsAlto, edNsAlto},
@@ -274,7 +285,7 @@ QGroupBox* ExpertAdvancedPage::buildFilters() {
     auto* layout = stack(gbFilters);
     for (auto* button : {rbFiltersDefault, rbFiltersDisable, rbFiltersCustom})
         layout->addWidget(button);
-    auto* grid = new QGridLayout;
+    auto* grid = pairGrid();
     grid->setContentsMargins(NoteIndent, 0, 0, 0);
     for (auto [box, field] : {std::pair<QCheckBox*, QLineEdit*>{chLFilter, edLFilter},
                               {chLFilterWidth, edLFilterWidth},

@@ -19,7 +19,7 @@ using namespace PageParts;
 
 namespace {
 
-constexpr int Indent = 20;
+constexpr int Indent = 16;
 constexpr int BitrateListWidth = 64;
 
 // A label, its field and (for spin numbers) the arrows, on one indented line.
@@ -49,11 +49,13 @@ QFrame* dividingLine(QWidget* parent) {
 ExpertBasicPage::ExpertBasicPage(QWidget* parent) : QWidget(parent), pnBasic(new QWidget) {
     pnBasic->setObjectName("pnBasic");
     auto* top = new QHBoxLayout;
+    top->setSpacing(0);
     top->addWidget(buildPresetAndFreeBitstream(), 0, Qt::AlignTop);
-    top->addSpacing(8);
+    top->addSpacing(4);
     top->addWidget(buildCustom(), 1, Qt::AlignTop);
     auto* layout = new QVBoxLayout(pnBasic);
     layout->setSizeConstraint(QLayout::SetFixedSize);
+    layout->setContentsMargins(2, 2, 2, 2);
     layout->addLayout(top);
     layout->addWidget(dividingLine(pnBasic));
     layout->addWidget(buildGroups());
@@ -85,7 +87,11 @@ QWidget* ExpertBasicPage::buildPresetAndFreeBitstream() {
     auto* layout = new QVBoxLayout(block);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(rbLamePresets);
-    layout->addLayout(fieldRow(lblPreset, cbPresets));
+    // The preset names are long: their label goes above the list, which starts where the
+    // button does.
+    lblPreset->setContentsMargins(Indent, 0, 0, 0);
+    layout->addWidget(lblPreset);
+    layout->addWidget(cbPresets, 0, Qt::AlignLeft);
     layout->addSpacing(12);
     layout->addWidget(rbFreeBitstream);
     layout->addLayout(fieldRow(lblFBBitrate, edFreeBitstream, udFreeBitstream));
@@ -102,6 +108,9 @@ QWidget* ExpertBasicPage::buildCustom() {
     rbVbr = radio(types, "rbVbr", "VBR - variable bitrate");
     chVbrQuality = check(types, "chVbrQuality", "VBR quality :");
     cbVbrQuality = list(types, "cbVbrQuality");
+    // As wide as its longest items ("2 - recomm.", "4 - default"), no wider.
+    cbVbrQuality->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    cbVbrQuality->setMinimumContentsLength(9);
     chVbrMinMax = check(types, "chVbrMinMax", "Use Min / Max bitrate");
     lblVBRMin = label(types, "lblVBRMin", "Min. Bitrate :");
     cbVbrMinBitrate = list(types, "cbVbrMinBitrate", BitrateListWidth);
@@ -117,7 +126,8 @@ QWidget* ExpertBasicPage::buildCustom() {
     cbCbrBitrate = list(types, "cbCbrBitrate", BitrateListWidth);
 
     auto* vbr = new QGridLayout;
-    vbr->setContentsMargins(Indent, 0, 0, 0);
+    vbr->setContentsMargins(Indent - 4, 0, 0, 0);
+    vbr->setHorizontalSpacing(2);
     vbr->addWidget(chVbrQuality, 0, 0);
     vbr->addWidget(cbVbrQuality, 0, 1);
     vbr->addWidget(chVbrMinMax, 1, 0, 1, 2);
@@ -142,9 +152,10 @@ QWidget* ExpertBasicPage::buildCustom() {
     right->addLayout(fieldRow(lblCbrBitrate, cbCbrBitrate));
     right->addStretch(1);
     auto* typesLayout = new QHBoxLayout(types);
-    typesLayout->setContentsMargins(Indent, 0, 0, 0);
+    typesLayout->setContentsMargins(0, 0, 0, 0);
+    typesLayout->setSpacing(0);
     typesLayout->addLayout(left);
-    typesLayout->addSpacing(8);
+    typesLayout->addSpacing(3);
     typesLayout->addLayout(right);
 
     auto* layout = new QVBoxLayout(block);
@@ -164,6 +175,8 @@ QWidget* ExpertBasicPage::buildGroups() {
     rbDualChannels = radio(gbChannelMode, "rbDualChannels", "Dual channels");
     rbMono = radio(gbChannelMode, "rbMono", "Mono");
     auto* channels = new QVBoxLayout(gbChannelMode);
+    channels->setSpacing(0);
+    channels->setContentsMargins(6, 4, 6, 4);
     for (auto* button :
          {rbChannelModeAuto, rbStereo, rbJointStereo, rbForced, rbDualChannels, rbMono})
         channels->addWidget(button);
@@ -188,6 +201,7 @@ QWidget* ExpertBasicPage::buildGroups() {
 
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(4);
     layout->addWidget(gbChannelMode);
     layout->addWidget(gbAlgorithmQuality);
     layout->addWidget(gbVBRParams);

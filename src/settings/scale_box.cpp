@@ -39,6 +39,8 @@ void ScaleBox::paintScale(QPainter& painter) const {
     const auto marks = m_kind == Kind::Bitrate ? SimpleScale::bitrateMarks(m_active)
                                                : SimpleScale::qualityMarks(m_active);
     QFont font = this->font();
+    painter.save();
+    painter.translate(Overhang, 0);
     for (const auto& mark : marks) {
         font.setBold(mark.bold);
         painter.setFont(font);
@@ -46,8 +48,8 @@ void ScaleBox::paintScale(QPainter& painter) const {
         const QString text = QString::number(mark.value);
         const int textWidth = metrics.horizontalAdvance(text);
         const int left = m_kind == Kind::Bitrate
-                             ? SimpleScale::bitrateLeft(mark.value, width(), textWidth)
-                             : SimpleScale::qualityLeft(mark.value, width(), textWidth);
+                             ? SimpleScale::bitrateLeft(mark.value, scaleWidth(), textWidth)
+                             : SimpleScale::qualityLeft(mark.value, scaleWidth(), textWidth);
         const int top = SimpleScale::textTop(height(), metrics.height());
         switch (mark.colour) {
         case SimpleScale::MarkColour::Maroon:
@@ -62,6 +64,7 @@ void ScaleBox::paintScale(QPainter& painter) const {
         }
         painter.drawText(left, top + metrics.ascent(), text);
     }
+    painter.restore();
 }
 
 void ScaleBox::paintEvent(QPaintEvent*) {

@@ -10,7 +10,14 @@ class ScaleBox : public QWidget {
 public:
     enum class Kind { Bitrate, Quality };
 
+    // The box reaches this far beyond both ends of its slider, so the outer numbers,
+    // centred on the slider's ends, are not cut off.
+    static constexpr int Overhang = 12;
+
     ScaleBox(Kind kind, QWidget* parent = nullptr);
+
+    // The width the number positions are computed for: the slider's width.
+    int scaleWidth() const { return width() - 2 * Overhang; }
 
     Kind kind() const { return m_kind; }
     bool isActive() const { return m_active; }

@@ -31,6 +31,14 @@ QLabel* valueLabel(QWidget* parent, const char* name) {
     return value;
 }
 
+// The slider below its scale: the scale reaches a little beyond both ends.
+QHBoxLayout* underScale(QSlider* slider) {
+    auto* layout = new QHBoxLayout;
+    layout->setContentsMargins(ScaleBox::Overhang, 0, ScaleBox::Overhang, 0);
+    layout->addWidget(slider);
+    return layout;
+}
+
 void setUpSlider(QSlider* slider, int minimum, int maximum) {
     slider->setRange(minimum, maximum);
     slider->setSingleStep(1);
@@ -101,7 +109,7 @@ void SimplePage::buildBitrate() {
     auto* layout = new QVBoxLayout(gbSimpleBitrate);
     layout->setSpacing(0);
     layout->addWidget(pbox);
-    layout->addWidget(tbSimpleBitrate);
+    layout->addLayout(underScale(tbSimpleBitrate));
     layout->addSpacing(4);
     layout->addLayout(below);
 }
@@ -129,7 +137,7 @@ void SimplePage::buildQuality() {
     auto* layout = new QVBoxLayout(gbSimpleQuality);
     layout->setSpacing(0);
     layout->addWidget(pboxq);
-    layout->addWidget(tbSimpleQuality);
+    layout->addLayout(underScale(tbSimpleQuality));
     layout->addSpacing(4);
     layout->addLayout(below);
 }

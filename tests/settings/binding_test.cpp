@@ -387,13 +387,18 @@ TEST_F(SettingsPagesTest, ScalesColourTheirEndsOnlyForTheTarget) {
     ASSERT_FALSE(green.empty());
     // "8" at the left end, "320" ending inside the right edge.
     const QFontMetrics metrics(simple.pbox->font());
-    const int width = simple.pbox->width();
-    const int eightLeft = SimpleScale::bitrateLeft(8, width, metrics.horizontalAdvance("8"));
+    const int width = simple.pbox->scaleWidth();
+    const int offset = ScaleBox::Overhang;
+    const int eightLeft =
+        offset + SimpleScale::bitrateLeft(8, width, metrics.horizontalAdvance("8"));
     EXPECT_GE(maroon.front(), eightLeft - 1);
     EXPECT_LE(maroon.back(), eightLeft + metrics.horizontalAdvance("8"));
-    const int lastLeft = SimpleScale::bitrateLeft(320, width, metrics.horizontalAdvance("320"));
+    const int lastLeft =
+        offset + SimpleScale::bitrateLeft(320, width, metrics.horizontalAdvance("320"));
     EXPECT_GE(green.front(), lastLeft - 1);
-    EXPECT_LT(green.back(), width);
+    EXPECT_LT(green.back(), simple.pbox->width() - 1);
+    // The slider spans the scale's width, inside the overhang.
+    EXPECT_EQ(simple.tbSimpleBitrate->width(), width);
     quality = paintScale(*simple.pboxq);
     EXPECT_TRUE(columnsIn(quality, ScaleBox::maroon()).empty());
     EXPECT_TRUE(columnsIn(quality, ScaleBox::green()).empty());

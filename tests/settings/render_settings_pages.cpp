@@ -82,7 +82,17 @@ bool render(Shown shown, QSize size, const QString& file) {
     window.resize(size);
     window.show();
     QApplication::processEvents();
-    return window.grab().save(file);
+    bool saved = window.grab().save(file);
+    // The whole panel too, however much of it the window shows.
+    QWidget* panel = shown == Shown::Simple  ? simple->pnSimple
+                     : shown == Shown::Basic ? basic->pnBasic
+                                             : advanced->pnAdvanced;
+    QString panelFile = file;
+    panelFile.replace(".png", "-panel.png");
+    saved = panel->grab().save(panelFile) && saved;
+    std::printf("%s: panel %dx%d, page %dx%d\n", qPrintable(file), panel->width(), panel->height(),
+                tab->width(), tab->height());
+    return saved;
 }
 
 } // namespace
@@ -105,7 +115,6 @@ int main(int argc, char** argv) {
             const QString file =
                 QDir(folder).filePath(QString("%1-%2.png").arg(page.name, size.name));
             saved = render(page.shown, size.size, file) && saved;
-            std::printf("%s\n", qPrintable(file));
         }
     return saved ? 0 : 1;
 }
