@@ -137,7 +137,9 @@ bool SaveLameSettings(const std::string& path, const LameSettings& settings) {
         return false;
     try {
         IniFile ini(path);
+        ini.beginUpdate(); // one replacement of the file for all keys
         forEachLameField(FieldWriter(ini), settings);
+        ini.endUpdate();
         return true;
     } catch (const std::exception&) {
         return false;
