@@ -149,11 +149,6 @@ SettingsBinder::SettingsBinder(LameSettingsModel& model, SimplePage* simple, Exp
     bindFields();
     InitTbSimpleBitrate();
     showSettings();
-    m_model.setObserver(this);
-}
-
-SettingsBinder::~SettingsBinder() {
-    m_model.setObserver(nullptr);
 }
 
 void SettingsBinder::collectControls(QWidget* page) {
@@ -197,8 +192,7 @@ void SettingsBinder::controlChanged(QObject* sender) {
         InitControls();
 }
 
-void SettingsBinder::lameSettingsReplaced(const LameSettings& settings) {
-    emit modeSwitchRequested(settings.GENERAL.Mode);
+void SettingsBinder::lameSettingsReplaced(const LameSettings&) {
     showSettings();
 }
 

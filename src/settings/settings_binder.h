@@ -25,20 +25,26 @@ class SimplePage;
 //
 // The main window owns the model and the four page widgets (it puts the pages into its
 // tabs) and hands them to one binder, which must not outlive either. Loads and resets go
-// through the model; the binder observes it and shows the result once. The window fills
-// in the interlocks of its other pages through the two interlock signals.
-class SettingsBinder : public QObject, private LameSettingsObserver {
+// through the model; its observer (the window, or the binder itself where nothing else
+// observes the model) passes both notifications on to the binder, which shows the new
+// values and then runs the interlocks once. The window fills in the interlocks of its
+// other pages through the two interlock signals.
+class SettingsBinder : public QObject, public LameSettingsObserver {
     Q_OBJECT
 public:
     SettingsBinder(LameSettingsModel& model, SimplePage* simple, ExpertBasicPage* basic,
                    ExpertAdvancedPage* advanced, CommandLineView* commandLine,
                    QObject* parent = nullptr);
-    ~SettingsBinder() override;
 
     const LameSettings& settings() const { return m_model.settings(); }
     // Shows every field in its control. Only needed after the record was changed other
     // than through the controls or the model's load and reset; run InitControls after it.
     void showSettings();
+
+    // The model replaced the whole record (interlocks suspended): show every field.
+    void lameSettingsReplaced(const LameSettings& settings) override;
+    // The load or reset is over: run the interlocks once.
+    void lameSettingsChanged() override;
 
     // The mode switch of the main window (the tab it shows).
     void setMode(ModeChoice mode);
@@ -68,9 +74,6 @@ signals:
     // InitControls applies the interlocks of the pages outside the LAME settings here
     // (output folder, tag fields).
     void otherPagesInterlocks();
-    // A load or the reset chose a mode; the main window shows that tab. Emitted while the
-    // interlocks are suspended.
-    void modeSwitchRequested(ModeChoice mode);
     // The command-line view was rebuilt.
     void commandLineRefreshed();
 
@@ -83,8 +86,6 @@ private:
     void bindFields();
     void controlChanged(QObject* sender);
     void showSimpleValues();
-    void lameSettingsReplaced(const LameSettings& settings) override;
-    void lameSettingsChanged() override;
     void applyEnabledStates();
 
     LameSettingsModel& m_model;

@@ -206,13 +206,11 @@ TEST_F(SettingsPagesTest, LoadingAFileShowsEveryFieldAndRefreshesTheViewOnce) {
     ASSERT_TRUE(SaveLameSettings(path, changed));
 
     QSignalSpy refreshed(&binder, &SettingsBinder::commandLineRefreshed);
-    QSignalSpy mode(&binder, &SettingsBinder::modeSwitchRequested);
     QSignalSpy viewText(commandLine.meCommandLine, &QPlainTextEdit::textChanged);
     EXPECT_TRUE(model.LoadLameSettings(path));
     EXPECT_EQ(refreshed.count(), 1);
     EXPECT_GE(viewText.count(), 1);
-    ASSERT_EQ(mode.count(), 1);
-    EXPECT_EQ(mode.at(0).at(0).value<ModeChoice>(), ModeChoice::Expert);
+    EXPECT_EQ(window.modes, std::vector<ModeChoice>{ModeChoice::Expert});
     EXPECT_FALSE(model.bSuspendInitControls());
 
     EXPECT_EQ(settings(), changed);
@@ -232,17 +230,32 @@ TEST_F(SettingsPagesTest, LoadedBitrateShowsAtOnce) {
     EXPECT_FALSE(simple.chSimpleCbr->isEnabled());
 }
 
+TEST_F(SettingsPagesTest, LoadingAMissingFileShowsTheFiveDefaultsAtOnce) {
+    binder.setMode(ModeChoice::Expert);
+    click({"rbCLDecoding", "chUseOnlyUserParams", "rbSimpleBitrate", "chCrc"});
+    type("edUserParams", "-S");
+    TempFolder folder;
+    QSignalSpy refreshed(&binder, &SettingsBinder::commandLineRefreshed);
+    model.LoadLameSettings(folder.file("missing.ini"));
+    EXPECT_EQ(refreshed.count(), 1);
+    EXPECT_EQ(window.modes, std::vector<ModeChoice>{ModeChoice::Simple});
+    EXPECT_TRUE(control<QRadioButton>("rbCLEncoding")->isChecked());
+    EXPECT_TRUE(control<QRadioButton>("rbSimpleQuality")->isChecked());
+    EXPECT_FALSE(control<QCheckBox>("chUseOnlyUserParams")->isChecked());
+    EXPECT_TRUE(control<QLineEdit>("edUserParams")->text().isEmpty());
+    EXPECT_TRUE(control<QCheckBox>("chCrc")->isChecked());
+    EXPECT_FALSE(simple.tbSimpleBitrate->isEnabled());
+}
+
 TEST_F(SettingsPagesTest, ResetShowsTheDefaultsButKeepsBitrateTypeAndViewChoice) {
     binder.setMode(ModeChoice::Expert);
     click({"rbLameCustom", "rbAbr", "rbCLDecoding", "chCrc", "rbSimpleBitrate"});
     type("edUserParams", "--quiet");
     QSignalSpy refreshed(&binder, &SettingsBinder::commandLineRefreshed);
-    QSignalSpy mode(&binder, &SettingsBinder::modeSwitchRequested);
 
     model.ResetToDefaults();
     EXPECT_EQ(refreshed.count(), 1);
-    ASSERT_EQ(mode.count(), 1);
-    EXPECT_EQ(mode.at(0).at(0).value<ModeChoice>(), ModeChoice::Simple);
+    EXPECT_EQ(window.modes, std::vector<ModeChoice>{ModeChoice::Simple});
     EXPECT_EQ(settings().GENERAL.Mode, ModeChoice::Simple);
     EXPECT_TRUE(control<QRadioButton>("rbLamePresets")->isChecked());
     EXPECT_EQ(control<QComboBox>("cbPresets")->currentIndex(), 1);

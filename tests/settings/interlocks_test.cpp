@@ -299,8 +299,7 @@ TEST_F(SettingsPagesTest, OtherPagesJoinTheInterlocksUnlessSuspended) {
     EXPECT_EQ(others.count(), 1);
     EXPECT_EQ(refreshed.count(), 1);
     // While a reset runs, an interlock run does its first step only.
-    QObject::connect(&binder, &SettingsBinder::modeSwitchRequested, &binder,
-                     [this] { binder.InitControls(); });
+    window.whileReplacing = [this] { binder.InitControls(); };
     model.ResetToDefaults();
     EXPECT_EQ(started.count(), 3);
     EXPECT_EQ(others.count(), 2);

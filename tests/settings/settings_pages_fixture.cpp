@@ -4,6 +4,7 @@
 
 SettingsPagesTest::SettingsPagesTest() : binder(model, &simple, &basic, &advanced, &commandLine) {
     binder.setLamePath("/usr/bin/lame");
+    model.setObserver(&window);
 }
 
 void SettingsPagesTest::resetAll() {

@@ -16,8 +16,30 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
 #include <initializer_list>
 #include <string>
+#include <vector>
+
+// What the main window does when the model replaces the settings: note the mode read
+// (the window switches tabs by it) and pass both notifications on to the binder.
+class WindowStandIn : public LameSettingsObserver {
+public:
+    explicit WindowStandIn(SettingsBinder& binder) : m_binder(binder) {}
+    void lameSettingsReplaced(const LameSettings& settings) override {
+        modes.push_back(settings.GENERAL.Mode);
+        if (whileReplacing)
+            whileReplacing();
+        m_binder.lameSettingsReplaced(settings);
+    }
+    void lameSettingsChanged() override { m_binder.lameSettingsChanged(); }
+
+    std::vector<ModeChoice> modes;
+    std::function<void()> whileReplacing;
+
+private:
+    SettingsBinder& m_binder;
+};
 
 // The four settings widgets bound to one binder, as the main window holds them, with the
 // user's ways of changing a control.
@@ -58,4 +80,5 @@ protected:
     ExpertAdvancedPage advanced;
     CommandLineView commandLine;
     SettingsBinder binder;
+    WindowStandIn window{binder};
 };
