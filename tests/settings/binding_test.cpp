@@ -122,7 +122,6 @@ TEST_F(SettingsPagesTest, EveryControlEditsExactlyItsField) {
     for (const auto& [name, edit] : edits) {
         resetAll();
         const LameSettings before = settings();
-        const QString viewBefore = view();
         edit();
         const auto changed = differingFields(before, settings());
         if (name == "EXPERT_BASIC.UseVbrQuality") {
@@ -133,7 +132,6 @@ TEST_F(SettingsPagesTest, EveryControlEditsExactlyItsField) {
         EXPECT_EQ(changed, std::set<std::string>{name}) << name;
         EXPECT_EQ(view(), QString::fromStdString(GetMCLText(settings(), "/usr/bin/lame", false)))
             << name;
-        (void)viewBefore;
     }
 }
 
@@ -317,6 +315,15 @@ TEST_F(SettingsPagesTest, ExpertClicksShowInTheView) {
     EXPECT_EQ(view(), "/usr/bin/lame --decode <input_file> <output_file>");
     type("edUserParams", "--quiet");
     EXPECT_EQ(view(), "/usr/bin/lame --decode --quiet <input_file> <output_file>");
+}
+
+TEST_F(SettingsPagesTest, ViewShowsTheLamePathAsConfiguredAndNoPlaceholdersInBatchRuns) {
+    binder.setLamePath("/opt/my lame/lame");
+    EXPECT_EQ(view(), "/opt/my lame/lame -V 2 --vbr-new <input_file> <output_file>");
+    binder.setBatch(true);
+    EXPECT_EQ(view(), "/opt/my lame/lame -V 2 --vbr-new");
+    click("rbCLDecoding");
+    EXPECT_EQ(view(), "/opt/my lame/lame --decode");
 }
 
 TEST_F(SettingsPagesTest, SpinArrowsAndTypedTexts) {
