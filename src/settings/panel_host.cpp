@@ -6,7 +6,7 @@
 #include <QScrollBar>
 
 PanelHost::PanelHost(QWidget* panel, bool scrolls, QWidget* parent)
-    : QScrollArea(parent), m_canvas(new QWidget), m_panel(panel) {
+    : QScrollArea(parent), m_canvas(new QWidget), m_panel(panel), m_scrolls(scrolls) {
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(false);
     if (!scrolls) {
@@ -28,9 +28,9 @@ void PanelHost::center() {
     // Sizes taken from the whole host, so the decision to scroll does not depend on
     // whether a scroll bar is already showing.
     QSize area = size();
-    if (panelSize.width() > area.width())
+    if (m_scrolls && panelSize.width() > area.width())
         area.rheight() -= horizontalScrollBar()->sizeHint().height();
-    if (panelSize.height() > area.height())
+    if (m_scrolls && panelSize.height() > area.height())
         area.rwidth() -= verticalScrollBar()->sizeHint().width();
     m_canvas->resize(std::max(area.width(), panelSize.width()),
                      std::max(area.height(), panelSize.height()));

@@ -21,4 +21,5 @@ protected:
 private:
     QWidget* m_canvas;
     QWidget* m_panel;
+    bool m_scrolls;
 };
