@@ -447,4 +447,16 @@ TEST_F(SettingsPagesTest, PanelsStayCentred) {
     EXPECT_EQ(area->horizontalScrollBar()->value(), 0);
 }
 
+TEST_F(SettingsPagesTest, LongerCaptionsKeepThePanelCentred) {
+    basic.resize(1600, 900);
+    basic.show();
+    QApplication::processEvents();
+    const int narrowWidth = basic.pnBasic->width();
+    control<QRadioButton>("rbLameCustom")->setText(QString(60, QLatin1Char('W')));
+    // The size change travels up the nested layouts one posted event at a time.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return basic.pnBasic->width() > narrowWidth; }));
+    const int spare = basic.pnBasic->parentWidget()->width() - basic.pnBasic->width();
+    EXPECT_EQ(basic.pnBasic->x(), spare - spare / 2);
+}
+
 } // namespace
