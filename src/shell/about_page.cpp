@@ -1,8 +1,8 @@
 #include "shell/about_page.h"
 
 #include "controls/link_label.h"
+#include "settings/panel_placement.h"
 #include "shell/main_actions.h"
-#include "shell/panel_centring.h"
 #include "shell/url_opener.h"
 
 #include <QLabel>
@@ -106,8 +106,8 @@ void AboutPage::ShellRun(const std::string& address) {
 
 void AboutPage::CenterPnAbout() {
     pnAboutBg->setGeometry(rect());
-    pnAbout->move(centredOffset(pnAboutBg->width(), pnAbout->width()),
-                  centredOffset(pnAboutBg->height(), pnAbout->height()));
+    pnAbout->move(centeredOrigin(pnAboutBg->width(), pnAbout->width()),
+                  centeredOrigin(pnAboutBg->height(), pnAbout->height()));
 }
 
 void AboutPage::roundCorners() {

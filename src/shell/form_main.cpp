@@ -11,8 +11,13 @@
 #include "filelist/file_list.h"
 #include "filelist/file_list_view.h"
 #include "i18n/lang_ini.h"
+#include "settings/command_line_view.h"
+#include "settings/expert_advanced_page.h"
+#include "settings/expert_basic_page.h"
 #include "settings/lame_choices.h"
 #include "settings/lame_params.h"
+#include "settings/settings_binder.h"
+#include "settings/simple_page.h"
 #include "shell/about_page.h"
 #include "shell/action_rules.h"
 #include "shell/desktop_integration_actions.h"
@@ -121,7 +126,7 @@ void TFormMain::FormCreate() {
     pnProgress->hide();
     pcLame->setCurrentWidget(tsLameBasic);
 
-    m_lamePath = m_paths.defaultLamePath();
+    setLamePath(m_paths.defaultLamePath());
     tsInOut->edOutDir->setText(qs(m_paths.programFolder()));
     tsInOut->edOutDir->setText(qs(desktopFolder()));
     m_helpFile = m_paths.helpFolder() + "/Bvn.chm";
@@ -130,6 +135,9 @@ void TFormMain::FormCreate() {
     std::error_code ignored;
     std::filesystem::create_directories(m_paths.langFolder(), ignored);
     m_tagPage->InitComboBoxes(m_paths.genresFile(), m_paths.categoriesFile());
+    m_binder->InitTbSimpleBitrate();
+    m_binder->InitControls();
+    m_binder->tbSimpleBitrateChange();
     m_tagPage->ClearTagControls();
     m_presetsDialogFolder = qs(m_paths.presetsFolder());
     m_programDialogFolder = qs(m_paths.programFolder());
@@ -171,10 +179,19 @@ void TFormMain::buildPages() {
     tsLameAdvanced = page("tsLameAdvanced", pcLame);
     pcLame->addTab(tsLameBasic, "Basic");
     pcLame->addTab(tsLameAdvanced, "Advanced");
-    pnCL = page("pnCL", tsExpert);
+    m_basicPage = new ExpertBasicPage(tsLameBasic);
+    tsLameBasic->layout()->addWidget(m_basicPage);
+    m_advancedPage = new ExpertAdvancedPage(tsLameAdvanced);
+    tsLameAdvanced->layout()->addWidget(m_advancedPage);
+    m_commandLine = new CommandLineView(tsExpert);
+    pnCL = m_commandLine;
     tsExpert->layout()->addWidget(pcLame);
     tsExpert->layout()->addWidget(pnCL);
     tsSimple = page("tsSimple", pc);
+    m_simplePage = new SimplePage(tsSimple);
+    tsSimple->layout()->addWidget(m_simplePage);
+    m_binder = new SettingsBinder(m_lameSettings, m_simplePage, m_basicPage, m_advancedPage,
+                                  m_commandLine, this);
     tsTag = page("tsTag", pc);
     m_tagPage = new TagPage(tsTag);
     tsTag->layout()->addWidget(m_tagPage);
@@ -280,6 +297,12 @@ void TFormMain::connectCommands() {
     connect(a.actEncode, &QAction::triggered, this, [this] { runConversion(false); });
     connect(a.actReencode, &QAction::triggered, this, [this] { runConversion(true); });
     connect(a.popLvFiles, &QMenu::aboutToShow, this, &TFormMain::InitActions);
+    connect(a.actInitControls, &QAction::triggered, m_binder, &SettingsBinder::InitControls);
+    connect(m_binder, &SettingsBinder::otherPagesInterlocks, this,
+            &TFormMain::otherPagesInterlocks);
+    connect(pc, &QTabWidget::currentChanged, m_binder, &SettingsBinder::InitControls);
+    for (QRadioButton* choice : {tsInOut->rbOutIn, tsInOut->rbUseBelow})
+        connect(choice, &QRadioButton::toggled, m_binder, &SettingsBinder::InitControls);
     connect(lvFiles, &FileListView::popupRequested, a.popLvFiles,
             [this](const QPoint& at) { m_actions->popLvFiles->popup(at); });
     connect(m_fileList, &FileList::actionsChanged, this, &TFormMain::InitActions);
@@ -361,7 +384,7 @@ void TFormMain::applyProgramSettings(const ProgramSettings& s) {
     chClose->setChecked(s.chClose);
     setTagSwitches(s.TAG_AutoNumbering, s.TAG_AddEncoderInfo, s.TAG_Save);
     m_helpFile = s.HelpFile;
-    m_lamePath = s.LameExe;
+    setLamePath(s.LameExe);
     {
         const QSignalBlocker quiet(tsOptions->edLameExe);
         tsOptions->edLameExe->setText(ProgramSettings::isExistingFile(m_lamePath) ? qs(m_lamePath)
@@ -457,6 +480,7 @@ void TFormMain::actSwitchModeExecute() {
         actSetSimpleModeExecute();
     else
         actSetExpertModeExecute();
+    m_binder->InitControls();
     InitActions();
 }
 
@@ -487,6 +511,32 @@ void TFormMain::InitActions() {
 
 void TFormMain::FormResize() {
     tsAbout->CenterPnAbout();
+    m_basicPage->CenterPnBasic();
+    m_advancedPage->CenterPnAdvanced();
+    m_simplePage->CenterPnSimple();
+}
+
+void TFormMain::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        m_binder->InitTbSimpleBitrate();
+}
+
+void TFormMain::setLamePath(const std::string& path) {
+    m_lamePath = path;
+    m_binder->setLamePath(path);
+}
+
+void TFormMain::setBatchMode(bool batch) {
+    m_batchMode = batch;
+    m_fileList->setBatchMode(batch);
+    m_binder->setBatch(batch);
+}
+
+void TFormMain::otherPagesInterlocks() {
+    tsInOut->edOutDir->setEnabled(tsInOut->rbUseBelow->isChecked());
+    tsInOut->btnBrowseOutDir->setEnabled(tsInOut->edOutDir->isEnabled());
+    m_tagPage->InitTagControls();
 }
 
 void TFormMain::resizeEvent(QResizeEvent* event) {
@@ -644,7 +694,7 @@ void TFormMain::actDefaultSettingsExecute() {
     tsInOut->chRemoveFromList->setChecked(s.chRemoveFromList);
     tsInOut->chOverwrite->setChecked(s.chOverwrite);
     chClose->setChecked(s.chClose);
-    m_lamePath = s.LameExe;
+    setLamePath(s.LameExe);
     {
         const QSignalBlocker quiet(tsOptions->edLameExe);
         tsOptions->edLameExe->setText(qs(s.LameExe));
@@ -659,6 +709,7 @@ void TFormMain::actDefaultSettingsExecute() {
     m_tagPage->ClearTagControls();
     m_presetsDialogFolder = qs(m_paths.presetsFolder());
     tsOptions->chProgressInNewWindow->setChecked(s.ProgressInNewWindow);
+    m_binder->InitControls();
 }
 
 void TFormMain::actDefaultLAMESettingsExecute() {
@@ -672,9 +723,11 @@ void TFormMain::lameSettingsReplaced(const LameSettings& settings) {
         actSetExpertModeExecute();
     else
         actSetSimpleModeExecute();
+    m_binder->lameSettingsReplaced(settings);
 }
 
 void TFormMain::lameSettingsChanged() {
+    m_binder->lameSettingsChanged();
     InitActions();
 }
 
@@ -707,13 +760,13 @@ void TFormMain::btnBrowseLameExeClick() {
     if (chosen.isEmpty())
         return;
     tsOptions->edLameExe->setText(chosen);
-    m_lamePath = chosen.toStdString();
+    setLamePath(chosen.toStdString());
 }
 
 void TFormMain::edLameExeChange() {
     const std::string text = tsOptions->edLameExe->text().toStdString();
     if (ProgramSettings::isExistingFile(text))
-        m_lamePath = text;
+        setLamePath(text);
 }
 
 void TFormMain::receiveHandOff(const std::string& fileName) {

@@ -16,6 +16,11 @@
 #include <vector>
 
 class AboutPage;
+class CommandLineView;
+class ExpertAdvancedPage;
+class ExpertBasicPage;
+class SettingsBinder;
+class SimplePage;
 class DesktopIntegrationActions;
 class FileIntake;
 class FileList;
@@ -60,7 +65,7 @@ public:
     QueryAnswer askOverwrite(const std::string& message);
     void setUrlOpener(UrlOpener* opener);
     void setDialogs(MainDialogs* dialogs);
-    void setBatchMode(bool batch) { m_batchMode = batch; }
+    void setBatchMode(bool batch);
     bool batchMode() const { return m_batchMode; }
 
     void LoadInfoFromIni();
@@ -88,6 +93,7 @@ public:
     FileList& fileList() { return *m_fileList; }
     FileIntake& fileIntake() { return *m_intake; }
     TagPage* tagPage() const { return m_tagPage; }
+    SettingsBinder* settingsBinder() const { return m_binder; }
     // The text of the last failure that kept the window open at close.
     const std::string& lastCloseError() const { return m_lastCloseError; }
 
@@ -138,6 +144,7 @@ signals:
     void closed();
 
 protected:
+    void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
@@ -152,6 +159,9 @@ private:
     void requestQuit();
     void applyProgramSettings(const ProgramSettings& settings);
     void setTagSwitches(bool autoNumbering, bool addEncoderInfo, bool addTag);
+    void setLamePath(const std::string& path);
+    // The interlocks of the pages outside the LAME settings: output folder and tag page.
+    void otherPagesInterlocks();
     void runConversion(bool reencoding);
     // The application's handler for an exception that escaped a command.
     void reportException();
@@ -186,6 +196,11 @@ private:
     FileList* m_fileList = nullptr;
     FileIntake* m_intake = nullptr;
     TagPage* m_tagPage = nullptr;
+    SimplePage* m_simplePage = nullptr;
+    ExpertBasicPage* m_basicPage = nullptr;
+    ExpertAdvancedPage* m_advancedPage = nullptr;
+    CommandLineView* m_commandLine = nullptr;
+    SettingsBinder* m_binder = nullptr;
     MainFileCommands* m_fileCommands = nullptr;
     DesktopIntegration m_desktop;
     DesktopIntegrationActions* m_desktopActions = nullptr;

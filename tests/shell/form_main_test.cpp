@@ -2,6 +2,7 @@
 
 #include "controls/link_label.h"
 #include "engine/progress_panel.h"
+#include "settings/lame_params.h"
 #include "shell/about_page.h"
 #include "shell/in_out_page.h"
 #include "shell/main_actions.h"
@@ -386,10 +387,19 @@ TEST_F(FormMainTest, LameDefaultSettingsAskAndSwitchToSimpleMode) {
     form->actions()->actDefaultLAMESettings->trigger();
     EXPECT_FALSE(form->isExpertMode());
     EXPECT_EQ(form->lameSettings().settings().SIMPLE.Bitrate.position(), 192);
+    EXPECT_EQ(GetEncodingParams(form->lameSettings().settings(), false),
+              "-V 2 --vbr-new <input_file> <output_file>");
+    // The Simple page shows the reset values.
+    EXPECT_EQ(form->findChild<QLabel*>("lblSimpleBitrateValue")->text(), "192");
 }
 
 TEST_F(FormMainTest, OutputFolderBrowseStartsInAFolder) {
     auto form = start();
+    // The folder box and its button only work with "Use below:".
+    EXPECT_FALSE(form->tsInOut->edOutDir->isEnabled());
+    EXPECT_FALSE(form->tsInOut->btnBrowseOutDir->isEnabled());
+    form->tsInOut->rbUseBelow->setChecked(true);
+    EXPECT_TRUE(form->tsInOut->btnBrowseOutDir->isEnabled());
     dialogs.folder = "/chosen";
     form->tsInOut->edOutDir->setText(folder.path().c_str());
     form->tsInOut->btnBrowseOutDir->click();

@@ -1,6 +1,5 @@
 #include "shell/action_rules.h"
 #include "shell/help_topics.h"
-#include "shell/panel_centring.h"
 #include "shell/url_opener.h"
 
 #include <gtest/gtest.h>
@@ -36,13 +35,6 @@ TEST(HelpTopics, EveryTopicIsShipped) {
         std::string text((std::istreambuf_iterator<char>(file)), {});
         EXPECT_NE(text.find("<html"), std::string::npos) << page;
     }
-}
-
-TEST(PanelCentring, Offsets) {
-    EXPECT_EQ(centredOffset(601, 377), 112);
-    EXPECT_EQ(centredOffset(602, 377), 113);
-    EXPECT_EQ(centredOffset(300, 377), 0);
-    EXPECT_EQ(centredOffset(377, 377), 0);
 }
 
 TEST(UrlOpener, AddressesAreTrimmed) {
