@@ -37,12 +37,15 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -311,12 +314,9 @@ void TFormMain::connectCommands() {
     m_fileCommands =
         new MainFileCommands({this, *m_fileList, *m_intake, *m_actions, qs(m_paths.programFolder()),
                               [this] { return scriptInput(); },
-                              [this](const std::string& message) {
-                                  if (!m_errorsWindow)
-                                      return;
-                                  m_errorsWindow->AddError(message, "Main", "FileList");
-                                  m_errorsWindow->ShowErrors();
-                              }});
+                              [this](const std::string& message) { reportFailure(message); }});
+    connect(lvFiles, &FileListView::intakeFailed, this,
+            [this](const QString& message) { reportFailure(message.toStdString()); });
     connect(tsInOut->btnBrowseOutDir, &QPushButton::clicked, this,
             &TFormMain::btnBrowseOutDirClick);
     connect(tsOptions->btnBrowseLameExe, &QPushButton::clicked, this,
@@ -639,6 +639,25 @@ void TFormMain::reportException() {
         return;
     ReportCurrentException(m_errorsWindow->errorLog());
     m_errorsWindow->ShowErrors();
+}
+
+void TFormMain::reportFailure(const std::string& message) {
+    if (!m_errorsWindow)
+        return;
+    m_errorsWindow->AddError(message, "Main", "FileList");
+    m_errorsWindow->ShowErrors();
+}
+
+void TFormMain::dragEnterEvent(QDragEnterEvent* event) {
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+// Files dropped anywhere on the window go where files dropped on the list go. During a
+// conversion they are appended after the rows the run started with, which it never reaches.
+void TFormMain::dropEvent(QDropEvent* event) {
+    event->acceptProposedAction();
+    lvFiles->lvFilesDragDrop(this, event->mimeData(), event->position().toPoint());
 }
 
 void TFormMain::setConversionBusy(bool busy) {

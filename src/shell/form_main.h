@@ -145,6 +145,8 @@ signals:
 
 protected:
     void changeEvent(QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
@@ -165,6 +167,8 @@ private:
     void runConversion(bool reencoding);
     // The application's handler for an exception that escaped a command.
     void reportException();
+    // Puts a failed command's message in the error log and shows it.
+    void reportFailure(const std::string& message);
     ScriptInput scriptInput() const;
 
     void actSetExpertModeExecute();

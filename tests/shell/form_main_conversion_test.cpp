@@ -24,10 +24,12 @@
 #include <QCheckBox>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -198,6 +200,18 @@ TEST_F(ConversionTest, CtrlOAddsFilesAndNeverLoadsLameSettings) {
     EXPECT_TRUE(form->actions()->actEncode->isEnabled());
     EXPECT_FALSE(form->actions()->actReencode->isEnabled());
     EXPECT_TRUE(form->actions()->actSelectAll->isEnabled());
+}
+
+TEST_F(ConversionTest, FilesDroppedOnTheWindowJoinTheList) {
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(QString::fromStdString(wav("dropped.wav")))});
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(form.get(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(form.get(), &drop);
+    ASSERT_EQ(form->fileList().count(), 1);
+    EXPECT_EQ(form->fileList().entry(0).FileName, "dropped.wav");
 }
 
 class FakeEncoderTest : public ConversionTest {
