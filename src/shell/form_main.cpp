@@ -430,7 +430,9 @@ bool TFormMain::FormClose() {
         try {
             SaveInfoToIni();
         } catch (const IniWriteError& error) {
+            // The close ends here and the window stays open; the error goes to the log.
             m_lastCloseError = error.what();
+            reportException();
             setAcceptDrops(true);
             return false;
         }

@@ -75,6 +75,10 @@ public:
     void FormResize();
 
     bool isExpertMode() const;
+    // The language file named by the settings file (empty when none exists), and the one
+    // checked in the Language menu, which the next close writes.
+    const std::string& languageFile() const { return m_langFile; }
+    void setLanguageFile(const std::string& path) { m_langFile = path; }
     const std::string& lamePath() const { return m_lamePath; }
     const ProgramPaths& paths() const { return m_paths; }
     // The program settings as the controls show them now.

@@ -1,7 +1,10 @@
 #include "shell/form_main.h"
 
 #include "controls/link_label.h"
+#include "engine/form_errors.h"
+#include "engine/form_progress.h"
 #include "engine/progress_panel.h"
+#include "engine/run_state.h"
 #include "settings/lame_params.h"
 #include "shell/about_page.h"
 #include "shell/in_out_page.h"
@@ -253,10 +256,15 @@ TEST_F(FormMainTest, LameSettingsDialogsStartInThePresetsFolder) {
 TEST_F(FormMainTest, UnwritableSettingsFileKeepsTheWindowOpen) {
     ::mkdir(settingsFile().c_str(), 0755); // a folder where the file should be
     auto form = start();
+    TFormProgress progress(RunState::instance(), paths().lastOperationFile());
+    TFormErrors errors(paths());
+    form->setCompanionWindows(&progress, &errors);
     form->show();
     EXPECT_FALSE(form->close());
     EXPECT_TRUE(form->isVisible());
     EXPECT_EQ(form->lastCloseError(), "Unable to write to " + settingsFile());
+    EXPECT_EQ(errors.ErrorCount(), 1);
+    EXPECT_TRUE(errors.isVisible());
 }
 
 TEST_F(FormMainTest, TerminationSignalRunsTheCloseSequence) {
