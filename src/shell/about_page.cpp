@@ -1,5 +1,7 @@
 #include "shell/about_page.h"
 
+#include "shell/named.h"
+
 #include "controls/link_label.h"
 #include "settings/panel_placement.h"
 #include "shell/main_actions.h"
@@ -12,11 +14,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-template <typename Widget> Widget* named(Widget* widget, const char* name) {
-    widget->setObjectName(name);
-    return widget;
-}
 
 void clipToRoundedRect(QWidget* widget, int radius) {
     QPainterPath path;

@@ -1,5 +1,7 @@
 #include "shell/form_main.h"
 
+#include "shell/named.h"
+
 #include "controls/tray_icon.h"
 #include "engine/bat_script.h"
 #include "engine/exception_report.h"
@@ -27,6 +29,7 @@
 #include "shell/main_dialogs.h"
 #include "shell/main_file_commands.h"
 #include "shell/main_job_host.h"
+#include "shell/main_tool_bar.h"
 #include "shell/options_page.h"
 #include "shell/quit_signals.h"
 #include "tagging/tag_page.h"
@@ -41,7 +44,6 @@
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -60,23 +62,11 @@
 
 namespace {
 
-template <typename Widget> Widget* named(Widget* widget, const char* name) {
-    widget->setObjectName(name);
-    return widget;
-}
-
 QWidget* page(const char* name, QWidget* parent) {
     auto* widget = named(new QWidget(parent), name);
     auto* layout = new QVBoxLayout(widget);
     layout->setContentsMargins(0, 0, 0, 0);
     return widget;
-}
-
-QToolButton* toolButton(QAction* action, const char* name, QWidget* parent) {
-    auto* button = named(new QToolButton(parent), name);
-    button->setDefaultAction(action);
-    button->setAutoRaise(true);
-    return button;
 }
 
 QString qs(const std::string& text) {
@@ -150,8 +140,8 @@ void TFormMain::FormCreate() {
     connectCommands();
     InitActions();
     LoadInfoFromIni();
-    btnAddFiles->setText({});
-    btnRemoveSelected->setText({});
+    pnMenu->btnAddFiles->setText({});
+    pnMenu->btnRemoveSelected->setText({});
     if (ProgramSettings::isExistingFile(m_lamePath))
         m_lameExeDialogFolder = QFileInfo(qs(m_lamePath)).absolutePath();
     setMinimumSize(ProgramSettings::MinimumWidth, ProgramSettings::MinimumHeight);
@@ -210,47 +200,12 @@ void TFormMain::buildPages() {
 }
 
 void TFormMain::buildBars() {
-    pnMenu = named(new QWidget(this), "pnMenu");
-    btnAddFiles = toolButton(m_actions->actAddFiles, "btnAddFiles", pnMenu);
-    btnRemoveSelected = toolButton(m_actions->actRemoveSelected, "btnRemoveSelected", pnMenu);
-    btnLoadPreset = toolButton(m_actions->actLoadPreset, "btnLoadPreset", pnMenu);
-    btnSavePreset = toolButton(m_actions->actSavePreset, "btnSavePreset", pnMenu);
-    btnSwitchMode = toolButton(m_actions->actSwitchMode, "btnSwitchMode", pnMenu);
-    btnEncode2 = toolButton(m_actions->actEncode, "btnEncode2", pnMenu);
-    btnReencode = toolButton(m_actions->actReencode, "btnReencode", pnMenu);
-    btnLoadFileList = toolButton(m_actions->actLoadFileList, "btnLoadFileList", pnMenu);
-    btnSaveFileList = toolButton(m_actions->actSaveFileList, "btnSaveFileList", pnMenu);
-    lblLame = named(new QLabel("LAME :", pnMenu), "lblLame");
-    imgLameLogo = named(new QLabel(pnMenu), "imgLameLogo");
-    const std::pair<QToolButton*, QStyle::StandardPixmap> icons[] = {
-        {btnAddFiles, QStyle::SP_FileDialogNewFolder},
-        {btnRemoveSelected, QStyle::SP_TrashIcon},
-        {btnLoadPreset, QStyle::SP_DialogOpenButton},
-        {btnSavePreset, QStyle::SP_DialogSaveButton},
-        {btnLoadFileList, QStyle::SP_DialogOpenButton},
-        {btnSaveFileList, QStyle::SP_DialogSaveButton}};
-    for (const auto& [button, icon] : icons) {
-        button->defaultAction()->setIcon(style()->standardIcon(icon));
-        button->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    }
-    for (QToolButton* button : {btnSwitchMode, btnEncode2, btnReencode})
-        button->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    for (QWidget* hidden :
-         std::initializer_list<QWidget*>{btnLoadFileList, btnSaveFileList, lblLame, imgLameLogo})
-        hidden->hide();
-    auto* menuLayout = new QHBoxLayout(pnMenu);
-    menuLayout->setContentsMargins(2, 2, 2, 2);
-    for (QWidget* widget : std::initializer_list<QWidget*>{
-             btnAddFiles, btnRemoveSelected, btnLoadFileList, btnSaveFileList, btnLoadPreset,
-             btnSavePreset, btnSwitchMode, btnEncode2, btnReencode})
-        menuLayout->addWidget(widget);
-    menuLayout->addStretch(1);
-    menuLayout->addWidget(lblLame);
-    menuLayout->addWidget(imgLameLogo);
-
+    pnMenu = new MainToolBar(*m_actions, this);
     pnProgress = new TProgressPanel(this);
     pnBottom = named(new QWidget(this), "pnBottom");
-    btnMinimizeToTray = toolButton(m_actions->actMinimizeToTray, "btnMinimizeToTray", pnBottom);
+    btnMinimizeToTray = named(new QToolButton(pnBottom), "btnMinimizeToTray");
+    btnMinimizeToTray->setDefaultAction(m_actions->actMinimizeToTray);
+    btnMinimizeToTray->setAutoRaise(true);
     btnMinimizeToTray->defaultAction()->setIcon(
         style()->standardIcon(QStyle::SP_TitleBarMinButton));
     btnMinimizeToTray->setToolButtonStyle(Qt::ToolButtonIconOnly);

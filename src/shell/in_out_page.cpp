@@ -1,5 +1,7 @@
 #include "shell/in_out_page.h"
 
+#include "shell/named.h"
+
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -8,15 +10,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
-
-namespace {
-
-template <typename Widget> Widget* named(Widget* widget, const char* name) {
-    widget->setObjectName(name);
-    return widget;
-}
-
-} // namespace
 
 InOutPage::InOutPage(QWidget* parent) : QWidget(parent) {
     setObjectName("tsInOut");

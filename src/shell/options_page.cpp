@@ -1,5 +1,7 @@
 #include "shell/options_page.h"
 
+#include "shell/named.h"
+
 #include "shell/desktop_integration.h"
 #include "shell/desktop_integration_actions.h"
 #include "shell/main_actions.h"
@@ -15,11 +17,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-template <typename Widget> Widget* named(Widget* widget, const char* name) {
-    widget->setObjectName(name);
-    return widget;
-}
 
 // A button that shows its action's caption and runs it.
 QPushButton* actionButton(QAction* action, const char* name, QWidget* parent) {

@@ -10,6 +10,7 @@
 #include "shell/in_out_page.h"
 #include "shell/main_actions.h"
 #include "shell/main_dialogs.h"
+#include "shell/main_tool_bar.h"
 #include "shell/options_page.h"
 #include "shell/url_opener.h"
 #include "util/ini_file.h"
