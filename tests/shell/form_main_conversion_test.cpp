@@ -202,6 +202,13 @@ TEST_F(ConversionTest, CtrlOAddsFilesAndNeverLoadsLameSettings) {
     EXPECT_TRUE(form->actions()->actSelectAll->isEnabled());
 }
 
+TEST_F(ConversionTest, HandedOverFilesReachTheListThroughThePendingQueue) {
+    form->receiveHandOff(wav("second.wav"));
+    EXPECT_EQ(form->handedOffFiles().size(), 1u);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return form->fileList().count() == 1; }, 10000));
+    EXPECT_TRUE(form->handedOffFiles().empty());
+}
+
 TEST_F(ConversionTest, FilesDroppedOnTheWindowJoinTheList) {
     QMimeData data;
     data.setUrls({QUrl::fromLocalFile(QString::fromStdString(wav("dropped.wav")))});
