@@ -1,6 +1,8 @@
 #include "controls/button_ex.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QIcon>
 #include <QPainter>
 #include <QPainterPath>
 #include <cmath>
@@ -130,6 +132,55 @@ void TButtonEx::setLayout(GlyphLayout value) {
 void TButtonEx::setSpacing(int value) {
     m_Spacing = value;
     update();
+}
+
+void TButtonEx::setAction(QAction* action, ActionCaption caption) {
+    if (m_action) {
+        disconnect(m_action, nullptr, this, nullptr);
+        disconnect(this, &QPushButton::clicked, m_action, &QAction::trigger);
+    }
+    m_action = action;
+    m_actionCaption = caption;
+    if (!action)
+        return;
+    connect(action, &QAction::changed, this, &TButtonEx::followAction);
+    connect(this, &QPushButton::clicked, action, &QAction::trigger);
+    m_actionVisible = action->isVisible();
+    setVisible(m_actionVisible);
+    followAction();
+}
+
+void TButtonEx::followAction() {
+    setText(m_actionCaption == ActionCaption::Shown ? m_action->text() : QString());
+    setToolTip(m_action->toolTip());
+    setEnabled(m_action->isEnabled());
+    // Only a change of the command's visibility moves the button, so a button hidden on
+    // its own stays hidden while the command's caption or state changes.
+    if (m_action->isVisible() != m_actionVisible) {
+        m_actionVisible = m_action->isVisible();
+        setVisible(m_actionVisible);
+    }
+    update();
+}
+
+QImage TButtonEx::glyphFromIcon(const QIcon& icon, int size, const QColor& background,
+                                const QColor& transparent) {
+    const QImage picture = icon.pixmap(size, size).toImage().convertToFormat(QImage::Format_ARGB32);
+    QImage glyph(picture.size(), QImage::Format_RGB32);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            const QRgb pixel = picture.pixel(x, y);
+            const int alpha = qAlpha(pixel);
+            const auto over = [alpha](int front, int back) {
+                return (front * alpha + back * (255 - alpha)) / 255;
+            };
+            glyph.setPixel(x, y,
+                           alpha < 128 ? transparent.rgb()
+                                       : qRgb(over(qRed(pixel), background.red()),
+                                              over(qGreen(pixel), background.green()),
+                                              over(qBlue(pixel), background.blue())));
+        }
+    return glyph;
 }
 
 TButtonEx::State TButtonEx::currentState() const {

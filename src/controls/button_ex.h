@@ -3,7 +3,11 @@
 #include "controls/control_font.h"
 
 #include <QImage>
+#include <QPointer>
 #include <QPushButton>
+
+class QAction;
+class QIcon;
 
 // A flat, owner-drawn push button with an optional glyph: border, fill and font follow
 // whether the mouse is over it, it is pressed, focused, the window's default button or
@@ -13,6 +17,9 @@ class TButtonEx : public QPushButton {
 public:
     enum GlyphLayout { blGlyphLeft, blGlyphRight, blGlyphTop, blGlyphBottom };
     enum TransparentMode { tmFixed, tmAuto };
+    // Whether a button bound to a command shows the command's caption, or only its
+    // glyph with the caption as tool tip.
+    enum class ActionCaption { Shown, AsHint };
 
     // The inset of the focus frame.
     static constexpr int FocusRectInset = 5;
@@ -93,6 +100,17 @@ public:
     int Spacing() const { return m_Spacing; }
     void setSpacing(int value);
 
+    // Binds the button to a command: its caption (or tool tip), enabled state and, when
+    // the command's visibility changes, its visibility follow the command, and a click
+    // runs it. The command's key stays with the command.
+    void setAction(QAction* action, ActionCaption caption = ActionCaption::Shown);
+    QAction* action() const { return m_action; }
+
+    // A glyph drawn from an icon: see-through pixels take the transparent colour, the
+    // others are laid over the given background.
+    static QImage glyphFromIcon(const QIcon& icon, int size, const QColor& background,
+                                const QColor& transparent);
+
     bool hovered() const { return m_hovered; }
     State currentState() const;
     Look look(const State& state) const;
@@ -123,6 +141,7 @@ private:
     QColor glyphTransparentColor() const;
     ControlFont ownFont() const;
     void setAndRepaint(QColor& member, const QColor& value);
+    void followAction();
 
     bool m_ShowFocusRect = false;
     int m_PenWidth = 2;
@@ -149,4 +168,7 @@ private:
     GlyphLayout m_Layout = blGlyphLeft;
     int m_Spacing = 4;
     bool m_hovered = false;
+    QPointer<QAction> m_action;
+    ActionCaption m_actionCaption = ActionCaption::Shown;
+    bool m_actionVisible = true;
 };

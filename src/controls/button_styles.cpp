@@ -3,8 +3,11 @@
 #include "controls/button_ex.h"
 
 #include <QApplication>
+#include <QIcon>
 
 namespace {
+
+constexpr int GlyphSize = 16;
 
 QColor systemColor(QPalette::ColorGroup group, QPalette::ColorRole role) {
     return QApplication::palette().color(group, role);
@@ -86,4 +89,17 @@ void ButtonStyles::apply(TButtonEx& button, Style style) {
         palette.setColor(QPalette::ButtonText, row.text);
         button.setPalette(palette);
     }
+}
+
+TButtonEx* ButtonStyles::create(Style style, const char* name, QWidget* parent,
+                                const QString& text) {
+    auto* button = new TButtonEx(text, parent);
+    button->setObjectName(name);
+    apply(*button, style);
+    return button;
+}
+
+void ButtonStyles::setIconGlyph(TButtonEx& button, const QIcon& icon) {
+    button.setGlyph(TButtonEx::glyphFromIcon(icon, GlyphSize, button.ColorBg(),
+                                             button.GlyphTransparentColor()));
 }

@@ -41,6 +41,9 @@ bool TPageControlEx::event(QEvent* event) {
     return handled;
 }
 
+// The tab widget paints only the frame around its pages; the tab bar paints itself.
+void TPageControlEx::paintEvent(QPaintEvent*) {}
+
 void TPageControlEx::tabInserted(int index) {
     QTabWidget::tabInserted(index);
     placePages();

@@ -15,6 +15,7 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     void tabInserted(int index) override;
     void tabRemoved(int index) override;
 

@@ -1,5 +1,7 @@
 #include "engine/form_errors.h"
 
+#include "controls/button_ex.h"
+#include "controls/button_styles.h"
 #include "engine/log_memo.h"
 #include "i18n/lang_ini.h"
 #include "util/program_paths.h"
@@ -14,10 +16,8 @@
 
 namespace {
 
-QPushButton* makeButton(const char* name, QWidget* parent) {
-    auto* button = new QPushButton(parent);
-    button->setObjectName(name);
-    return button;
+TButtonEx* makeButton(const char* name, QWidget* parent) {
+    return ButtonStyles::create(ButtonStyles::Standard, name, parent);
 }
 
 QAction* makeAction(const char* name, QWidget* parent) {
@@ -46,7 +46,7 @@ TFormErrors::TFormErrors(const ProgramPaths& paths, QWidget* parent)
     btnClear = makeButton("btnClear", Panel1);
     btnAbort = makeButton("btnAbort", Panel1);
     auto* buttons = new QHBoxLayout(Panel1);
-    for (QPushButton* button : {btnTerminate, btnSave, btnClear, btnAbort})
+    for (TButtonEx* button : {btnTerminate, btnSave, btnClear, btnAbort})
         buttons->addWidget(button);
     buttons->addStretch();
     auto* layout = new QVBoxLayout(this);

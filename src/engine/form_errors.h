@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controls/button_ex.h"
 #include "engine/error_log.h"
 
 #include <QDialog>
@@ -7,7 +8,6 @@
 class QAction;
 class QFileDialog;
 class QPlainTextEdit;
-class QPushButton;
 class QWidget;
 class ProgramPaths;
 
@@ -30,10 +30,10 @@ public:
 
     QPlainTextEdit* me;
     QWidget* Panel1;
-    QPushButton* btnTerminate;
-    QPushButton* btnSave;
-    QPushButton* btnClear;
-    QPushButton* btnAbort;
+    TButtonEx* btnTerminate;
+    TButtonEx* btnSave;
+    TButtonEx* btnClear;
+    TButtonEx* btnAbort;
     QAction* actEsc;
     QAction* actClearErrors;
     QFileDialog* dlgSave;

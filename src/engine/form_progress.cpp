@@ -1,5 +1,7 @@
 #include "engine/form_progress.h"
 
+#include "controls/button_ex.h"
+#include "controls/button_styles.h"
 #include "engine/log_memo.h"
 #include "engine/progress_panel.h"
 #include "engine/progress_rules.h"
@@ -16,7 +18,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProgressBar>
-#include <QPushButton>
+#include <QStyle>
 #include <QVBoxLayout>
 #include <fstream>
 
@@ -31,16 +33,6 @@ QAction* makeAction(const char* name, QWidget* parent) {
     auto* action = named(new QAction(parent), name);
     parent->addAction(action);
     return action;
-}
-
-// A button that shows its action's text and runs it, and follows its visibility.
-void bindButton(QPushButton* button, QAction* action) {
-    button->setText(action->text());
-    QObject::connect(button, &QPushButton::clicked, action, &QAction::trigger);
-    QObject::connect(action, &QAction::changed, button, [button, action] {
-        button->setText(action->text());
-        button->setVisible(action->isVisible());
-    });
 }
 
 } // namespace
@@ -72,9 +64,12 @@ TFormProgress::TFormProgress(RunState& state, std::string lastOperationFile, QWi
     gauges->setColumnStretch(1, 1);
 
     pnButtons = named(new QWidget(this), "pnButtons");
-    btnMinimizeToTray = named(new QPushButton(pnButtons), "btnMinimizeToTray");
-    btnAbortA = named(new QPushButton(pnButtons), "btnAbortA");
-    btnAbort = named(new QPushButton(pnButtons), "btnAbort");
+    btnMinimizeToTray =
+        ButtonStyles::create(ButtonStyles::FlatTool, "btnMinimizeToTray", pnButtons);
+    ButtonStyles::setIconGlyph(*btnMinimizeToTray,
+                               style()->standardIcon(QStyle::SP_TitleBarMinButton));
+    btnAbortA = ButtonStyles::create(ButtonStyles::Standard, "btnAbortA", pnButtons);
+    btnAbort = ButtonStyles::create(ButtonStyles::Standard, "btnAbort", pnButtons);
     auto* buttons = new QHBoxLayout(pnButtons);
     buttons->addWidget(btnMinimizeToTray);
     buttons->addStretch();
@@ -94,24 +89,21 @@ TFormProgress::TFormProgress(RunState& state, std::string lastOperationFile, QWi
     connect(actAbort, &QAction::triggered, this, [this] { actAbortExecute(); });
     connect(actAbortA, &QAction::triggered, this, [this] { actAbortAExecute(); });
     connect(actEsc, &QAction::triggered, this, [this] { actEscExecute(); });
-    bindButton(btnAbort, actAbort);
-    bindButton(btnAbortA, actAbortA);
+    btnAbort->setAction(actAbort);
+    btnAbortA->setAction(actAbortA);
 
     LoadStrings();
 }
 
 void TFormProgress::setMainPanel(TProgressPanel* panel) {
     m_mainPanel = panel;
-    bindButton(panel->btnAbort, actAbort);
-    bindButton(panel->btnAbortA, actAbortA);
-    panel->btnAbortA->setVisible(actAbortA->isVisible());
+    panel->btnAbort->setAction(actAbort);
+    panel->btnAbortA->setAction(actAbortA);
     LoadStrings();
 }
 
 void TFormProgress::bindMinimizeToTray(QAction* minimizeToTray) {
-    connect(btnMinimizeToTray, &QPushButton::clicked, minimizeToTray, &QAction::trigger);
-    btnMinimizeToTray->setToolTip(minimizeToTray->toolTip());
-    btnMinimizeToTray->setIcon(minimizeToTray->icon());
+    btnMinimizeToTray->setAction(minimizeToTray, TButtonEx::ActionCaption::AsHint);
 }
 
 void TFormProgress::setLamePathSource(std::function<std::string()> source) {
@@ -140,7 +132,7 @@ void TFormProgress::LoadStrings() {
 }
 
 void TFormProgress::fitAbortAButtons() {
-    for (QPushButton* button : {btnAbortA, m_mainPanel ? m_mainPanel->btnAbortA : nullptr})
+    for (TButtonEx* button : {btnAbortA, m_mainPanel ? m_mainPanel->btnAbortA : nullptr})
         if (button)
             button->setFixedWidth(button->fontMetrics().horizontalAdvance(actAbortA->text()) + 20);
 }
@@ -251,7 +243,7 @@ void TFormProgress::actEscExecute() {
 }
 
 void TFormProgress::setAbortAColour(const QColor& colour) {
-    for (QPushButton* button : {btnAbortA, m_mainPanel ? m_mainPanel->btnAbortA : nullptr}) {
+    for (TButtonEx* button : {btnAbortA, m_mainPanel ? m_mainPanel->btnAbortA : nullptr}) {
         if (!button)
             continue;
         QPalette palette = button->palette();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controls/button_ex.h"
 #include "engine/console_line_sink.h"
 
 #include <QDialog>
@@ -10,7 +11,6 @@ class QAction;
 class QLabel;
 class QPlainTextEdit;
 class QProgressBar;
-class QPushButton;
 class QWidget;
 class TProgressPanel;
 struct RunState;
@@ -63,9 +63,9 @@ public:
     QLabel* lblFile;
     QLabel* lblTotal;
     QWidget* pnButtons;
-    QPushButton* btnMinimizeToTray;
-    QPushButton* btnAbortA;
-    QPushButton* btnAbort;
+    TButtonEx* btnMinimizeToTray;
+    TButtonEx* btnAbortA;
+    TButtonEx* btnAbort;
     QAction* actAbort;
     QAction* actAbortA;
     QAction* actEsc;

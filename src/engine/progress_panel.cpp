@@ -1,9 +1,11 @@
 #include "engine/progress_panel.h"
 
+#include "controls/button_ex.h"
+#include "controls/button_styles.h"
+
 #include <QGridLayout>
 #include <QLabel>
 #include <QProgressBar>
-#include <QPushButton>
 
 QProgressBar* makeGauge(const char* name, QWidget* parent) {
     auto* gauge = new QProgressBar(parent);
@@ -24,10 +26,8 @@ QLabel* makeLabel(const char* name, QWidget* parent) {
     return label;
 }
 
-QPushButton* makeButton(const char* name, QWidget* parent) {
-    auto* button = new QPushButton(parent);
-    button->setObjectName(name);
-    return button;
+TButtonEx* makeButton(const char* name, QWidget* parent) {
+    return ButtonStyles::create(ButtonStyles::Standard, name, parent);
 }
 
 } // namespace

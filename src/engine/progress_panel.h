@@ -1,10 +1,11 @@
 #pragma once
 
+#include "controls/button_ex.h"
+
 #include <QWidget>
 
 class QLabel;
 class QProgressBar;
-class QPushButton;
 
 // The main window's progress panel: its own file and total gauges and the two abort
 // buttons, which the progress window binds to its actions so both panels show the same
@@ -18,8 +19,8 @@ public:
     QProgressBar* pbTotal;
     QLabel* lblFile;
     QLabel* lblTotal;
-    QPushButton* btnAbort;
-    QPushButton* btnAbortA;
+    TButtonEx* btnAbort;
+    TButtonEx* btnAbortA;
 };
 
 // A 0..100 gauge in the colours of the progress displays.

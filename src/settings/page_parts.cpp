@@ -1,7 +1,9 @@
 #include "settings/page_parts.h"
 
+#include "controls/edit_ex.h"
 #include "settings/up_down.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -49,13 +51,24 @@ QComboBox* list(QWidget* parent, const char* name, int minimumWidth) {
     return combo;
 }
 
-QLineEdit* edit(QWidget* parent, const char* name, int characters) {
-    auto* line = named(new QLineEdit(parent), name);
-    if (characters > 0) {
-        const int width = line->fontMetrics().horizontalAdvance(QLatin1Char('0')) * characters;
-        line->setFixedWidth(width + 12);
-    }
+namespace {
+
+// Numbers are right-aligned; the box keeps its window colour while it has the focus.
+TEditEx* numberEdit(QWidget* parent, const char* name, int characters) {
+    auto* line = named(new TEditEx(parent), name);
+    line->setAlignment(TEditEx::taRightJustify);
+    line->setColorOnEnter(QApplication::palette().color(QPalette::Active, QPalette::Base));
+    const int width = line->fontMetrics().horizontalAdvance(QLatin1Char('0')) * characters;
+    line->setFixedWidth(width + 12);
     return line;
+}
+
+} // namespace
+
+QLineEdit* edit(QWidget* parent, const char* name, int characters) {
+    if (characters > 0)
+        return numberEdit(parent, name, characters);
+    return named(new QLineEdit(parent), name);
 }
 
 UpDown* upDown(QWidget* parent, const char* name) {

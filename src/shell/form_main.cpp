@@ -2,6 +2,7 @@
 
 #include "shell/named.h"
 
+#include "controls/page_control_ex.h"
 #include "controls/tray_icon.h"
 #include "engine/bat_script.h"
 #include "engine/exception_report.h"
@@ -160,14 +161,14 @@ void TFormMain::FormCreate() {
 }
 
 void TFormMain::buildPages() {
-    pc = named(new QTabWidget(this), "pc");
+    pc = named(new TPageControlEx(this), "pc");
     tsInOut = new InOutPage(pc);
     m_fileList = new FileList(this);
     m_intake = new FileIntake(*m_fileList, FileIntake::DefaultExplInterval, this);
     lvFiles = new FileListView(*m_fileList, *m_intake, tsInOut);
     tsInOut->setFileListWidget(lvFiles);
     tsExpert = page("tsExpert", pc);
-    pcLame = named(new QTabWidget(tsExpert), "pcLame");
+    pcLame = named(new TPageControlEx(tsExpert), "pcLame");
     tsLameBasic = page("tsLameBasic", pcLame);
     tsLameAdvanced = page("tsLameAdvanced", pcLame);
     pcLame->addTab(tsLameBasic, "Basic");
@@ -203,12 +204,7 @@ void TFormMain::buildBars() {
     pnMenu = new MainToolBar(*m_actions, this);
     pnProgress = new TProgressPanel(this);
     pnBottom = named(new QWidget(this), "pnBottom");
-    btnMinimizeToTray = named(new QToolButton(pnBottom), "btnMinimizeToTray");
-    btnMinimizeToTray->setDefaultAction(m_actions->actMinimizeToTray);
-    btnMinimizeToTray->setAutoRaise(true);
-    btnMinimizeToTray->defaultAction()->setIcon(
-        style()->standardIcon(QStyle::SP_TitleBarMinButton));
-    btnMinimizeToTray->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    btnMinimizeToTray = MainToolBar::minimizeButton(m_actions->actMinimizeToTray, pnBottom);
     chClose = named(new QCheckBox("Close application after encoding", pnBottom), "chClose");
     btnEncode = named(new QPushButton(m_actions->actEncode->text(), pnBottom), "btnEncode");
     btnEncode->setDefault(true);

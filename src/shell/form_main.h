@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controls/button_ex.h"
 #include "engine/job_runner.h"
 #include "settings/lame_settings_model.h"
 #include "settings/lame_settings_observer.h"
@@ -42,7 +43,6 @@ class QCheckBox;
 class QLabel;
 class QPushButton;
 class QTabWidget;
-class QToolButton;
 class QuitSignals;
 class UrlOpener;
 
@@ -121,7 +121,7 @@ public:
     TProgressPanel* pnProgress;
     FileListView* lvFiles;
     QWidget* pnBottom;
-    QToolButton* btnMinimizeToTray;
+    TButtonEx* btnMinimizeToTray;
     QCheckBox* chClose;
     QPushButton* btnEncode;
     TTrayIcon* ti;

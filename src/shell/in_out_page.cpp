@@ -1,5 +1,7 @@
 #include "shell/in_out_page.h"
 
+#include "controls/button_ex.h"
+#include "controls/button_styles.h"
 #include "shell/named.h"
 
 #include <QCheckBox>
@@ -7,7 +9,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
@@ -23,7 +24,8 @@ InOutPage::InOutPage(QWidget* parent) : QWidget(parent) {
     rbOutIn = named(new QRadioButton("Output directory = Input directory", gbOutDir), "rbOutIn");
     rbUseBelow = named(new QRadioButton("Use below:", gbOutDir), "rbUseBelow");
     edOutDir = named(new QLineEdit(gbOutDir), "edOutDir");
-    btnBrowseOutDir = named(new QPushButton("Browse...", gbOutDir), "btnBrowseOutDir");
+    btnBrowseOutDir =
+        ButtonStyles::create(ButtonStyles::Standard, "btnBrowseOutDir", gbOutDir, "Browse...");
     rbOutIn->setChecked(true);
     auto* outLayout = new QGridLayout(gbOutDir);
     outLayout->addWidget(rbOutIn, 0, 0, 1, 2);

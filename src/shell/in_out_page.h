@@ -1,12 +1,13 @@
 #pragma once
 
+#include "controls/button_ex.h"
+
 #include <QWidget>
 
 class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QPushButton;
 class QRadioButton;
 class QVBoxLayout;
 
@@ -28,7 +29,7 @@ public:
     QRadioButton* rbOutIn;
     QRadioButton* rbUseBelow;
     QLineEdit* edOutDir;
-    QPushButton* btnBrowseOutDir;
+    TButtonEx* btnBrowseOutDir;
     QCheckBox* chDeleteInput;
     QCheckBox* chRemoveFromList;
     QCheckBox* chOverwrite;

@@ -1,58 +1,83 @@
 #include "shell/main_tool_bar.h"
 
+#include "controls/button_ex.h"
+#include "controls/button_styles.h"
 #include "shell/main_actions.h"
 
 #include <QAction>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QStyle>
-#include <QToolButton>
 
 namespace {
 
-QToolButton* toolButton(QAction* action, const char* name, QWidget* parent) {
-    auto* button = new QToolButton(parent);
-    button->setObjectName(name);
-    button->setDefaultAction(action);
-    button->setAutoRaise(true);
+// Glyph buttons are square: the 16-pixel glyph with a 5-pixel margin.
+constexpr int GlyphButtonSize = 26;
+
+using Caption = TButtonEx::ActionCaption;
+
+TButtonEx* toolButton(QAction* action, const char* name, ButtonStyles::Style style, QWidget* parent,
+                      Caption caption = Caption::Shown) {
+    auto* button = ButtonStyles::create(style, name, parent);
+    button->setAction(action, caption);
+    // The tool bar's captions are in the small type of the button styles, so the bar fits
+    // the window's minimum width.
+    button->setFont(button->FontOver().font);
+    if (caption == Caption::AsHint)
+        button->setFixedSize(GlyphButtonSize, GlyphButtonSize);
+    button->setFocusPolicy(Qt::NoFocus);
     return button;
 }
 
 } // namespace
 
+TButtonEx* MainToolBar::minimizeButton(QAction* minimizeToTray, QWidget* parent) {
+    auto* button = toolButton(minimizeToTray, "btnMinimizeToTray", ButtonStyles::FlatTool, parent,
+                              Caption::AsHint);
+    const QIcon icon = parent->style()->standardIcon(QStyle::SP_TitleBarMinButton);
+    minimizeToTray->setIcon(icon);
+    ButtonStyles::setIconGlyph(*button, icon);
+    return button;
+}
+
 MainToolBar::MainToolBar(MainActions& a, QWidget* parent) : QWidget(parent) {
     setObjectName("pnMenu");
-    btnAddFiles = toolButton(a.actAddFiles, "btnAddFiles", this);
-    btnRemoveSelected = toolButton(a.actRemoveSelected, "btnRemoveSelected", this);
-    btnLoadPreset = toolButton(a.actLoadPreset, "btnLoadPreset", this);
-    btnSavePreset = toolButton(a.actSavePreset, "btnSavePreset", this);
-    btnSwitchMode = toolButton(a.actSwitchMode, "btnSwitchMode", this);
-    btnEncode2 = toolButton(a.actEncode, "btnEncode2", this);
-    btnReencode = toolButton(a.actReencode, "btnReencode", this);
-    btnLoadFileList = toolButton(a.actLoadFileList, "btnLoadFileList", this);
-    btnSaveFileList = toolButton(a.actSaveFileList, "btnSaveFileList", this);
+    const auto icons = ButtonStyles::FlatToolOnToolBar;
+    const auto iconButton = [&](QAction* action, const char* name) {
+        return toolButton(action, name, icons, this, Caption::AsHint);
+    };
+    btnAddFiles = iconButton(a.actAddFiles, "btnAddFiles");
+    btnRemoveSelected = iconButton(a.actRemoveSelected, "btnRemoveSelected");
+    btnLoadPreset = iconButton(a.actLoadPreset, "btnLoadPreset");
+    btnSavePreset = iconButton(a.actSavePreset, "btnSavePreset");
+    btnSwitchMode = toolButton(a.actSwitchMode, "btnSwitchMode", icons, this);
+    btnEncode2 = toolButton(a.actEncode, "btnEncode2", ButtonStyles::Encode, this);
+    btnReencode = toolButton(a.actReencode, "btnReencode", ButtonStyles::Reencode, this);
+    btnLoadFileList = iconButton(a.actLoadFileList, "btnLoadFileList");
+    btnSaveFileList = iconButton(a.actSaveFileList, "btnSaveFileList");
     lblLame = new QLabel("LAME :", this);
     lblLame->setObjectName("lblLame");
     imgLameLogo = new QLabel(this);
     imgLameLogo->setObjectName("imgLameLogo");
-    const std::pair<QToolButton*, QStyle::StandardPixmap> icons[] = {
+    const std::pair<TButtonEx*, QStyle::StandardPixmap> glyphs[] = {
         {btnAddFiles, QStyle::SP_FileDialogNewFolder},
         {btnRemoveSelected, QStyle::SP_TrashIcon},
         {btnLoadPreset, QStyle::SP_DialogOpenButton},
         {btnSavePreset, QStyle::SP_DialogSaveButton},
         {btnLoadFileList, QStyle::SP_DialogOpenButton},
         {btnSaveFileList, QStyle::SP_DialogSaveButton}};
-    for (const auto& [button, icon] : icons) {
-        button->defaultAction()->setIcon(style()->standardIcon(icon));
-        button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    for (const auto& [button, pixmap] : glyphs) {
+        const QIcon icon = style()->standardIcon(pixmap);
+        // The menus show the same picture beside the command.
+        button->action()->setIcon(icon);
+        ButtonStyles::setIconGlyph(*button, icon);
     }
-    for (QToolButton* button : {btnSwitchMode, btnEncode2, btnReencode})
-        button->setToolButtonStyle(Qt::ToolButtonTextOnly);
     for (QWidget* hidden :
          std::initializer_list<QWidget*>{btnLoadFileList, btnSaveFileList, lblLame, imgLameLogo})
         hidden->hide();
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
+    layout->setSpacing(2);
     for (QWidget* widget : std::initializer_list<QWidget*>{
              btnAddFiles, btnRemoveSelected, btnLoadFileList, btnSaveFileList, btnLoadPreset,
              btnSavePreset, btnSwitchMode, btnEncode2, btnReencode})

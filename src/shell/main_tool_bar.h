@@ -1,10 +1,12 @@
 #pragma once
 
+#include "controls/button_ex.h"
+
 #include <QWidget>
 
 class MainActions;
+class QAction;
 class QLabel;
-class QToolButton;
 
 // The main window's tool bar pnMenu: icon buttons for the list and the LAME settings
 // files, the mode switch and the two conversion commands; the list-file buttons, the LAME
@@ -14,15 +16,18 @@ class MainToolBar : public QWidget {
 public:
     MainToolBar(MainActions& actions, QWidget* parent);
 
-    QToolButton* btnAddFiles;
-    QToolButton* btnRemoveSelected;
-    QToolButton* btnLoadPreset;
-    QToolButton* btnSavePreset;
-    QToolButton* btnSwitchMode;
-    QToolButton* btnEncode2;
-    QToolButton* btnReencode;
-    QToolButton* btnLoadFileList;
-    QToolButton* btnSaveFileList;
+    // The small "Minimize to tray" button of the bottom bar, bound to its command.
+    static TButtonEx* minimizeButton(QAction* minimizeToTray, QWidget* parent);
+
+    TButtonEx* btnAddFiles;
+    TButtonEx* btnRemoveSelected;
+    TButtonEx* btnLoadPreset;
+    TButtonEx* btnSavePreset;
+    TButtonEx* btnSwitchMode;
+    TButtonEx* btnEncode2;
+    TButtonEx* btnReencode;
+    TButtonEx* btnLoadFileList;
+    TButtonEx* btnSaveFileList;
     QLabel* lblLame;
     QLabel* imgLameLogo;
 };

@@ -1,5 +1,7 @@
 #include "shell/options_page.h"
 
+#include "controls/button_ex.h"
+#include "controls/button_styles.h"
 #include "shell/named.h"
 
 #include "shell/desktop_integration.h"
@@ -13,20 +15,14 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace {
 
 // A button that shows its action's caption and runs it.
-QPushButton* actionButton(QAction* action, const char* name, QWidget* parent) {
-    auto* button = named(new QPushButton(action->text(), parent), name);
-    button->setToolTip(action->toolTip());
-    QObject::connect(button, &QPushButton::clicked, action, &QAction::trigger);
-    QObject::connect(action, &QAction::changed, button, [button, action] {
-        button->setText(action->text());
-        button->setEnabled(action->isEnabled());
-    });
+TButtonEx* actionButton(QAction* action, const char* name, QWidget* parent) {
+    auto* button = ButtonStyles::create(ButtonStyles::Standard, name, parent);
+    button->setAction(action);
     return button;
 }
 
@@ -37,7 +33,8 @@ OptionsPage::OptionsPage(MainActions& actions, QWidget* parent)
     setObjectName("tsOptions");
     lblLameExe = named(new QLabel("LAME encoder :", this), "lblLameExe");
     edLameExe = named(new QLineEdit(this), "edLameExe");
-    btnBrowseLameExe = named(new QPushButton("Browse...", this), "btnBrowseLameExe");
+    btnBrowseLameExe =
+        ButtonStyles::create(ButtonStyles::Standard, "btnBrowseLameExe", this, "Browse...");
     chProgressInNewWindow = named(new QCheckBox("Show conversion progress in a new window", this),
                                   "chProgressInNewWindow");
     chProgressInNewWindow->setChecked(true);

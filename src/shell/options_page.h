@@ -1,5 +1,7 @@
 #pragma once
 
+#include "controls/button_ex.h"
+
 #include <QWidget>
 
 #include <functional>
@@ -8,7 +10,6 @@ class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QPushButton;
 class DesktopIntegrationActions;
 class MainActions;
 
@@ -26,19 +27,19 @@ public:
 
     QLabel* lblLameExe;
     QLineEdit* edLameExe;
-    QPushButton* btnBrowseLameExe;
+    TButtonEx* btnBrowseLameExe;
     QCheckBox* chProgressInNewWindow;
     QGroupBox* gbSupportedFiles;
-    QPushButton* btnSetAssoc;
-    QPushButton* btnUnAssoc;
+    TButtonEx* btnSetAssoc;
+    TButtonEx* btnUnAssoc;
     QLabel* lblAdminWarning;
     QGroupBox* gbShortcuts;
     QCheckBox* chShortcut_Desktop;
     QCheckBox* chShortcut_StartMenu;
     QGroupBox* gbDefaultSettings;
-    QPushButton* btnAppDefault;
-    QPushButton* btnLameDefault;
-    QPushButton* btnDelRegAndGoodbye;
+    TButtonEx* btnAppDefault;
+    TButtonEx* btnLameDefault;
+    TButtonEx* btnDelRegAndGoodbye;
 
 private:
     MainActions& m_actions;

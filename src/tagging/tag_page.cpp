@@ -1,5 +1,7 @@
 #include "tagging/tag_page.h"
 
+#include "controls/button_ex.h"
+#include "controls/button_styles.h"
 #include "tagging/tag_fields.h"
 
 #include <QAction>
@@ -11,7 +13,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QStringList>
-#include <QToolButton>
 
 namespace {
 
@@ -88,8 +89,8 @@ TagPage::TagPage(QWidget* parent) : QWidget(parent) {
     for (QCheckBox* box : {chAddId3Tag, chAutoNumbering, chAddEncoderInfo})
         box->setChecked(true);
     actEnterFileName = named(new QAction("<- FN", this), "actEnterFileName");
-    btnFN = named(new QToolButton(this), "btnFN");
-    btnFN->setDefaultAction(actEnterFileName);
+    btnFN = ButtonStyles::create(ButtonStyles::Standard, "btnFN", this);
+    btnFN->setAction(actEnterFileName);
     connect(actEnterFileName, &QAction::triggered, this, &TagPage::actEnterFileNameExecute);
     connect(chAddId3Tag, &QCheckBox::toggled, this, &TagPage::InitTagControls);
     connect(chAutoNumbering, &QCheckBox::toggled, this, &TagPage::InitTagControls);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controls/button_ex.h"
 #include "tagging/tag_rec.h"
 #include "tagging/tag_writer.h"
 
@@ -12,7 +13,6 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
-class QToolButton;
 
 // The "ID3v2 Tag" page: one set of tag texts applied to every file encoded in a run.
 // Every control carries its design name as member and object name.
@@ -71,7 +71,7 @@ public:
     QCheckBox* chAutoNumbering;
     QCheckBox* chAddEncoderInfo;
     QAction* actEnterFileName;
-    QToolButton* btnFN;
+    TButtonEx* btnFN;
 
 private:
     void buildLayout();

@@ -1,8 +1,10 @@
 #include "controls/button_ex.h"
 #include "controls/button_styles.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QEnterEvent>
+#include <QIcon>
 #include <QPainter>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
@@ -427,3 +429,86 @@ TEST(TButtonEx, AsksForRoomForGlyphAndTextInItsWidestFont) {
     EXPECT_GE(button.sizeHint().height(),
               QFontMetrics(button.font()).height() + button.Spacing() + 16);
 }
+
+namespace {
+
+TEST(TButtonEx, ABoundButtonFollowsItsCommand) {
+    QWidget window;
+    QAction command("&Encode / Decode");
+    command.setToolTip("Encode the selected files");
+    TButtonEx button(&window);
+    button.setAction(&command);
+    EXPECT_EQ(button.action(), &command);
+    EXPECT_EQ(button.text(), "&Encode / Decode");
+    EXPECT_EQ(button.toolTip(), "Encode the selected files");
+
+    command.setText("Convert");
+    command.setEnabled(false);
+    EXPECT_EQ(button.text(), "Convert");
+    EXPECT_FALSE(button.isEnabled());
+    command.setEnabled(true);
+    EXPECT_TRUE(button.isEnabled());
+
+    QSignalSpy triggered(&command, &QAction::triggered);
+    button.click();
+    EXPECT_EQ(triggered.count(), 1);
+}
+
+TEST(TButtonEx, AGlyphButtonShowsTheCaptionAsToolTipOnly) {
+    QAction command("Add files to list...");
+    TButtonEx button;
+    button.setAction(&command, TButtonEx::ActionCaption::AsHint);
+    EXPECT_TRUE(button.text().isEmpty());
+    EXPECT_EQ(button.toolTip(), command.toolTip());
+    command.setText("Add files...");
+    EXPECT_TRUE(button.text().isEmpty());
+    EXPECT_EQ(button.toolTip(), command.toolTip());
+}
+
+TEST(TButtonEx, OnlyAChangeOfTheCommandsVisibilityMovesTheButton) {
+    QWidget window;
+    QAction command("Load file list...");
+    TButtonEx button(&window);
+    button.setAction(&command);
+    window.show();
+    EXPECT_TRUE(button.isVisible());
+    // Hidden on its own: changes of caption or state leave it hidden.
+    button.hide();
+    command.setText("Load list...");
+    command.setEnabled(false);
+    EXPECT_FALSE(button.isVisible());
+    command.setVisible(false);
+    EXPECT_FALSE(button.isVisible());
+    command.setVisible(true);
+    EXPECT_TRUE(button.isVisible());
+}
+
+TEST(TButtonEx, ACommandGoneLeavesTheButtonAlone) {
+    TButtonEx button;
+    {
+        QAction command("Abort");
+        button.setAction(&command);
+    }
+    EXPECT_EQ(button.action(), nullptr);
+    button.click();
+}
+
+TEST(TButtonEx, GlyphFromAnIconKeysSeeThroughPixelsToTheTransparentColour) {
+    QPixmap picture(4, 4);
+    picture.fill(Qt::transparent);
+    {
+        QPainter painter(&picture);
+        painter.fillRect(QRect(0, 0, 2, 4), Qt::blue);
+    }
+    const QColor key(255, 0, 255);
+    const QImage glyph = TButtonEx::glyphFromIcon(QIcon(picture), 4, Qt::white, key);
+    ASSERT_EQ(glyph.size(), QSize(4, 4));
+    EXPECT_EQ(QColor(glyph.pixel(0, 0)), QColor(Qt::blue));
+    EXPECT_EQ(QColor(glyph.pixel(3, 3)), key);
+    // Washing out a disabled button's glyph leaves the keyed pixels see-through.
+    const QImage washed = TButtonEx::washedOut(glyph, key);
+    EXPECT_EQ(QColor(washed.pixel(3, 3)), key);
+    EXPECT_NE(QColor(washed.pixel(0, 0)), QColor(Qt::blue));
+}
+
+} // namespace

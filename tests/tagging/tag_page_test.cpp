@@ -2,13 +2,13 @@
 
 #include "temp_folder.h"
 
+#include "controls/button_ex.h"
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QToolButton>
 #include <gtest/gtest.h>
 
 namespace {
@@ -60,7 +60,7 @@ TEST_F(TagPageTest, EveryControlCarriesItsDesignName) {
     }
     ASSERT_NE(m_page.findChild<QAction*>("actEnterFileName"), nullptr);
     EXPECT_EQ(m_page.actEnterFileName->text(), "<- FN");
-    EXPECT_NE(m_page.findChild<QToolButton*>("btnFN"), nullptr);
+    EXPECT_NE(m_page.findChild<TButtonEx*>("btnFN"), nullptr);
 }
 
 TEST_F(TagPageTest, InitComboBoxesFillsThePickLists) {

@@ -1,0 +1,196 @@
+#include "controls/button_ex.h"
+#include "controls/edit_ex.h"
+#include "engine/form_errors.h"
+#include "engine/form_progress.h"
+#include "engine/progress_panel.h"
+#include "engine/run_state.h"
+#include "shell/form_main.h"
+#include "shell/in_out_page.h"
+#include "shell/main_tool_bar.h"
+#include "shell/options_page.h"
+#include "tagging/tag_page.h"
+#include "temp_folder.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QTabWidget>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+QColor face() {
+    return QApplication::palette().color(QPalette::Active, QPalette::Button);
+}
+QColor greyText() {
+    return QApplication::palette().color(QPalette::Disabled, QPalette::WindowText);
+}
+
+enum class Look { Standard, Flat, FlatOnToolBar, Encode, Reencode };
+
+// The values that tell the styles apart.
+struct Expected {
+    QColor border, borderOver, borderInactive, background, over, textOver;
+};
+
+Expected expected(Look look) {
+    const QColor windowText = QApplication::palette().color(QPalette::Active, QPalette::WindowText);
+    const QColor hover(216, 213, 207), borderOver(80, 80, 80);
+    switch (look) {
+    case Look::Standard:
+        return {QColor(72, 72, 72), borderOver, greyText(), face(), hover, windowText};
+    case Look::Flat:
+        return {face(), borderOver, greyText(), face(), hover, windowText};
+    case Look::FlatOnToolBar:
+        return {face(), borderOver, face(), face(), hover, windowText};
+    case Look::Encode:
+        return {QColor(191, 21, 21),   QColor(244, 0, 0), face(),
+                QColor(245, 240, 239), Qt::white,         QColor(244, 0, 0)};
+    case Look::Reencode:
+        return {QColor(20, 37, 192),   QColor(24, 0, 244), face(),
+                QColor(245, 240, 239), Qt::white,          QColor(0, 55, 244)};
+    }
+    return {};
+}
+
+void expectLook(const TButtonEx* button, Look look) {
+    ASSERT_NE(button, nullptr);
+    SCOPED_TRACE(button->objectName().toStdString());
+    const Expected want = expected(look);
+    EXPECT_EQ(button->ColorBorder(), want.border);
+    EXPECT_EQ(button->ColorBorderOver(), want.borderOver);
+    EXPECT_EQ(button->ColorBorderInactive(), want.borderInactive);
+    EXPECT_EQ(button->ColorBg(), want.background);
+    EXPECT_EQ(button->ColorOver(), want.over);
+    EXPECT_EQ(button->ColorDown(), QColor(247, 239, 223));
+    EXPECT_EQ(button->FontOver().color, want.textOver);
+    EXPECT_EQ(button->PenWidth(), 1);
+    EXPECT_EQ(button->PenWidthDefault(), 2);
+    EXPECT_FALSE(button->ShowFocusRect());
+}
+
+class ButtonStylesInWindows : public ::testing::Test {
+protected:
+    TempFolder folder;
+    ProgramPaths paths() const { return ProgramPaths(folder.file("brevlin"), folder.file("cfg")); }
+};
+
+TEST_F(ButtonStylesInWindows, MainWindowButtonsWearTheirStyles) {
+    TFormMain form(paths());
+    const struct {
+        const char* name;
+        Look look;
+    } cases[] = {
+        {"btnAddFiles", Look::FlatOnToolBar},
+        {"btnRemoveSelected", Look::FlatOnToolBar},
+        {"btnLoadPreset", Look::FlatOnToolBar},
+        {"btnSavePreset", Look::FlatOnToolBar},
+        {"btnLoadFileList", Look::FlatOnToolBar},
+        {"btnSaveFileList", Look::FlatOnToolBar},
+        {"btnSwitchMode", Look::FlatOnToolBar},
+        {"btnEncode2", Look::Encode},
+        {"btnReencode", Look::Reencode},
+        {"btnMinimizeToTray", Look::Flat},
+        {"btnBrowseOutDir", Look::Standard},
+        {"btnBrowseLameExe", Look::Standard},
+        {"btnFN", Look::Standard},
+        {"btnSetAssoc", Look::Standard},
+        {"btnUnAssoc", Look::Standard},
+        {"btnAppDefault", Look::Standard},
+        {"btnLameDefault", Look::Standard},
+        {"btnDelRegAndGoodbye", Look::Standard},
+        {"btnAbort", Look::Standard},
+        {"btnAbortA", Look::Standard},
+    };
+    for (const auto& each : cases)
+        expectLook(form.findChild<TButtonEx*>(each.name), each.look);
+    // The members are the same buttons the names find.
+    EXPECT_EQ(form.findChild<TButtonEx*>("btnEncode2"), form.pnMenu->btnEncode2);
+    EXPECT_EQ(form.findChild<TButtonEx*>("btnMinimizeToTray"), form.btnMinimizeToTray);
+    EXPECT_EQ(form.pnMenu->btnEncode2->font().family(), "Verdana");
+    EXPECT_EQ(form.pnMenu->btnReencode->FontFocus().color, QColor(31, 0, 202));
+}
+
+TEST_F(ButtonStylesInWindows, ProgressAndErrorWindowButtonsWearTheirStyles) {
+    RunState state;
+    TFormProgress progress(state, folder.file("last_operation.txt"));
+    TFormErrors errors(paths());
+    expectLook(progress.btnMinimizeToTray, Look::Flat);
+    for (const TButtonEx* button : {progress.btnAbort, progress.btnAbortA, errors.btnTerminate,
+                                    errors.btnSave, errors.btnClear, errors.btnAbort})
+        expectLook(button, Look::Standard);
+}
+
+TEST_F(ButtonStylesInWindows, ToolBarButtonsFollowTheirCommands) {
+    TFormMain form(paths());
+    MainToolBar& bar = *form.pnMenu;
+    const struct {
+        TButtonEx* button;
+        const char* action;
+        bool showsCaption;
+    } cases[] = {
+        {bar.btnAddFiles, "actAddFiles", false},
+        {bar.btnRemoveSelected, "actRemoveSelected", false},
+        {bar.btnLoadPreset, "actLoadPreset", false},
+        {bar.btnSavePreset, "actSavePreset", false},
+        {bar.btnSwitchMode, "actSwitchMode", true},
+        {bar.btnEncode2, "actEncode", true},
+        {bar.btnReencode, "actReencode", true},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.action);
+        QAction* action = form.findChild<QAction*>(each.action);
+        ASSERT_NE(action, nullptr);
+        EXPECT_EQ(each.button->action(), action);
+        EXPECT_EQ(each.button->isEnabled(), action->isEnabled());
+        EXPECT_EQ(each.button->text().isEmpty(), !each.showsCaption);
+        if (each.showsCaption)
+            EXPECT_EQ(each.button->text(), action->text());
+        else
+            EXPECT_FALSE(each.button->Glyph().isNull());
+        const bool was = action->isEnabled();
+        action->setEnabled(!was);
+        EXPECT_EQ(each.button->isEnabled(), !was);
+        action->setEnabled(was);
+        EXPECT_EQ(each.button->isEnabled(), was);
+    }
+    // With an empty list there is nothing to encode or remove.
+    EXPECT_FALSE(bar.btnEncode2->isEnabled());
+    EXPECT_FALSE(bar.btnReencode->isEnabled());
+    EXPECT_FALSE(bar.btnRemoveSelected->isEnabled());
+}
+
+TEST_F(ButtonStylesInWindows, SwitchModeButtonCarriesTheOtherModesCaption) {
+    TFormMain form(paths());
+    form.show();
+    TButtonEx* button = form.pnMenu->btnSwitchMode;
+    const bool expert = form.isExpertMode();
+    EXPECT_EQ(button->text(), expert ? "Switch to Simple Mode" : "Switch to Expert Mode");
+    button->click();
+    EXPECT_NE(form.isExpertMode(), expert);
+    EXPECT_EQ(button->text(), expert ? "Switch to Expert Mode" : "Switch to Simple Mode");
+    // The hidden list-file buttons stay hidden while their commands change.
+    form.findChild<QAction*>("actSaveFileList")->setEnabled(true);
+    EXPECT_FALSE(form.pnMenu->btnSaveFileList->isVisible());
+    EXPECT_FALSE(form.pnMenu->btnLoadFileList->isVisible());
+}
+
+TEST_F(ButtonStylesInWindows, NumberBoxesAreRightAlignedEditBoxes) {
+    TFormMain form(paths());
+    for (const char* name : {"edAbrBitrate", "edFreeBitstream", "edScale", "edAthLower",
+                             "edLFilter", "edHFilterWidth", "edExpZN"}) {
+        SCOPED_TRACE(name);
+        const auto* box = form.findChild<TEditEx*>(name);
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->Alignment(), TEditEx::taRightJustify);
+        EXPECT_EQ(box->ColorOnEnter(),
+                  QApplication::palette().color(QPalette::Active, QPalette::Base));
+        EXPECT_FALSE(box->TabOnEnter());
+    }
+    // Free text stays a plain edit box.
+    EXPECT_EQ(form.findChild<TEditEx*>("edUserParams"), nullptr);
+}
+
+} // namespace
