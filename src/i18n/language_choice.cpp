@@ -79,6 +79,8 @@ std::string LanguageChoice::menuCaptionName(const std::string& caption) {
 int LanguageChoice::captionIndexOf(const std::vector<std::string>& captions,
                                    const std::string& langName) {
     const QString wanted = comparable(langName);
+    if (wanted.isEmpty())
+        return -1;
     for (std::size_t i = 0; i < captions.size(); ++i)
         if (comparable(menuCaptionName(captions[i])) == wanted)
             return static_cast<int>(i);

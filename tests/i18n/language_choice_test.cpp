@@ -55,6 +55,8 @@ TEST(LanguageChoice, MenuCaptionsLoseAcceleratorsAndBlanks) {
     EXPECT_EQ(LanguageChoice::captionIndexOf(captions, "FRANÇAIS"), 3);
     EXPECT_EQ(LanguageChoice::captionIndexOf(captions, "Italiano"), -1);
     EXPECT_EQ(LanguageChoice::captionIndexOf({}, "Deutsch"), -1);
+    // A caption source without a name (the program settings file) checks nothing.
+    EXPECT_EQ(LanguageChoice::captionIndexOf({"&", "English"}, ""), -1);
 }
 
 class LangFolder : public ::testing::Test {
