@@ -4,10 +4,6 @@
 #include <cctype>
 #include <initializer_list>
 
-const char* const CaptionTable::FallbackOpenDialogFilter =
-    "All supported files (WAV, MP3, MP2, MP1, ...)|"
-    "*.wav;*.pcm;*.aif;*.aiff;*.raw;*.mp3;*.mp2;*.mp1";
-
 namespace {
 
 using Role = CaptionRole;
@@ -131,7 +127,8 @@ void addMain(TableBuilder& t) {
 
     // The open dialog's filter is made of the OpenDialogFilterN keys that a language file
     // holds; the numbering may have gaps. The English file lists these pieces.
-    t.filter("OpenDialogFilter0", CaptionTable::FallbackOpenDialogFilter);
+    t.filter("OpenDialogFilter0", "All supported files (WAV, MP3, MP2, MP1, ...)|"
+                                  "*.wav;*.pcm;*.aif;*.aiff;*.raw;*.mp3;*.mp2;*.mp1");
     t.filter("OpenDialogFilter1", "WAV files (*.wav)|*.wav");
     t.filter("OpenDialogFilter2", "MP3 files (*.mp3)|*.mp3");
     t.filter("OpenDialogFilter3", "MP2 and MP1 files (*.mp2, *.mp1)|*.mp2;*.mp1");

@@ -62,11 +62,6 @@ public:
     // The page whose tab a section's "Caption" sets, or empty.
     static std::string tabPageOf(const std::string& section);
 
-    // The number of OpenDialogFilterN keys read when the open-dialog filter is built.
-    static constexpr int OpenDialogFilterCount = 21;
-    // The whole open-dialog filter used when a language file holds none of the keys.
-    static const char* const FallbackOpenDialogFilter;
-
     // The text of "English.ini": every key of the table with its default.
     static std::string englishLanguageFile();
 };

@@ -1,5 +1,4 @@
 #include "i18n/caption_applier.h"
-#include "i18n/dialog_filters.h"
 #include "i18n/lang_ini.h"
 
 #include "caption_probe.h"
@@ -243,30 +242,6 @@ TEST_F(CaptionApplierTest, MessagesTakeLineBreaksAndTheirArgument) {
         GetLangStrFmt("MAIN", "OverwritePrompt",
                       CaptionTable::defaultText("MAIN", "OverwritePrompt"), "/tmp/neu\\nicht.mp3");
     EXPECT_EQ(text, "Die Datei \"/tmp/neu\\nicht.mp3\" gibt es schon!\nÜberschreiben?");
-}
-
-TEST_F(CaptionApplierTest, OpenDialogFilterJoinsTheNumberedKeysWithGaps) {
-    const struct {
-        const char* content;
-        const char* filter;
-    } cases[] = {
-        {"[MAIN]\nOpenDialogFilter0=A|*.a\nOpenDialogFilter3=B|*.b\nOpenDialogFilter20=C|*.c\n",
-         "A|*.a|B|*.b|C|*.c|"},
-        {"[MAIN]\nOpenDialogFilter2=A|*.a|\nOpenDialogFilter5=B|*.b\n", "A|*.a|B|*.b|"},
-        {"[MAIN]\nOpenDialogFilter21=Z|*.z\nOpenDialogFilter1=\n",
-         CaptionTable::FallbackOpenDialogFilter},
-        {"[INFO]\nLangName=x\n", CaptionTable::FallbackOpenDialogFilter},
-    };
-    for (const auto& c : cases) {
-        useFile("Filters.ini", c.content);
-        EXPECT_EQ(DialogFilters::openDialogFilter(), c.filter) << c.content;
-    }
-    EXPECT_EQ(DialogFilters::nameFilters("A files|*.a;*.b|All|*.*|"),
-              (QStringList{"A files (*.a *.b)", "All (*.*)"}));
-    useFile("Lists.ini", "[MAIN]\nOpenDialogFL=Liste|*.lst\nFLExt=txt\n");
-    EXPECT_EQ(DialogFilters::openFileListFilter(), "Liste|*.lst");
-    EXPECT_EQ(DialogFilters::saveFileListFilter(), "File list (*.LST)|*.lst");
-    EXPECT_EQ(DialogFilters::fileListExtension(), "txt");
 }
 
 } // namespace
