@@ -1,16 +1,5 @@
-#include "app/form_query.h"
-#include "engine/form_errors.h"
-#include "engine/form_progress.h"
-#include "shell/form_main.h"
-
-#include <QApplication>
+#include "app/program_entry.h"
 
 int main(int argc, char* argv[]) {
-    QApplication application(argc, argv);
-    TFormMain formMain;
-    TFormProgress formProgress;
-    TFormErrors formErrors;
-    TFormQuery formQuery;
-    formMain.show();
-    return application.exec();
+    return ProgramEntry(argc, argv).run();
 }

@@ -144,11 +144,102 @@ struct IniFile::Lines {
 
 IniFile::IniFile(std::string path) : m_path(std::move(path)) {}
 
-IniFile::Lines IniFile::load() const {
-    Lines lines;
-    lines.content = fileContent(m_path, lines.exists);
-    lines.parse();
-    return lines;
+namespace {
+
+// Writes the new content beside the file and renames it over the original, so the
+// original stays whole when anything fails (full disk, read-only folder).
+void replaceFile(const std::string& path, const std::string& content) {
+    const std::string temporary = folderOf(path) + "/.brevlin-ini-XXXXXX";
+    std::vector<char> name(temporary.begin(), temporary.end());
+    name.push_back('\0');
+    const int fd = ::mkstemp(name.data());
+    if (fd < 0)
+        throw IniWriteError(path);
+    struct stat original;
+    const mode_t mode = ::stat(path.c_str(), &original) == 0 ? original.st_mode & 07777 : 0644;
+    bool ok = ::fchmod(fd, mode) == 0;
+    std::size_t written = 0;
+    while (ok && written < content.size()) {
+        const ssize_t count = ::write(fd, content.data() + written, content.size() - written);
+        if (count < 0 && errno == EINTR)
+            continue;
+        ok = count > 0;
+        if (ok)
+            written += static_cast<std::size_t>(count);
+    }
+    ok = ::close(fd) == 0 && ok;
+    if (!ok || ::rename(name.data(), path.c_str()) != 0) {
+        ::unlink(name.data());
+        throw IniWriteError(path);
+    }
+}
+
+} // namespace
+
+bool IniFile::Stamp::operator==(const Stamp& other) const {
+    return exists == other.exists && device == other.device && inode == other.inode &&
+           size == other.size && seconds == other.seconds && nanoseconds == other.nanoseconds;
+}
+
+IniFile::Stamp IniFile::stampOf(const std::string& path) {
+    Stamp stamp;
+    struct stat info;
+    if (::stat(path.c_str(), &info) != 0)
+        return stamp;
+    stamp.exists = true;
+    stamp.device = info.st_dev;
+    stamp.inode = info.st_ino;
+    stamp.size = static_cast<unsigned long long>(info.st_size);
+    stamp.seconds = info.st_mtim.tv_sec;
+    stamp.nanoseconds = info.st_mtim.tv_nsec;
+    return stamp;
+}
+
+// The parsed file, read again when another writer changed it (every write here replaces
+// the file, so its inode changes too).
+const IniFile::Lines& IniFile::lines() const {
+    if (m_updateDepth > 0 && m_lines)
+        return *m_lines;
+    const Stamp stamp = stampOf(m_path);
+    if (!m_lines || !(stamp == m_stamp)) {
+        auto lines = std::make_shared<Lines>();
+        lines->content = fileContent(m_path, lines->exists);
+        lines->parse();
+        m_lines = std::move(lines);
+        m_stamp = stamp;
+    }
+    return *m_lines;
+}
+
+void IniFile::store(std::string content) {
+    auto lines = std::make_shared<Lines>();
+    lines->exists = true;
+    lines->content = std::move(content);
+    lines->parse();
+    m_lines = std::move(lines);
+    if (m_updateDepth > 0) {
+        m_updatePending = true;
+        return;
+    }
+    try {
+        replaceFile(m_path, m_lines->content);
+    } catch (...) {
+        m_lines.reset();
+        throw;
+    }
+    m_stamp = stampOf(m_path);
+}
+
+void IniFile::beginUpdate() {
+    if (m_updateDepth++ == 0)
+        lines();
+}
+
+void IniFile::endUpdate() {
+    if (m_updateDepth == 0 || --m_updateDepth > 0 || !m_updatePending)
+        return;
+    m_updatePending = false;
+    store(m_lines->content);
 }
 
 bool IniFile::exists() const {
@@ -157,7 +248,7 @@ bool IniFile::exists() const {
 
 std::string IniFile::readString(const std::string& section, const std::string& key,
                                 const std::string& defaultValue) const {
-    const Lines lines = load();
+    const Lines& lines = this->lines();
     const std::size_t index = lines.keyLine(section, key);
     if (index == std::string::npos)
         return defaultValue;
@@ -194,19 +285,19 @@ bool IniFile::readBool(const std::string& section, const std::string& key,
 }
 
 bool IniFile::hasKey(const std::string& section, const std::string& key) const {
-    return load().keyLine(section, key) != std::string::npos;
+    return lines().keyLine(section, key) != std::string::npos;
 }
 
 std::vector<std::string> IniFile::sectionNames() const {
     std::vector<std::string> names;
-    for (const auto& line : load().lines)
+    for (const auto& line : lines().lines)
         if (line.isSection)
             names.push_back(line.name);
     return names;
 }
 
 std::vector<std::string> IniFile::keyNames(const std::string& section) const {
-    const Lines lines = load();
+    const Lines& lines = this->lines();
     std::vector<std::string> names;
     const std::size_t body = lines.sectionBody(section);
     for (std::size_t i = body; i < lines.lines.size() && !lines.lines[i].isSection; ++i)
@@ -215,42 +306,10 @@ std::vector<std::string> IniFile::keyNames(const std::string& section) const {
     return names;
 }
 
-namespace {
-
-// Writes the new content beside the file and renames it over the original, so the
-// original stays whole when anything fails (full disk, read-only folder).
-void replaceFile(const std::string& path, const std::string& content) {
-    const std::string temporary = folderOf(path) + "/.brevlin-ini-XXXXXX";
-    std::vector<char> name(temporary.begin(), temporary.end());
-    name.push_back('\0');
-    const int fd = ::mkstemp(name.data());
-    if (fd < 0)
-        throw IniWriteError(path);
-    struct stat original;
-    const mode_t mode = ::stat(path.c_str(), &original) == 0 ? original.st_mode & 07777 : 0644;
-    bool ok = ::fchmod(fd, mode) == 0;
-    std::size_t written = 0;
-    while (ok && written < content.size()) {
-        const ssize_t count = ::write(fd, content.data() + written, content.size() - written);
-        if (count < 0 && errno == EINTR)
-            continue;
-        ok = count > 0;
-        if (ok)
-            written += static_cast<std::size_t>(count);
-    }
-    ok = ::close(fd) == 0 && ok;
-    if (!ok || ::rename(name.data(), path.c_str()) != 0) {
-        ::unlink(name.data());
-        throw IniWriteError(path);
-    }
-}
-
-} // namespace
-
 void IniFile::writeString(const std::string& section, const std::string& key,
                           const std::string& value) {
-    Lines lines = load();
-    std::string& content = lines.content;
+    const Lines& lines = this->lines();
+    std::string content = lines.content;
     const std::string entry = key + "=" + value;
     const std::size_t index = lines.keyLine(section, key);
     if (index != std::string::npos) {
@@ -274,7 +333,7 @@ void IniFile::writeString(const std::string& section, const std::string& key,
             content += lines.lineEnd;
         content += "[" + section + "]" + lines.lineEnd + entry + lines.lineEnd;
     }
-    replaceFile(m_path, content);
+    store(std::move(content));
 }
 
 void IniFile::writeInteger(const std::string& section, const std::string& key, long value) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -13,7 +14,9 @@
 //   (a new section goes to the end of the file), and keeps every other byte as it was;
 // - a write replaces the file through a temporary file, so the old file stays whole
 //   when the write fails.
-// Texts are UTF-8 byte strings.
+// Texts are UTF-8 byte strings. The parsed file is kept between calls and read again only
+// when the file on disk changed; beginUpdate()/endUpdate() gather many writes into one
+// replacement of the file.
 class IniFile {
 public:
     static constexpr std::size_t MaxValueLength = 2047;
@@ -40,11 +43,28 @@ public:
     // Booleans are written as "1" and "0".
     void writeBool(const std::string& section, const std::string& key, bool value);
 
+    // Between these calls writes change only the kept copy; endUpdate() replaces the file
+    // once (and raises IniWriteError when that fails). Calls may nest.
+    void beginUpdate();
+    void endUpdate();
+
 private:
     struct Lines;
-    Lines load() const;
+    struct Stamp {
+        bool exists = false;
+        unsigned long long device = 0, inode = 0, size = 0;
+        long long seconds = 0, nanoseconds = 0;
+        bool operator==(const Stamp& other) const;
+    };
+    static Stamp stampOf(const std::string& path);
+    const Lines& lines() const;
+    void store(std::string content);
 
     std::string m_path;
+    mutable std::shared_ptr<const Lines> m_lines;
+    mutable Stamp m_stamp;
+    int m_updateDepth = 0;
+    bool m_updatePending = false;
 };
 
 class IniWriteError : public std::runtime_error {

@@ -155,3 +155,42 @@ TEST(IniFileRead, ListsSectionsAndKeys) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(IniFileCache, SeesChangesMadeByOtherWriters) {
+    TempFolder folder;
+    const std::string path = folder.write("c.ini", "[a]\nk=1\n");
+    IniFile ini(path);
+    EXPECT_EQ(ini.readString("a", "k", ""), "1");
+    IniFile other(path);
+    other.writeString("a", "k", "2");
+    EXPECT_EQ(ini.readString("a", "k", ""), "2");
+    folder.write("c.ini", "[a]\nk=3\n"); // rewritten in place by someone else
+    EXPECT_EQ(ini.readString("a", "k", ""), "3");
+}
+
+TEST(IniFileUpdate, GathersWritesIntoOneReplacement) {
+    TempFolder folder;
+    IniFile ini(folder.write("u.ini", "[a]\nk=old\n"));
+    ini.beginUpdate();
+    ini.writeString("a", "k", "new");
+    ini.beginUpdate();
+    ini.writeBool("b", "flag", true);
+    ini.endUpdate();
+    EXPECT_EQ(TempFolder::read(ini.path()), "[a]\nk=old\n"); // nothing written yet
+    EXPECT_EQ(ini.readString("a", "k", ""), "new");
+    ini.endUpdate();
+    EXPECT_EQ(TempFolder::read(ini.path()), "[a]\nk=new\n[b]\nflag=1\n");
+}
+
+TEST(IniFileUpdate, FailedReplacementRaisesAtTheEnd) {
+    TempFolder folder;
+    IniFile ini(folder.file("missing/u.ini"));
+    ini.beginUpdate();
+    EXPECT_NO_THROW(ini.writeString("a", "k", "v"));
+    EXPECT_THROW(ini.endUpdate(), IniWriteError);
+    EXPECT_EQ(ini.readString("a", "k", "none"), "none");
+}
+
+} // namespace

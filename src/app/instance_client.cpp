@@ -1,0 +1,66 @@
+#include "app/instance_client.h"
+
+#include "app/hand_off_codec.h"
+#include "app/program_start.h"
+
+#include <QLocalSocket>
+
+namespace {
+
+class Connection {
+public:
+    explicit Connection(const std::string& socketPath) {
+        m_socket.connectToServer(QString::fromStdString(socketPath));
+    }
+    bool connected() { return m_socket.waitForConnected(InstanceClient::ReplyTimeoutMs); }
+
+    void send(char kind, const std::string& payload = std::string()) {
+        const std::string message = HandOffCodec::encode(kind, payload);
+        m_socket.write(message.data(), static_cast<qint64>(message.size()));
+        m_socket.flush();
+    }
+
+    // The next message, or false when the other side closed, sent garbage or is silent.
+    bool receive(HandOffCodec::Message& message) {
+        for (;;) {
+            const HandOffCodec::Take taken = HandOffCodec::take(m_buffer, message);
+            if (taken != HandOffCodec::Take::Incomplete)
+                return taken == HandOffCodec::Take::Complete;
+            if (!m_socket.waitForReadyRead(InstanceClient::ReplyTimeoutMs))
+                return false;
+            const QByteArray data = m_socket.readAll();
+            m_buffer.append(data.constData(), static_cast<std::size_t>(data.size()));
+        }
+    }
+
+    bool receive(char kind, std::string& payload) {
+        HandOffCodec::Message message;
+        if (!receive(message) || message.kind != kind)
+            return false;
+        payload = message.payload;
+        return true;
+    }
+
+private:
+    QLocalSocket m_socket;
+    std::string m_buffer;
+};
+
+} // namespace
+
+bool InstanceClient::handOff(const std::string& socketPath, const std::string& ownExecutable,
+                             const std::string& fileName) {
+    Connection connection(socketPath);
+    if (!connection.connected())
+        return false;
+    connection.send(HandOffCodec::Identify);
+    std::string executable;
+    std::string windowClass;
+    std::string acknowledgement;
+    if (!connection.receive(HandOffCodec::Executable, executable) ||
+        !connection.receive(HandOffCodec::MainWindow, windowClass) ||
+        !ProgramStart::isRunningInstance(ownExecutable, executable, windowClass))
+        return false;
+    connection.send(HandOffCodec::File, fileName);
+    return connection.receive(HandOffCodec::Acknowledge, acknowledgement);
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QLocalServer>
+#include <QObject>
+#include <string>
+
+class QLocalSocket;
+class QWidget;
+
+// Run by the first interactive instance: answers a second instance's questions (the
+// executable path and the main window's class) and takes the file name it hands over.
+// On a hand-off it brings the main window to the front, passes the name on through
+// handOffReceived and then acknowledges, so the sender knows it was handled.
+class InstanceServer : public QObject {
+    Q_OBJECT
+public:
+    explicit InstanceServer(QWidget* mainWindow, QObject* parent = nullptr);
+
+    // Listens at the socket path; a socket left behind by an instance that died is
+    // removed first (the caller holds the instance lock, so no live instance owns it).
+    bool listen(const std::string& socketPath);
+
+signals:
+    void activated();
+    void handOffReceived(const std::string& fileName);
+
+private:
+    void serve(QLocalSocket* socket);
+    void answer(QLocalSocket* socket, char kind, const std::string& payload);
+
+    QWidget* m_mainWindow;
+    QLocalServer m_server;
+};

@@ -1,0 +1,99 @@
+#include "app/program_entry.h"
+
+#include "app/form_query.h"
+#include "app/instance_client.h"
+#include "app/instance_server.h"
+#include "engine/form_errors.h"
+#include "engine/form_progress.h"
+#include "shell/form_main.h"
+#include "util/instance_lock.h"
+
+#include <QApplication>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+
+namespace {
+
+void report(const std::string& line) {
+    if (!std::getenv("BREVLIN_INSTANCE_REPORT"))
+        return;
+    std::fputs((line + "\n").c_str(), stdout);
+    std::fflush(stdout);
+}
+
+std::string hex(const std::string& bytes) {
+    static const char digits[] = "0123456789abcdef";
+    std::string out;
+    for (const unsigned char c : bytes) {
+        out += digits[c >> 4];
+        out += digits[c & 15];
+    }
+    return out;
+}
+
+} // namespace
+
+ProgramEntry::ProgramEntry(int& argc, char** argv)
+    : m_argc(argc), m_argv(argv), m_arguments(ProgramArguments::fromMain(argc, argv)),
+      m_paths(ProgramPaths::forThisProcess()), m_start(m_arguments, m_paths.settingsFile()) {
+    ProgramArguments::setCurrent(m_arguments);
+}
+
+ProgramEntry::~ProgramEntry() = default;
+
+std::string ProgramEntry::socketPath() {
+    return InstanceLock::pathFor(ProgramStart::MutexName, ".socket");
+}
+
+int ProgramEntry::run() {
+    // Batch runs neither take nor test the instance lock.
+    if (!m_start.batch())
+        m_lock = std::make_unique<InstanceLock>(ProgramStart::MutexName);
+    switch (m_start.choose(m_lock && m_lock->alreadyExisted())) {
+    case ProgramStart::Path::HandOff:
+        report("start handoff");
+        return handOff();
+    case ProgramStart::Path::Interactive:
+        report("start interactive");
+        return runWindows(!m_lock->alreadyExisted());
+    case ProgramStart::Path::Batch:
+        report("start batch");
+        return runWindows(false);
+    }
+    return 0;
+}
+
+int ProgramEntry::handOff() {
+    std::this_thread::sleep_for(ProgramStart::handOffWait());
+    // Only the first argument is handed over; nothing is reported on this road.
+    const std::string fileName = m_arguments.at(1);
+    if (!fileName.empty()) {
+        QCoreApplication application(m_argc, m_argv);
+        InstanceClient::handOff(socketPath(), m_paths.executable(), fileName);
+    }
+    return 0;
+}
+
+int ProgramEntry::runWindows(bool serveHandOffs) {
+    QApplication application(m_argc, m_argv);
+    TFormMain formMain;
+    TFormProgress formProgress;
+    TFormErrors formErrors;
+    // The query dialog is created last: in a batch run its creation starts the batch
+    // conversion, which ends the process with the encoder's exit code.
+    TFormQuery formQuery;
+    if (m_start.batch())
+        return 0;
+
+    InstanceServer server(&formMain);
+    QObject::connect(&server, &InstanceServer::handOffReceived, &formMain,
+                     &TFormMain::receiveHandOff);
+    QObject::connect(&server, &InstanceServer::activated, [] { report("activated"); });
+    QObject::connect(&server, &InstanceServer::handOffReceived,
+                     [](const std::string& fileName) { report("received " + hex(fileName)); });
+    if (serveHandOffs && server.listen(socketPath()))
+        report("listening");
+    formMain.show();
+    return application.exec();
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "app/program_start.h"
+#include "util/program_arguments.h"
+#include "util/program_paths.h"
+
+#include <memory>
+#include <string>
+
+class InstanceLock;
+
+// The program's start: batch or interactive, the single-instance rule, and the four
+// windows created in their fixed order (main, progress, error log, query).
+//
+// With the environment variable BREVLIN_INSTANCE_REPORT set, the program prints what
+// it decided and received on standard output ("start interactive|handoff|batch",
+// "listening", "activated", "received <hex bytes>"), so tests with two real processes
+// can follow it.
+class ProgramEntry {
+public:
+    ProgramEntry(int& argc, char** argv);
+    ~ProgramEntry();
+
+    // Runs the program and returns the process's exit status.
+    int run();
+
+    // Where the first interactive instance listens for hand-offs.
+    static std::string socketPath();
+
+private:
+    int handOff();
+    int runWindows(bool serveHandOffs);
+
+    int& m_argc;
+    char** m_argv;
+    ProgramArguments m_arguments;
+    ProgramPaths m_paths;
+    ProgramStart m_start;
+    std::unique_ptr<InstanceLock> m_lock;
+};

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+
+// Receives what the console runner produces while a child runs. The progress window
+// fills it in the program; tests fill it with small recorders.
+class ConsoleLineSink {
+public:
+    virtual ~ConsoleLineSink() = default;
+    // Every finished line, including the final one after the child has ended.
+    // processId is the child's id, so the receiver can terminate it.
+    virtual void lineFinished(int processId, const std::string& line) = 0;
+    // Called at least every ConsoleRunner::IdleInterval while the runner waits for
+    // output or for the child's end, so windows can process their events.
+    virtual void idle() {}
+};

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class ConsoleLineSink;
+
+// Runs one console program, the encoder in practice, as a child with standard output
+// and standard error on one pipe and standard input from /dev/null. The child gets the
+// argument vector as it is (no shell ever), this process's environment and folder.
+// Its output is assembled into console lines (LineAssembler), which go to the
+// output-line list and to the sink as they are finished.
+class ConsoleRunner {
+public:
+    // How long the child may take to exit after its output has closed.
+    static constexpr std::chrono::milliseconds DefaultExitWait{5000};
+    // The longest stretch between two idle calls while the runner waits.
+    static constexpr std::chrono::milliseconds IdleInterval{50};
+    // The exit code of a child still running after the exit wait; it is reaped later.
+    static constexpr std::uint32_t StillActive = 259;
+    static constexpr std::size_t ReadSize = 1025;
+
+    explicit ConsoleRunner(std::chrono::milliseconds exitWait = DefaultExitWait);
+
+    // Runs program with arguments (argument 1 onwards) and returns its exit code: the
+    // exit status, 1 for a child ended by ProcessTable::terminate (an abort), 128 + the
+    // signal for a child ended by another signal, StillActive for one that outlived the
+    // exit wait. outputLines and sink may be null. Raises ConsoleRunError when the
+    // program cannot be started; every descriptor is closed on every path.
+    std::uint32_t RunConsole(const std::string& program, const std::vector<std::string>& arguments,
+                             std::vector<std::string>* outputLines, ConsoleLineSink* sink) const;
+
+    // The program's path as it will be run: a name without "/" is searched in PATH, a
+    // name with "/" is taken as it is. Raises ConsoleRunError "Could not find file <path>"
+    // when it is not there, and "Executable image is not a supported type" when it is not
+    // an executable program (not executable, a folder, neither ELF nor "#!" script).
+    static std::string findProgram(const std::string& program);
+
+private:
+    std::chrono::milliseconds m_exitWait;
+};

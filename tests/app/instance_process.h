@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// A copy of the real program running as a child of the test, with its arguments as
+// exact bytes, extra environment variables, and its standard output readable line by
+// line.
+class InstanceProcess {
+public:
+    InstanceProcess(const std::string& program, const std::vector<std::string>& arguments,
+                    const std::vector<std::string>& environment);
+    ~InstanceProcess();
+    InstanceProcess(const InstanceProcess&) = delete;
+    InstanceProcess& operator=(const InstanceProcess&) = delete;
+
+    // Waits for the next output line; "" when the output ended or nothing came in time.
+    std::string nextLine();
+    // Waits for the process to end and returns its exit status (-1 for a signal).
+    int waitForExit();
+    // Ends the process (SIGTERM) and waits for it.
+    void stop();
+
+private:
+    int m_pid = -1;
+    int m_output = -1;
+    std::string m_buffer;
+};
