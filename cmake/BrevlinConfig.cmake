@@ -7,3 +7,13 @@ if(BREVLIN_SANITIZE)
   target_compile_options(brevlin_config INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   target_link_options(brevlin_config INTERFACE -fsanitize=address,undefined)
 endif()
+
+# Fuzz targets need clang's libFuzzer; the project code is instrumented for it too.
+option(BREVLIN_FUZZ "Build the libFuzzer targets under fuzz/ (clang only)" OFF)
+if(BREVLIN_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    message(FATAL_ERROR "BREVLIN_FUZZ needs clang: configure with CXX=clang++")
+  endif()
+  target_compile_options(brevlin_config INTERFACE -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+  target_link_options(brevlin_config INTERFACE -fsanitize=address,undefined)
+endif()

@@ -1,5 +1,130 @@
 #include "engine/form_errors.h"
 
-TFormErrors::TFormErrors(QWidget* parent) : QDialog(parent) {
+#include "engine/log_memo.h"
+#include "i18n/lang_ini.h"
+#include "util/program_paths.h"
+
+#include <QAction>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <cstdlib>
+
+namespace {
+
+QPushButton* makeButton(const char* name, QWidget* parent) {
+    auto* button = new QPushButton(parent);
+    button->setObjectName(name);
+    return button;
+}
+
+QAction* makeAction(const char* name, QWidget* parent) {
+    auto* action = new QAction(parent);
+    action->setObjectName(name);
+    parent->addAction(action);
+    return action;
+}
+
+} // namespace
+
+TFormErrors::TFormErrors(QWidget* parent) : TFormErrors(ProgramPaths::forThisProcess(), parent) {}
+
+TFormErrors::TFormErrors(const ProgramPaths& paths, QWidget* parent)
+    : QDialog(parent), m_log(paths.errorLogFile()) {
     setObjectName("FormErrors");
+    setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint);
+    resize(437, 241);
+    setMinimumSize(440, 240);
+
+    me = makeLogMemo(this);
+    Panel1 = new QWidget(this);
+    Panel1->setObjectName("Panel1");
+    btnTerminate = makeButton("btnTerminate", Panel1);
+    btnSave = makeButton("btnSave", Panel1);
+    btnClear = makeButton("btnClear", Panel1);
+    btnAbort = makeButton("btnAbort", Panel1);
+    auto* buttons = new QHBoxLayout(Panel1);
+    for (QPushButton* button : {btnTerminate, btnSave, btnClear, btnAbort})
+        buttons->addWidget(button);
+    buttons->addStretch();
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(me);
+    layout->addWidget(Panel1);
+
+    actEsc = makeAction("actEsc", this);
+    actEsc->setShortcut(Qt::Key_Escape);
+    actClearErrors = makeAction("actClearErrors", this);
+    connect(actEsc, &QAction::triggered, this, &QWidget::hide);
+    connect(actClearErrors, &QAction::triggered, this, [this] { actClearErrorsExecute(); });
+    connect(btnAbort, &QPushButton::clicked, actEsc, &QAction::trigger);
+    connect(btnClear, &QPushButton::clicked, actClearErrors, &QAction::trigger);
+    connect(btnTerminate, &QPushButton::clicked, this, [this] { btnTerminateClick(); });
+    connect(btnSave, &QPushButton::clicked, this, [this] { btnSaveClick(); });
+
+    dlgSave = new QFileDialog(this);
+    dlgSave->setObjectName("dlgSave");
+    dlgSave->setAcceptMode(QFileDialog::AcceptSave);
+    dlgSave->setOption(QFileDialog::DontUseNativeDialog);
+    dlgSave->setDefaultSuffix("log");
+    dlgSave->setNameFilter("LOG (*.log)");
+    dlgSave->setDirectory(QString::fromStdString(paths.programFolder()));
+    dlgSave->selectFile("BVN_Errors.log");
+
+    m_log.setChangeListener([this] { showLines(); });
+    LoadStrings();
+}
+
+void TFormErrors::LoadStrings() {
+    setWindowTitle(QString::fromStdString(GetLangStr("MAIN", "Errors", "Errors")));
+    actEsc->setText(QString::fromStdString(GetLangStr("MAIN", "Close", "Close")));
+    actClearErrors->setText(QString::fromStdString(GetLangStr("MAIN", "Clear", "Clear")));
+    btnAbort->setText(actEsc->text());
+    btnClear->setText(actClearErrors->text());
+    btnTerminate->setText(
+        QString::fromStdString(GetLangStr("MAIN", "Terminate", "Terminate application")));
+    btnSave->setText(QString::fromStdString(GetLangStr("MAIN", "SaveErrorLog", "Save...")));
+    m_log.LoadStrings();
+}
+
+void TFormErrors::AddError(const std::string& message, const std::string& module,
+                           const std::string& function) {
+    m_log.AddError(message, module, function);
+}
+
+void TFormErrors::ClearErrors() {
+    m_log.ClearErrors();
+}
+
+void TFormErrors::ShowErrors() {
+    show();
+    raise();
+}
+
+void TFormErrors::SaveErrorLog() const {
+    m_log.SaveErrorLog();
+}
+
+void TFormErrors::actClearErrorsExecute() {
+    if (m_log.bSaveErrorLog)
+        m_log.SaveErrorLog();
+    m_log.ClearErrors();
+}
+
+void TFormErrors::btnTerminateClick() {
+    if (m_log.bSaveErrorLog)
+        m_log.SaveErrorLog();
+    // At once: no close handler runs and no settings are saved.
+    std::_Exit(1);
+}
+
+void TFormErrors::btnSaveClick() {
+    if (dlgSave->exec() == QDialog::Accepted && !dlgSave->selectedFiles().isEmpty())
+        m_log.saveAs(dlgSave->selectedFiles().constFirst().toStdString());
+}
+
+void TFormErrors::showLines() {
+    showLogLines(me, m_log.lines());
 }

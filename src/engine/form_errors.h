@@ -1,10 +1,48 @@
 #pragma once
 
+#include "engine/error_log.h"
+
 #include <QDialog>
 
-// The error-log window: failures of conversions and unexpected exceptions.
+class QAction;
+class QFileDialog;
+class QPlainTextEdit;
+class QPushButton;
+class QWidget;
+class ProgramPaths;
+
+// The error-log window: failures of conversions and unexpected exceptions. It shows the
+// lines of its ErrorLog and offers to save, clear or end the program at once.
 class TFormErrors : public QDialog {
     Q_OBJECT
 public:
     explicit TFormErrors(QWidget* parent = nullptr);
+    TFormErrors(const ProgramPaths& paths, QWidget* parent = nullptr);
+
+    ErrorLog& errorLog() { return m_log; }
+    void AddError(const std::string& message, const std::string& module,
+                  const std::string& function);
+    void ClearErrors();
+    void ShowErrors();
+    int ErrorCount() const { return m_log.ErrorCount(); }
+    void SaveErrorLog() const;
+    void LoadStrings();
+
+    QPlainTextEdit* me;
+    QWidget* Panel1;
+    QPushButton* btnTerminate;
+    QPushButton* btnSave;
+    QPushButton* btnClear;
+    QPushButton* btnAbort;
+    QAction* actEsc;
+    QAction* actClearErrors;
+    QFileDialog* dlgSave;
+
+private:
+    void actClearErrorsExecute();
+    void btnTerminateClick();
+    void btnSaveClick();
+    void showLines();
+
+    ErrorLog m_log;
 };

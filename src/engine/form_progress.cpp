@@ -1,5 +1,267 @@
 #include "engine/form_progress.h"
 
-TFormProgress::TFormProgress(QWidget* parent) : QDialog(parent) {
+#include "engine/log_memo.h"
+#include "engine/progress_panel.h"
+#include "engine/progress_rules.h"
+#include "engine/run_state.h"
+#include "engine/terminate_app.h"
+#include "i18n/lang_ini.h"
+#include "util/program_paths.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <fstream>
+
+namespace {
+
+template <class Widget> Widget* named(Widget* widget, const char* name) {
+    widget->setObjectName(name);
+    return widget;
+}
+
+QAction* makeAction(const char* name, QWidget* parent) {
+    auto* action = named(new QAction(parent), name);
+    parent->addAction(action);
+    return action;
+}
+
+// A button that shows its action's text and runs it, and follows its visibility.
+void bindButton(QPushButton* button, QAction* action) {
+    button->setText(action->text());
+    QObject::connect(button, &QPushButton::clicked, action, &QAction::trigger);
+    QObject::connect(action, &QAction::changed, button, [button, action] {
+        button->setText(action->text());
+        button->setVisible(action->isVisible());
+    });
+}
+
+} // namespace
+
+TFormProgress::TFormProgress(QWidget* parent)
+    : TFormProgress(RunState::instance(), ProgramPaths::forThisProcess().lastOperationFile(),
+                    parent) {}
+
+TFormProgress::TFormProgress(RunState& state, std::string lastOperationFile, QWidget* parent)
+    : QDialog(parent), m_state(state), m_lastOperationFile(std::move(lastOperationFile)),
+      m_lamePath([] { return ProgramPaths::forThisProcess().defaultLamePath(); }),
+      m_selectedCount([] { return 0; }) {
     setObjectName("FormProgress");
+    setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint);
+    resize(640, 396);
+    setMinimumSize(450, 250);
+
+    me = makeLogMemo(this);
+    pnProgress = named(new QWidget(this), "pnProgress");
+    pbFile = makeGauge("pbFile", pnProgress);
+    pbTotal = makeGauge("pbTotal", pnProgress);
+    lblFile = named(new QLabel(pnProgress), "lblFile");
+    lblTotal = named(new QLabel(pnProgress), "lblTotal");
+    auto* gauges = new QGridLayout(pnProgress);
+    gauges->addWidget(lblFile, 0, 0);
+    gauges->addWidget(pbFile, 0, 1);
+    gauges->addWidget(lblTotal, 1, 0);
+    gauges->addWidget(pbTotal, 1, 1);
+    gauges->setColumnStretch(1, 1);
+
+    pnButtons = named(new QWidget(this), "pnButtons");
+    btnMinimizeToTray = named(new QPushButton(pnButtons), "btnMinimizeToTray");
+    btnAbortA = named(new QPushButton(pnButtons), "btnAbortA");
+    btnAbort = named(new QPushButton(pnButtons), "btnAbort");
+    auto* buttons = new QHBoxLayout(pnButtons);
+    buttons->addWidget(btnMinimizeToTray);
+    buttons->addStretch();
+    buttons->addWidget(btnAbortA);
+    buttons->addWidget(btnAbort);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(me, 1);
+    layout->addWidget(pnProgress);
+    layout->addWidget(pnButtons);
+
+    actAbort = makeAction("actAbort", this);
+    actAbortA = makeAction("actAbortA", this);
+    actEsc = makeAction("actEsc", this);
+    actEsc->setShortcut(Qt::Key_Escape);
+    connect(actAbort, &QAction::triggered, this, [this] { actAbortExecute(); });
+    connect(actAbortA, &QAction::triggered, this, [this] { actAbortAExecute(); });
+    connect(actEsc, &QAction::triggered, this, [this] { actEscExecute(); });
+    bindButton(btnAbort, actAbort);
+    bindButton(btnAbortA, actAbortA);
+
+    LoadStrings();
+}
+
+void TFormProgress::setMainPanel(TProgressPanel* panel) {
+    m_mainPanel = panel;
+    bindButton(panel->btnAbort, actAbort);
+    bindButton(panel->btnAbortA, actAbortA);
+    panel->btnAbortA->setVisible(actAbortA->isVisible());
+    LoadStrings();
+}
+
+void TFormProgress::setLamePathSource(std::function<std::string()> source) {
+    m_lamePath = std::move(source);
+}
+
+void TFormProgress::setSelectedCountSource(std::function<int()> source) {
+    m_selectedCount = std::move(source);
+}
+
+void TFormProgress::LoadStrings() {
+    actAbort->setText(QString::fromStdString(GetLangStr("MAIN", "Abort", "Abort")));
+    actAbortA->setText(QString::fromStdString(
+        GetLangStr("MAIN", "AbortAfterCurrent", "Abort after current file")));
+    const QString fileText = QString::fromStdString(GetLangStr("MAIN", "lblFile", "File :"));
+    const QString totalText = QString::fromStdString(GetLangStr("MAIN", "lblTotal", "Total :"));
+    lblFile->setText(fileText);
+    lblTotal->setText(totalText);
+    if (m_mainPanel) {
+        m_mainPanel->lblFile->setText(fileText);
+        m_mainPanel->lblTotal->setText(totalText);
+    }
+    setWindowTitle("Progress");
+    me->clear();
+    fitAbortAButtons();
+}
+
+void TFormProgress::fitAbortAButtons() {
+    for (QPushButton* button : {btnAbortA, m_mainPanel ? m_mainPanel->btnAbortA : nullptr})
+        if (button)
+            button->setFixedWidth(button->fontMetrics().horizontalAdvance(actAbortA->text()) + 20);
+}
+
+void TFormProgress::BeginEncoding() {
+    me->clear();
+    setGauges(0, 0);
+    actAbortA->setVisible(m_selectedCount() > 1);
+    setAbortAColour(palette().color(QPalette::WindowText));
+    LoadStrings();
+}
+
+void TFormProgress::EndEncoding() {
+    setGauges(100, 100);
+    actAbortA->setVisible(false);
+    setWindowTitle(QString::fromStdString(
+        m_state.bAbort ? GetLangStr("MAIN", "OperationAborted", "Operation aborted by user!")
+                       : GetLangStr("MAIN", "Done", "Done")));
+    std::ofstream out(m_lastOperationFile, std::ios::binary | std::ios::trunc);
+    for (const auto& line : memoLines())
+        out << line << '\n';
+    if (m_mainPanel)
+        m_mainPanel->hide();
+}
+
+void TFormProgress::conev(int, const std::string&) {
+    processMessages();
+    try {
+        ++m_state.LineCount;
+        if (m_state.bAbort)
+            TerminateApp(m_lamePath());
+        RemoveAmplificationLines(m_state.OutputLines);
+        if (RefreshLogAt(m_state.LineCount, m_state.bDecoding))
+            refreshMemo();
+        if (m_state.OutputLines.empty())
+            return;
+        if (const auto percent =
+                FileProgressFromLine(m_state.OutputLines.back(), m_state.bDecoding)) {
+            SetFileProgress(*percent);
+            SetTotalProgress(*percent);
+        }
+    } catch (...) {
+        // A bad line must never stop the encoder's run; the next line is handled normally.
+    }
+}
+
+void TFormProgress::refreshMemo() {
+    showLogLines(me, m_state.OutputLines);
+}
+
+bool TFormProgress::TerminateApp(const std::string& exePath) {
+    return ::TerminateApp(exePath);
+}
+
+void TFormProgress::SetFileProgress(int percent) {
+    pbFile->setValue(percent);
+    if (m_mainPanel)
+        m_mainPanel->pbFile->setValue(percent);
+}
+
+void TFormProgress::SetTotalProgress(int filePercent) {
+    if (const auto total = TotalProgress(m_state.CurrentFileNo, m_state.FileCount, filePercent))
+        setTotalGauges(*total);
+}
+
+void TFormProgress::setGauges(int file, int total) {
+    SetFileProgress(file);
+    setTotalGauges(total);
+}
+
+void TFormProgress::setTotalGauges(int total) {
+    pbTotal->setValue(total);
+    if (m_mainPanel)
+        m_mainPanel->pbTotal->setValue(total);
+}
+
+void TFormProgress::addMemoLine(const std::string& line) {
+    me->appendPlainText(QString::fromStdString(line));
+}
+
+std::vector<std::string> TFormProgress::memoLines() const {
+    return logLines(me);
+}
+
+void TFormProgress::processMessages() {
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+void TFormProgress::actAbortExecute() {
+    if (!m_state.bConverting) {
+        close();
+        return;
+    }
+    m_state.bAbort = true;
+    if (m_batch)
+        TerminateApp(m_lamePath());
+    processMessages();
+}
+
+void TFormProgress::actAbortAExecute() {
+    m_state.bAbortAfterCurrent = true;
+    setAbortAColour(Qt::red);
+}
+
+void TFormProgress::actEscExecute() {
+    if (!m_state.bConverting)
+        close();
+}
+
+void TFormProgress::setAbortAColour(const QColor& colour) {
+    for (QPushButton* button : {btnAbortA, m_mainPanel ? m_mainPanel->btnAbortA : nullptr}) {
+        if (!button)
+            continue;
+        QPalette palette = button->palette();
+        palette.setColor(QPalette::ButtonText, colour);
+        button->setPalette(palette);
+    }
+}
+
+void TFormProgress::closeEvent(QCloseEvent* event) {
+    if (m_state.bConverting)
+        event->ignore();
+    else
+        QDialog::closeEvent(event);
+}
+
+void TFormProgress::reject() {
+    if (!m_state.bConverting)
+        QDialog::reject();
 }

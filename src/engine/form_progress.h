@@ -1,10 +1,92 @@
 #pragma once
 
-#include <QDialog>
+#include "engine/console_line_sink.h"
 
-// The progress window: the encoder's output and the file and total gauges.
-class TFormProgress : public QDialog {
+#include <QDialog>
+#include <functional>
+#include <string>
+
+class QAction;
+class QLabel;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+class QWidget;
+class TProgressPanel;
+struct RunState;
+
+// The progress window: the encoder's console mirror and the file and total gauges, kept
+// in step with the main window's progress panel, and the two ways to stop a run.
+class TFormProgress : public QDialog, public ConsoleLineSink {
     Q_OBJECT
 public:
     explicit TFormProgress(QWidget* parent = nullptr);
+    TFormProgress(RunState& state, std::string lastOperationFile, QWidget* parent = nullptr);
+
+    // The per-line event of the console runner: keeps the windows responsive, mirrors
+    // the output and moves the gauges. It never lets an error escape.
+    void conev(int processId, const std::string& line);
+    void lineFinished(int processId, const std::string& line) override { conev(processId, line); }
+    // While the encoder prints nothing, the windows still answer.
+    void idle() override { processMessages(); }
+    // Kills the running processes of this program started from exePath; whether any was
+    // killed.
+    bool TerminateApp(const std::string& exePath);
+    void SetFileProgress(int percent);
+    void SetTotalProgress(int filePercent);
+    void LoadStrings();
+    void BeginEncoding();
+    void EndEncoding();
+
+    // Adds a line below the console mirror ("OK", the closing lines of a run).
+    void addMemoLine(const std::string& line);
+    std::vector<std::string> memoLines() const;
+    // Lets the window system handle what is pending; where Abort takes effect.
+    static void processMessages();
+
+    // The main window's panel, which shows the same gauges and shares the abort actions.
+    void setMainPanel(TProgressPanel* panel);
+    TProgressPanel* mainPanel() const { return m_mainPanel; }
+    // The encoder's current path, which Abort looks for among this program's children.
+    void setLamePathSource(std::function<std::string()> source);
+    // The number of selected files; "Abort after current file" is offered for more than one.
+    void setSelectedCountSource(std::function<int()> source);
+    // Whether this is a batch run, where Abort kills the encoder at once.
+    void setBatchMode(bool batch) { m_batch = batch; }
+
+    QPlainTextEdit* me;
+    QWidget* pnProgress;
+    QProgressBar* pbFile;
+    QProgressBar* pbTotal;
+    QLabel* lblFile;
+    QLabel* lblTotal;
+    QWidget* pnButtons;
+    QPushButton* btnMinimizeToTray;
+    QPushButton* btnAbortA;
+    QPushButton* btnAbort;
+    QAction* actAbort;
+    QAction* actAbortA;
+    QAction* actEsc;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    // Esc and the close box are refused while a run is in progress.
+    void reject() override;
+
+private:
+    void actAbortExecute();
+    void actAbortAExecute();
+    void actEscExecute();
+    void setGauges(int file, int total);
+    void setTotalGauges(int total);
+    void setAbortAColour(const QColor& colour);
+    void fitAbortAButtons();
+    void refreshMemo();
+
+    RunState& m_state;
+    std::string m_lastOperationFile;
+    TProgressPanel* m_mainPanel = nullptr;
+    std::function<std::string()> m_lamePath;
+    std::function<int()> m_selectedCount;
+    bool m_batch = false;
 };

@@ -8,9 +8,9 @@
 // EXPERT_ADVANCED holding every field of LameSettings.
 
 // Writes every key, in file order, into the file at path. Keys already in the file are
-// replaced where they stand; other sections, keys and comments stay as they were.
-// Returns false at the first key that cannot be written (keys written before it stay
-// written) or when the file is marked read-only.
+// replaced where they stand; other sections, keys and comments stay as they were. The
+// file is replaced once with all keys; when that fails, or when the file is marked
+// read-only, the old file stays whole and the result is false.
 bool SaveLameSettings(const std::string& path, const LameSettings& settings);
 
 // Reads every key of the file at path into settings. A missing file reads as an empty

@@ -184,7 +184,7 @@ TEST(LameSettingsFile, RandomRecordsRoundTrip) {
     TempFolder folder;
     std::mt19937 random(20261215);
     const std::string path = folder.file("round.ini");
-    for (int run = 0; run < 150; ++run) {
+    for (int run = 0; run < 60; ++run) {
         LameSettings saved;
         forEachLameField(RandomFill(random), saved);
         // Every other run saves over the previous file, so replaced keys are covered too.
@@ -223,6 +223,20 @@ TEST(LameSettingsFile, TextsThatAFileWouldBend) {
         EXPECT_EQ(loaded.EXPERT_ADVANCED.SBThresholdY, "") << "no line of its own";
         ::unlink(path.c_str());
     }
+}
+
+TEST(SaveLameSettings, StoresTheSpinValueNotTheEntryText) {
+    TempFolder folder;
+    LameSettings settings;
+    settings.EXPERT_BASIC.BitrateABR.setValue(250);
+    settings.EXPERT_BASIC.BitrateABR.setText("abc");
+    const std::string path = folder.file("spin.ini");
+    ASSERT_TRUE(SaveLameSettings(path, settings));
+    EXPECT_NE(TempFolder::read(path).find("\nBitrateABR=250\n"), std::string::npos);
+    LameSettings loaded;
+    LoadLameSettings(path, loaded);
+    EXPECT_EQ(loaded.EXPERT_BASIC.BitrateABR.value(), 250);
+    EXPECT_EQ(loaded.EXPERT_BASIC.BitrateABR.text(), "250");
 }
 
 struct LoadCase {

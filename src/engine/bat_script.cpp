@@ -1,0 +1,122 @@
+#include "engine/bat_script.h"
+
+#include "engine/shell_script.h"
+#include "util/trim_blanks.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <QString>
+
+namespace {
+
+bool endsWith(const std::string& text, const std::string& tail) {
+    return text.size() >= tail.size() &&
+           text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+// Replaces the extension after the last "/" (or appends one when there is none).
+std::string withExtension(const std::string& path, const std::string& extension) {
+    const auto slash = path.rfind('/');
+    const auto dot = path.rfind('.');
+    const bool hasExtension =
+        dot != std::string::npos && (slash == std::string::npos || dot > slash);
+    return (hasExtension ? path.substr(0, dot) : path) + extension;
+}
+
+// The output folder as typed: one trailing "/", then a trailing "/." dropped, blanks
+// trimmed. An empty folder stays empty, so the output lands in the root folder.
+std::string cleanedFolder(std::string folder) {
+    if (endsWith(folder, "/"))
+        folder.pop_back();
+    if (endsWith(folder, "/."))
+        folder.resize(folder.size() - 2);
+    return TrimBlanks(folder);
+}
+
+std::string lowered(std::string text) {
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return text;
+}
+
+} // namespace
+
+BatScript::BatScript(ScriptInput input) : m_input(std::move(input)) {}
+
+std::string BatScript::withoutPlaceholders(const std::string& params) {
+    std::string text = params;
+    const auto at = text.find(PlaceholderPair);
+    if (at != std::string::npos)
+        text.erase(at, std::char_traits<char>::length(PlaceholderPair));
+    return text;
+}
+
+bool BatScript::isShellScriptName(const std::string& path) {
+    return endsWith(lowered(path), ".sh");
+}
+
+std::string BatScript::outputFor(const ScriptRow& row, const std::string& inputPath) const {
+    const std::string output =
+        m_input.outputToInputFolder
+            ? withExtension(inputPath, ".mp3")
+            : withExtension(cleanedFolder(m_input.outputFolder) + "/" + row.fileName, ".mp3");
+    return row.encodable ? output : withExtension(output, ".wav");
+}
+
+std::vector<ScriptCall> BatScript::calls() const {
+    std::vector<ScriptCall> result;
+    for (const auto& row : m_input.rows) {
+        if (!row.selected)
+            continue;
+        const std::string input = row.directory + "/" + row.fileName;
+        result.push_back({row.encodable, input, outputFor(row, input)});
+    }
+    return result;
+}
+
+std::string BatScript::batText() const {
+    // A bare encoder name means the copy in the program folder to the command interpreter.
+    const std::string& lame = m_input.lamePath;
+    const std::string lameExe =
+        lame.find('/') == std::string::npos ? m_input.programFolder + "/" + lame : lame;
+    std::string text = "@echo off\r\n"
+                       "set DecodeParams=" +
+                       withoutPlaceholders(m_input.decodingParams) +
+                       "\r\n"
+                       "set EncodeParams=" +
+                       withoutPlaceholders(m_input.encodingParams) +
+                       "\r\n"
+                       "set LameExe=\"" +
+                       lameExe + "\"\r\n\r\n";
+    for (const auto& call : calls())
+        text += std::string("%LameExe% ") + (call.encode ? "%EncodeParams%" : "%DecodeParams%") +
+                " \"" + call.input + "\" \"" + call.output + "\"\r\n\r\npause\r\n";
+    return text;
+}
+
+std::string BatScript::shellText() const {
+    // A bare encoder name stays bare: the script finds it through PATH, as the program does.
+    // Unlike the batch file, the paths take the placeholders' places, as in the program's
+    // own runs.
+    return ShellScript(m_input.lamePath, m_input.encodingParams, m_input.decodingParams, calls())
+        .text();
+}
+
+void BatScript::SaveBat(const std::string& path) const {
+    const bool shell = isShellScriptName(path);
+    const std::string text = shell ? shellText() : batText();
+    const QString name = QString::fromStdString(path);
+    QSaveFile file(name);
+    const bool written = file.open(QIODevice::WriteOnly) &&
+                         file.write(text.data(), static_cast<qint64>(text.size())) ==
+                             static_cast<qint64>(text.size()) &&
+                         file.commit();
+    if (!written)
+        throw ScriptWriteError(path);
+    if (shell)
+        QFile::setPermissions(name, QFile::permissions(name) | QFile::ExeOwner | QFile::ExeUser);
+}
+
+ScriptWriteError::ScriptWriteError(const std::string& path)
+    : std::runtime_error("Cannot create file \"" + path + "\"") {}

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+// One row of the file list as the script needs it.
+struct ScriptRow {
+    std::string directory; // without a trailing "/"; empty for a file in the root folder
+    std::string fileName;
+    bool encodable = true; // encoded to MP3; otherwise decoded to WAV
+    bool selected = true;
+};
+
+// Everything "Save BAT file..." writes, taken from the main window at the moment of saving.
+struct ScriptInput {
+    std::string lamePath;
+    std::string programFolder;
+    // The parameter texts as the builders return them outside batch runs, that is with
+    // " <input_file> <output_file>" at the end.
+    std::string encodingParams;
+    std::string decodingParams;
+    std::vector<ScriptRow> rows;     // in list order
+    bool outputToInputFolder = true; // rbOutIn
+    std::string outputFolder;        // edOutDir
+};
+
+// One encoder call of a script.
+struct ScriptCall {
+    bool encode = true;
+    std::string input;
+    std::string output;
+};
+
+// The script that repeats a conversion of the selected rows without the program: a
+// Windows batch file, or, when the chosen name ends in ".sh", a POSIX shell script.
+// Unlike a conversion run by the program, a script has no " --nohist ", no re-encode
+// mode, no overwrite question, no tag, never deletes an input, does not fall back to the
+// input's folder when the output folder is empty and does not create the output folder.
+class BatScript {
+public:
+    static constexpr const char* PlaceholderPair = " <input_file> <output_file>";
+
+    explicit BatScript(ScriptInput input);
+
+    // Writes the script, replacing an existing file; raises ScriptWriteError on failure.
+    void SaveBat(const std::string& path) const;
+
+    std::string batText() const;
+    std::string shellText() const;
+
+    // The parameter text with the first placeholder pair removed.
+    static std::string withoutPlaceholders(const std::string& params);
+    static bool isShellScriptName(const std::string& path);
+
+    std::vector<ScriptCall> calls() const;
+    const ScriptInput& input() const { return m_input; }
+
+private:
+    std::string outputFor(const ScriptRow& row, const std::string& inputPath) const;
+
+    ScriptInput m_input;
+};
+
+class ScriptWriteError : public std::runtime_error {
+public:
+    explicit ScriptWriteError(const std::string& path);
+};

@@ -1,0 +1,99 @@
+#include "engine/error_log.h"
+
+#include "i18n/lang_ini.h"
+
+#include <QDateTime>
+#include <QLocale>
+#include <fstream>
+#include <stdexcept>
+
+namespace {
+
+void appendLinesOf(const std::string& text, std::vector<std::string>& lines) {
+    std::size_t start = 0;
+    while (true) {
+        const auto end = text.find('\n', start);
+        std::string line = text.substr(start, end == std::string::npos ? end : end - start);
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        lines.push_back(line);
+        if (end == std::string::npos)
+            return;
+        start = end + 1;
+    }
+}
+
+bool holdsOnlyBlanks(const std::vector<std::string>& lines) {
+    for (const auto& line : lines)
+        for (char c : line)
+            if (static_cast<unsigned char>(c) > ' ')
+                return false;
+    return true;
+}
+
+void writeLines(std::ofstream& out, const std::vector<std::string>& lines) {
+    for (const auto& line : lines)
+        out << line << '\n';
+}
+
+} // namespace
+
+ErrorLog::ErrorLog(std::string logFile, Clock clock)
+    : m_logFile(std::move(logFile)), m_clock(std::move(clock)) {
+    LoadStrings();
+}
+
+std::string ErrorLog::localTimeStamp() {
+    const QDateTime now = QDateTime::currentDateTime();
+    const QLocale locale = QLocale::system();
+    return (locale.toString(now.date(), QLocale::ShortFormat) + ", " +
+            locale.toString(now.time(), QLocale::LongFormat))
+        .toStdString();
+}
+
+void ErrorLog::LoadStrings() {
+    m_moduleLabel = GetLangStr("MAIN", "Module", "Module") + ": ";
+    m_functionLabel = GetLangStr("MAIN", "Function", "Functions") + ": ";
+    m_separator = GetLangStr("MAIN", "ErrLine", std::string(49, '/'));
+}
+
+void ErrorLog::AddError(const std::string& message, const std::string& module,
+                        const std::string& function) {
+    ++m_errorCount;
+    m_lines.push_back("(" + m_clock() + ")");
+    if (!module.empty())
+        m_lines.push_back(m_moduleLabel + " " + module);
+    if (!function.empty())
+        m_lines.push_back(m_functionLabel + " " + function);
+    if (!message.empty())
+        appendLinesOf(message, m_lines);
+    m_lines.push_back(m_separator);
+    changed();
+}
+
+void ErrorLog::ClearErrors() {
+    m_lines.clear();
+    m_errorCount = 0;
+    changed();
+}
+
+void ErrorLog::SaveErrorLog() const {
+    if (holdsOnlyBlanks(m_lines))
+        return;
+    std::ofstream out(m_logFile, std::ios::binary | std::ios::app);
+    if (out)
+        writeLines(out, m_lines);
+}
+
+void ErrorLog::saveAs(const std::string& path) const {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (out)
+        writeLines(out, m_lines);
+    if (!out || !out.flush())
+        throw std::runtime_error("Unable to write to " + path);
+}
+
+void ErrorLog::changed() const {
+    if (m_changed)
+        m_changed();
+}

@@ -1,0 +1,62 @@
+#include "filelist/file_dialog_filters.h"
+
+#include "util/ini_file.h"
+
+#include <vector>
+
+namespace {
+
+const char* const SupportedMasks = "*.wav;*.pcm;*.aif;*.aiff;*.raw;*.mp3;*.mp2;*.mp1";
+const char* const ListFilter = "File list (*.LST)|*.lst";
+const char* const ListExt = "lst";
+
+std::vector<std::string> split(const std::string& text, char separator) {
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    for (std::size_t end; (end = text.find(separator, start)) != std::string::npos; start = end + 1)
+        parts.push_back(text.substr(start, end - start));
+    parts.push_back(text.substr(start));
+    return parts;
+}
+
+void replaceAll(std::string& text, const std::string& from, const std::string& to) {
+    for (std::size_t at = text.find(from); at != std::string::npos;
+         at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+}
+
+} // namespace
+
+FileDialogFilters FileDialogFilters::designFilters() {
+    return {std::string("All supported files|") + SupportedMasks, ListFilter, ListFilter, ListExt};
+}
+
+FileDialogFilters FileDialogFilters::InitFilters(const IniFile& languageFile) {
+    std::string open;
+    for (int n = 0; n <= 20; ++n) {
+        const std::string key = "OpenDialogFilter" + std::to_string(n);
+        if (languageFile.hasKey("MAIN", key))
+            open += languageFile.readString("MAIN", key, "") + "|";
+    }
+    replaceAll(open, "||", "|");
+    if (open.empty())
+        open = std::string("All supported files (WAV, MP3, MP2, MP1, ...)|") + SupportedMasks;
+    return {open, languageFile.readString("MAIN", "OpenDialogFL", ListFilter),
+            languageFile.readString("MAIN", "SaveDialogFL", ListFilter),
+            languageFile.readString("MAIN", "FLExt", ListExt)};
+}
+
+std::string FileDialogFilters::toQtFilter(const std::string& filter) {
+    const std::vector<std::string> parts = split(filter, '|');
+    std::string result;
+    for (std::size_t i = 0; i + 1 < parts.size(); i += 2) {
+        if (parts[i].empty() && parts[i + 1].empty())
+            continue;
+        std::string patterns = parts[i + 1];
+        replaceAll(patterns, ";", " ");
+        if (!result.empty())
+            result += ";;";
+        result += parts[i] + " (" + patterns + ")";
+    }
+    return result;
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// The kinds of audio file the program handles. Only the extension decides a kind; the
+// content of a file is never inspected. Each test takes an extension with or without its
+// leading dot, in any letter case.
+
+// Every kind admitted to the file list, in the order a dropped folder is searched.
+const std::vector<std::string>& SupportedExtensions();
+
+bool IsSupportedExt(const std::string& ext); // wav pcm aif aiff raw mp3 mp2 mp1 mpg
+bool IsEncodableExt(const std::string& ext); // wav pcm raw aif aiff: encoded to MP3
+bool IsMpegAudioExt(const std::string& ext); // mp3 mp2 mp1 mpg: decoded to WAV, drawn bold
+
+// The extension of a path's name part, without the dot, lower-cased ("" when none).
+std::string KindOf(const std::string& path);

@@ -1,0 +1,237 @@
+#include "filelist/file_list.h"
+
+#include "filelist/file_kinds.h"
+#include "util/program_paths.h"
+
+#include <algorithm>
+#include <filesystem>
+
+namespace {
+
+// Blanks and control characters are trimmed from both ends of a name.
+std::string trimmed(const std::string& text) {
+    const auto isBlank = [](unsigned char c) { return c <= ' '; };
+    auto first = std::find_if_not(text.begin(), text.end(), isBlank);
+    auto last = std::find_if_not(text.rbegin(), text.rend(), isBlank).base();
+    return first < last ? std::string(first, last) : std::string();
+}
+
+bool isExistingFile(const std::string& path) {
+    std::error_code error;
+    return std::filesystem::is_regular_file(path, error);
+}
+
+QString toQString(const std::string& text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+} // namespace
+
+FileList::FileList(QObject* parent)
+    : QAbstractTableModel(parent), m_captions(defaultColumnCaptions()) {}
+
+const std::array<std::string, 4>& FileList::defaultColumnCaptions() {
+    static const std::array<std::string, 4> captions{"No", "Type", "File", "Directory"};
+    return captions;
+}
+
+void FileList::setColumnCaptions(const std::array<std::string, 4>& captions) {
+    m_captions = captions;
+    emit headerDataChanged(Qt::Horizontal, 0, ColumnCount - 1);
+}
+
+// Without expansion a relative name would pass the existence test against the current
+// folder but be listed under a folder it does not name.
+std::string FileList::absoluteName(const std::string& name) {
+    if (name.front() == '/')
+        return name;
+    std::error_code error;
+    const std::string current = std::filesystem::current_path(error).string();
+    return error ? name : current + "/" + name;
+}
+
+bool FileList::AddToList(const std::string& name) {
+    if (m_batchMode)
+        return false;
+    const std::string trimmedName = trimmed(name);
+    if (trimmedName.empty() || !isExistingFile(trimmedName))
+        return false;
+    const std::string path = absoluteName(trimmedName);
+    FileListEntry row;
+    row.Kind = KindOf(path);
+    if (!IsSupportedExt(row.Kind))
+        return false;
+    row.FileName = path.substr(path.rfind('/') + 1);
+    row.Directory = ProgramPaths::folderOf(path);
+    // Paths compare with their letter case: a.wav and A.WAV are two files here.
+    if (!m_paths.insert(row.fullPath()).second)
+        return false;
+    const int position = count();
+    row.Number = std::to_string(position + 1);
+    setSelectedSilently(row, true);
+    beginInsertRows(QModelIndex(), position, position);
+    m_rows.push_back(std::move(row));
+    endInsertRows();
+    emit selectionFlagsChanged();
+    emit actionsChanged();
+    return true;
+}
+
+void FileList::RenumLvFiles() {
+    for (std::size_t i = 0; i < m_rows.size(); ++i)
+        m_rows[i].Number = std::to_string(i + 1);
+    if (!m_rows.empty())
+        emit dataChanged(index(0, ColNumber), index(count() - 1, ColNumber));
+}
+
+void FileList::ReplaceLvItems(int a, int b) {
+    if (a < 0 || b < 0 || a >= count() || b >= count())
+        return;
+    FileListEntry& rowA = m_rows[static_cast<std::size_t>(a)];
+    FileListEntry& rowB = m_rows[static_cast<std::size_t>(b)];
+    const bool selectedA = rowA.Selected;
+    const bool selectedB = rowB.Selected;
+    setSelectedSilently(rowA, false);
+    setSelectedSilently(rowB, false);
+    std::swap(rowA.Kind, rowB.Kind);
+    std::swap(rowA.FileName, rowB.FileName);
+    std::swap(rowA.Directory, rowB.Directory);
+    // The flags stay with the positions; re-applying them keeps the mp3 count right.
+    setSelectedSilently(rowA, selectedA);
+    setSelectedSilently(rowB, selectedB);
+    emit dataChanged(index(a, 0), index(a, ColumnCount - 1));
+    emit dataChanged(index(b, 0), index(b, ColumnCount - 1));
+    RenumLvFiles();
+    emit actionsChanged();
+}
+
+void FileList::setSelectedSilently(FileListEntry& row, bool selected) {
+    if (row.Selected == selected)
+        return;
+    row.Selected = selected;
+    const int step = selected ? 1 : -1;
+    m_selectedCount += step;
+    if (row.Kind == "mp3")
+        m_selectedMp3Count += step;
+}
+
+void FileList::setRowsSelected(int first, int last, bool selected) {
+    first = std::max(first, 0);
+    last = std::min(last, count() - 1);
+    if (first > last)
+        return;
+    for (int row = first; row <= last; ++row)
+        setSelectedSilently(m_rows[static_cast<std::size_t>(row)], selected);
+    emit actionsChanged();
+}
+
+void FileList::selectAll() {
+    for (auto& row : m_rows)
+        setSelectedSilently(row, true);
+    emit selectionFlagsChanged();
+    emit actionsChanged();
+}
+
+void FileList::invertSelection() {
+    for (auto& row : m_rows)
+        setSelectedSilently(row, !row.Selected);
+    emit selectionFlagsChanged();
+    emit actionsChanged();
+}
+
+void FileList::removeSelected() {
+    removeRowsWhere([](const FileListEntry& row) { return row.Selected; });
+}
+
+void FileList::removeSucceeded() {
+    removeRowsWhere([](const FileListEntry& row) { return row.ResultCode == "0"; });
+}
+
+// One pass over the rows, so removing many scattered rows stays linear.
+void FileList::removeRowsWhere(bool (*predicate)(const FileListEntry&)) {
+    beginResetModel();
+    std::vector<FileListEntry> kept;
+    kept.reserve(m_rows.size());
+    for (auto& row : m_rows) {
+        if (!predicate(row)) {
+            kept.push_back(std::move(row));
+            continue;
+        }
+        setSelectedSilently(row, false);
+        m_paths.erase(row.fullPath());
+    }
+    m_rows.swap(kept);
+    for (std::size_t i = 0; i < m_rows.size(); ++i)
+        m_rows[i].Number = std::to_string(i + 1);
+    endResetModel();
+    emit selectionFlagsChanged();
+    emit actionsChanged();
+}
+
+void FileList::setResultCode(int row, const std::string& code) {
+    if (row >= 0 && row < count())
+        m_rows[static_cast<std::size_t>(row)].ResultCode = code;
+}
+
+std::vector<std::string> FileList::fullPaths() const {
+    std::vector<std::string> paths;
+    paths.reserve(m_rows.size());
+    for (const auto& row : m_rows)
+        paths.push_back(row.fullPath());
+    return paths;
+}
+
+ListActionState FileList::InitActions(bool converting) const {
+    ListActionState state;
+    state.actSelectAll = count() > 0;
+    state.actInvertSelection = state.actSelectAll;
+    state.actSaveFileList = count() > 0;
+    state.actRemoveSelected = m_selectedCount > 0 && !converting;
+    state.actSaveBat = m_selectedCount > 0;
+    state.actEncode = m_selectedCount > 0;
+    state.actReencode = m_selectedMp3Count > 0;
+    return state;
+}
+
+int FileList::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : count();
+}
+
+int FileList::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : ColumnCount;
+}
+
+QVariant FileList::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= count())
+        return QVariant();
+    const FileListEntry& row = entry(index.row());
+    if (role == MpegAudioRole)
+        return IsMpegAudioExt(row.Kind);
+    if (role != Qt::DisplayRole)
+        return QVariant();
+    switch (index.column()) {
+    case ColNumber:
+        return toQString(row.Number);
+    case ColKind:
+        return toQString(row.Kind);
+    case ColFileName:
+        return toQString(row.FileName);
+    case ColDirectory:
+        return toQString(row.Directory);
+    default:
+        return QVariant();
+    }
+}
+
+QVariant FileList::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 ||
+        section >= ColumnCount)
+        return QVariant();
+    return toQString(m_captions[static_cast<std::size_t>(section)]);
+}
+
+Qt::ItemFlags FileList::flags(const QModelIndex& index) const {
+    if (!index.isValid())
+        return Qt::ItemIsDropEnabled;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled | Qt::ItemIsDropEnabled;
+}

@@ -1,0 +1,181 @@
+#include "tagging/tag_fields.h"
+
+#include "util/case_insensitive.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+void TagFields::FixTagRec(TTagRec& rec, const std::string& outputPath) {
+    replaceFirstNoCase(rec.Title, FileNamePlaceholder, baseName(outputPath));
+}
+
+std::string TagFields::baseName(const std::string& path) {
+    std::string unquoted = path;
+    unquoted.erase(std::remove(unquoted.begin(), unquoted.end(), '"'), unquoted.end());
+    std::string name = unquoted.substr(unquoted.rfind('/') + 1);
+    const auto dot = name.rfind('.');
+    return dot == std::string::npos ? name : name.substr(0, dot);
+}
+
+const std::vector<std::string>& TagFields::builtInGenres() {
+    static const std::vector<std::string> genres{"Acid",
+                                                 "Acid Jazz",
+                                                 "Acid Punk",
+                                                 "Acoustic",
+                                                 "Alternative",
+                                                 "AlternRock",
+                                                 "Ambient",
+                                                 "Avantgarde",
+                                                 "Bass",
+                                                 "Bebob",
+                                                 "Big Band",
+                                                 "Bluegrass",
+                                                 "Blues",
+                                                 "Booty Bass",
+                                                 "Cabaret",
+                                                 "Celtic",
+                                                 "Chamber Music",
+                                                 "Chanson",
+                                                 "Chorus",
+                                                 "Christian Rap",
+                                                 "Classic Rock",
+                                                 "Classical",
+                                                 "Club",
+                                                 "Comedy",
+                                                 "Country",
+                                                 "Cult",
+                                                 "Dance",
+                                                 "Darkwave",
+                                                 "Death Metal",
+                                                 "Disco",
+                                                 "Dream",
+                                                 "Easy Listening",
+                                                 "Electronic",
+                                                 "Ethnic",
+                                                 "Eurodance",
+                                                 "Euro-Techno",
+                                                 "Folk",
+                                                 "Folk/Rock",
+                                                 "Folklore",
+                                                 "Funk",
+                                                 "Fusion",
+                                                 "Game",
+                                                 "Gangsta",
+                                                 "Gospel",
+                                                 "Gothic",
+                                                 "Gothic Rock",
+                                                 "Grunge",
+                                                 "Hard Rock",
+                                                 "Hip-Hop",
+                                                 "House",
+                                                 "Humour",
+                                                 "Industrial",
+                                                 "Instrumental",
+                                                 "Instrumental Pop",
+                                                 "Instrumental Rock",
+                                                 "Jazz",
+                                                 "Jazz+Funk",
+                                                 "Jungle",
+                                                 "Latin",
+                                                 "Lo-Fi",
+                                                 "Meditative",
+                                                 "Metal",
+                                                 "Musical",
+                                                 "National Folk",
+                                                 "Native American",
+                                                 "New Age",
+                                                 "New Wave",
+                                                 "Noise",
+                                                 "Oldies",
+                                                 "Opera",
+                                                 "Other",
+                                                 "Polka",
+                                                 "Pop",
+                                                 "Pop/Funk",
+                                                 "Pop-Folk",
+                                                 "Porn Groove",
+                                                 "Pranks",
+                                                 "Primus",
+                                                 "Progressive Rock",
+                                                 "Psychedelic",
+                                                 "Psychedelic Rock",
+                                                 "Punk",
+                                                 "R&B",
+                                                 "Rap",
+                                                 "Rave",
+                                                 "Reggae",
+                                                 "Retro",
+                                                 "Revival",
+                                                 "Rock",
+                                                 "Rock & Roll",
+                                                 "Samba",
+                                                 "Satire",
+                                                 "Showtunes",
+                                                 "Ska",
+                                                 "Slow Jam",
+                                                 "Slow Rock",
+                                                 "Sonata",
+                                                 "Soul",
+                                                 "Sound Clip",
+                                                 "Soundtrack",
+                                                 "Southern Rock",
+                                                 "Space",
+                                                 "Speech",
+                                                 "Swing",
+                                                 "Symphonic Rock",
+                                                 "Symphony",
+                                                 "Tango",
+                                                 "Techno",
+                                                 "Techno-Industrial",
+                                                 "Top 40",
+                                                 "Trailer",
+                                                 "Trance",
+                                                 "Tribal",
+                                                 "Trip-Hop",
+                                                 "Vocal"};
+    return genres;
+}
+
+const std::vector<std::string>& TagFields::builtInCategories() {
+    static const std::vector<std::string> categories{
+        "Ballet", "Live",     "Opera",           "Piano Concerto", "Sonate",
+        "Suite",  "Symphony", "Violin Concerto", "The Best Of"};
+    return categories;
+}
+
+namespace {
+
+std::vector<std::string> decimalRange(int first, int last) {
+    std::vector<std::string> list;
+    for (int n = first; n <= last; ++n)
+        list.push_back(std::to_string(n));
+    return list;
+}
+
+} // namespace
+
+std::vector<std::string> TagFields::numberPickList() {
+    return decimalRange(1, 50);
+}
+
+std::vector<std::string> TagFields::yearPickList() {
+    return decimalRange(1950, 2100);
+}
+
+std::vector<std::string> TagFields::pickList(const std::string& path,
+                                             const std::vector<std::string>& builtIn) {
+    std::error_code error;
+    if (!std::filesystem::exists(path, error))
+        return builtIn;
+    std::vector<std::string> lines;
+    std::ifstream in(path, std::ios::binary);
+    std::string line;
+    while (in && std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        lines.push_back(line);
+    }
+    return lines;
+}

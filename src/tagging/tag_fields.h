@@ -1,0 +1,30 @@
+#pragma once
+
+#include "tagging/tag_rec.h"
+
+#include <string>
+#include <vector>
+
+// The rules of the tag page that need no window: the file-name placeholder and the pick
+// lists of its combo boxes.
+class TagFields {
+public:
+    static constexpr const char* FileNamePlaceholder = "<FILENAME>";
+
+    // Replaces the first "<FILENAME>" in the title, in any letter case, by the base name
+    // of the output file (its name without folder and extension; surrounding double
+    // quotes are ignored). No other field is searched.
+    static void FixTagRec(TTagRec& rec, const std::string& outputPath);
+    static std::string baseName(const std::string& path);
+
+    static const std::vector<std::string>& builtInGenres();
+    static const std::vector<std::string>& builtInCategories();
+    // "1" to "50", for the track and part-of-set combos.
+    static std::vector<std::string> numberPickList();
+    // "1950" to "2100".
+    static std::vector<std::string> yearPickList();
+    // The lines of a pick-list file when it exists, in file order (empty when it cannot
+    // be read); otherwise the built-in list.
+    static std::vector<std::string> pickList(const std::string& path,
+                                             const std::vector<std::string>& builtIn);
+};

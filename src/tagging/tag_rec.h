@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+
+// The tag texts applied to each encoded file, as typed (UTF-8, not trimmed). An empty
+// field means the file gets no frame of that kind.
+struct TTagRec {
+    std::string Artist;          // TPE1
+    std::string Album;           // TALB
+    std::string Title;           // TIT2, after the file-name placeholder is substituted
+    std::string Subtitle;        // TIT3
+    std::string Band;            // TPE2
+    std::string Composer;        // TCOM
+    std::string Conductor;       // TPE3
+    std::string Genre;           // TCON, as text
+    std::string LargerCategory;  // TIT1
+    std::string TrackNo;         // TRCK, with TrackCount
+    std::string TrackCount;      //
+    std::string PartOfSet;       // TPOS, with PartOfSetCount
+    std::string PartOfSetCount;  //
+    std::string Year;            // TYER
+    std::string Comment;         // COMM, lines joined by CR LF
+    std::string EncodedBy;       // TENC, set by TagWriter::AddTag
+    std::string EncoderSettings; // TSSE, set by TagWriter::AddTag
+};

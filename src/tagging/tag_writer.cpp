@@ -1,0 +1,175 @@
+#include "tagging/tag_writer.h"
+
+#include "util/case_insensitive.h"
+
+#include <QString>
+#include <algorithm>
+#include <filesystem>
+#include <id3.h>
+#include <memory>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+struct TagDeleter {
+    void operator()(ID3Tag* tag) const {
+        ID3Tag_Clear(tag);
+        ID3Tag_Delete(tag);
+    }
+};
+struct FrameDeleter {
+    void operator()(ID3Frame* frame) const { ID3Frame_Delete(frame); }
+};
+using TagHolder = std::unique_ptr<ID3Tag, TagDeleter>;
+using FrameHolder = std::unique_ptr<ID3Frame, FrameDeleter>;
+
+std::string trimmed(const std::string& text) {
+    const auto isBlank = [](unsigned char c) { return c <= ' '; };
+    auto first = std::find_if_not(text.begin(), text.end(), isBlank);
+    auto last = std::find_if_not(text.rbegin(), text.rend(), isBlank).base();
+    return first < last ? std::string(first, last) : std::string();
+}
+
+std::string joined(const std::string& number, const std::string& count) {
+    return count.empty() ? number : number + "/" + count;
+}
+
+bool fitsLatin1(const QString& text) {
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() <= 0xFF; });
+}
+
+void setFrameText(ID3Frame* frame, const std::string& utf8) {
+    const QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+    ID3Field* field = ID3Frame_GetField(frame, ID3FN_TEXT);
+    ID3Field_Clear(field);
+    if (fitsLatin1(text)) {
+        ID3Field_SetASCII(field, text.toLatin1().constData());
+        return;
+    }
+    ID3Field_SetINT(ID3Frame_GetField(frame, ID3FN_TEXTENC), ID3TE_UTF16);
+    ID3Field_SetEncoding(field, ID3TE_UTF16);
+    // id3lib writes a little-endian byte order mark but then each code unit big-endian.
+    // Handing it byte-swapped units puts correct UTF-16LE on disk.
+    std::vector<unicode_t> units;
+    units.reserve(static_cast<std::size_t>(text.size()) + 1);
+    for (QChar c : text)
+        units.push_back(static_cast<unicode_t>((c.unicode() >> 8) | (c.unicode() << 8)));
+    units.push_back(0);
+    ID3Field_SetUNICODE(field, units.data());
+}
+
+void removeFrame(ID3Tag* tag, ID3Frame* frame) {
+    // RemoveFrame hands the frame back to the caller, who frees it.
+    FrameHolder removed(ID3Tag_RemoveFrame(tag, frame));
+}
+
+// Sets, replaces or, for an empty text, removes the first frame of that kind.
+void SetID3TextFrame(ID3Tag* tag, ID3_FrameID id, const std::string& text) {
+    if (ID3Frame* existing = ID3Tag_FindFrameWithID(tag, id))
+        removeFrame(tag, existing);
+    if (text.empty())
+        return;
+    FrameHolder frame(ID3Frame_New());
+    ID3Frame_SetID(frame.get(), id);
+    setFrameText(frame.get(), text);
+    // The tag takes the frame over. ID3Tag_AddFrame would copy it instead, and id3lib's
+    // frame copy frees memory with the wrong size (AddressSanitizer reports it).
+    if (ID3Tag_AttachFrame(tag, frame.get()))
+        frame.release();
+}
+
+bool isDoubleByteText(const ID3Frame* frame) {
+    ID3Field* encoding = ID3Frame_GetField(frame, ID3FN_TEXTENC);
+    if (!encoding)
+        return false;
+    const auto value = static_cast<ID3_TextEnc>(ID3Field_GetINT(encoding));
+    return ID3TE_IS_DOUBLE_BYTE_ENC(value);
+}
+
+// id3lib would copy the low bytes of UTF-16 texts into the Latin-1 ID3v1 tag; those
+// frames are left out of it instead. (The frames are looked up by id: id3lib's tag
+// iterator frees itself with the wrong size.)
+void removeDoubleByteFrames(ID3Tag* tag) {
+    const ID3_FrameID v1Frames[] = {ID3FID_TITLE,      ID3FID_LEADARTIST, ID3FID_ALBUM,
+                                    ID3FID_YEAR,       ID3FID_COMMENT,    ID3FID_TRACKNUM,
+                                    ID3FID_CONTENTTYPE};
+    for (ID3_FrameID id : v1Frames) {
+        ID3Frame* frame;
+        while ((frame = ID3Tag_FindFrameWithID(tag, id)) && isDoubleByteText(frame))
+            removeFrame(tag, frame);
+    }
+}
+
+bool isWritableFile(const std::string& path) {
+    std::error_code error;
+    return std::filesystem::is_regular_file(path, error) && ::access(path.c_str(), W_OK) == 0;
+}
+
+} // namespace
+
+const std::string& TagWriter::EncodedByText() {
+    static const std::string text = "Brevlin 1.8 (https://brevlin.org)";
+    return text;
+}
+
+std::string TagWriter::EncoderSettingsText(const std::string& encodingParams) {
+    std::string text = encodingParams;
+    replaceFirstNoCase(text, "<input_file>", "");
+    replaceFirstNoCase(text, "<output_file>", "");
+    return trimmed(text);
+}
+
+bool TagWriter::AddTag(const std::string& path, int trackNo, int trackCount, TTagRec& rec,
+                       bool encoderInfoOnly, const TagOptions& options) {
+    std::string unquoted = path;
+    unquoted.erase(std::remove(unquoted.begin(), unquoted.end(), '"'), unquoted.end());
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(unquoted, error))
+        return false;
+    if (options.autoNumbering) {
+        rec.TrackNo = std::to_string(trackNo);
+        rec.TrackCount = std::to_string(trackCount);
+    }
+    if (options.addEncoderInfo) {
+        rec.EncodedBy = EncodedByText();
+        rec.EncoderSettings = EncoderSettingsText(options.encodingParams);
+    }
+    return WriteID3Tag(unquoted, rec, encoderInfoOnly);
+}
+
+bool TagWriter::WriteID3Tag(const std::string& path, const TTagRec& rec, bool encoderInfoOnly) {
+    // id3lib reports no failure through its C interface; a file it cannot write must
+    // not be reported as tagged.
+    if (!isWritableFile(path))
+        return false;
+    TagHolder tag(ID3Tag_New());
+    // Only the ID3v2 tag is read: linking the ID3v1 tag too would make id3lib copy its
+    // texts, cut to 30 bytes, over the ID3v2 frames. The ID3v1 tag is rebuilt below.
+    ID3Tag_LinkWithFlags(tag.get(), path.c_str(), ID3TT_ID3V2);
+    if (!encoderInfoOnly) {
+        const std::pair<ID3_FrameID, std::string> frames[] = {
+            {ID3FID_LEADARTIST, rec.Artist},
+            {ID3FID_ALBUM, rec.Album},
+            {ID3FID_TITLE, rec.Title},
+            {ID3FID_SUBTITLE, rec.Subtitle},
+            {ID3FID_BAND, rec.Band},
+            {ID3FID_COMPOSER, rec.Composer},
+            {ID3FID_CONDUCTOR, rec.Conductor},
+            {ID3FID_CONTENTTYPE, rec.Genre},
+            {ID3FID_CONTENTGROUP, rec.LargerCategory},
+            {ID3FID_PARTINSET, joined(rec.PartOfSet, rec.PartOfSetCount)},
+            {ID3FID_TRACKNUM, joined(rec.TrackNo, rec.TrackCount)},
+            {ID3FID_YEAR, rec.Year},
+            {ID3FID_COMMENT, rec.Comment},
+        };
+        for (const auto& [id, text] : frames)
+            SetID3TextFrame(tag.get(), id, text);
+    }
+    SetID3TextFrame(tag.get(), ID3FID_ENCODEDBY, rec.EncodedBy);
+    SetID3TextFrame(tag.get(), ID3FID_ENCODERSETTINGS, rec.EncoderSettings);
+    ID3Tag_UpdateByTagType(tag.get(), ID3TT_ID3V2);
+    removeDoubleByteFrames(tag.get());
+    ID3Tag_UpdateByTagType(tag.get(), ID3TT_ID3V1);
+    return true;
+}

@@ -1,0 +1,209 @@
+#include "engine/bat_script.h"
+#include "engine/shell_script.h"
+#include "temp_folder.h"
+#include "wav_writer.h"
+
+#include <QProcess>
+#include <QStringList>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <set>
+
+namespace {
+
+const std::string Encode = "-b 128 -q 2 <input_file> <output_file>";
+const std::string Decode = "--decode <input_file> <output_file>";
+
+ScriptInput twoRows() {
+    ScriptInput input;
+    input.lamePath = "/opt/lame/lame";
+    input.programFolder = "/opt/brevlin";
+    input.encodingParams = Encode;
+    input.decodingParams = Decode;
+    input.rows = {{"/music", "a.wav", true, true}, {"/music", "b.mp3", false, true}};
+    return input;
+}
+
+const std::string Head = "@echo off\r\n"
+                         "set DecodeParams=--decode\r\n"
+                         "set EncodeParams=-b 128 -q 2\r\n"
+                         "set LameExe=\"/opt/lame/lame\"\r\n"
+                         "\r\n";
+
+std::string callLine(const std::string& params, const std::string& in, const std::string& out) {
+    return "%LameExe% " + params + " \"" + in + "\" \"" + out + "\"\r\n\r\npause\r\n";
+}
+
+} // namespace
+
+TEST(BatScript, WritesTheBatchFileLineByLine) {
+    struct Case {
+        const char* name;
+        bool outputToInputFolder;
+        std::string outputFolder;
+        std::string expectedCalls;
+    };
+    const Case cases[] = {
+        {"output beside the input", true, "",
+         callLine("%EncodeParams%", "/music/a.wav", "/music/a.mp3") +
+             callLine("%DecodeParams%", "/music/b.mp3", "/music/b.wav")},
+        {"trailing slash dropped once", false, "/out/",
+         callLine("%EncodeParams%", "/music/a.wav", "/out/a.mp3") +
+             callLine("%DecodeParams%", "/music/b.mp3", "/out/b.wav")},
+        {"trailing /. dropped", false, "/out/.",
+         callLine("%EncodeParams%", "/music/a.wav", "/out/a.mp3") +
+             callLine("%DecodeParams%", "/music/b.mp3", "/out/b.wav")},
+        {"blanks trimmed", false, "  /out  ",
+         callLine("%EncodeParams%", "/music/a.wav", "/out/a.mp3") +
+             callLine("%DecodeParams%", "/music/b.mp3", "/out/b.wav")},
+        {"empty folder means the root folder", false, "",
+         callLine("%EncodeParams%", "/music/a.wav", "/a.mp3") +
+             callLine("%DecodeParams%", "/music/b.mp3", "/b.wav")},
+    };
+    for (const auto& c : cases) {
+        ScriptInput input = twoRows();
+        input.outputToInputFolder = c.outputToInputFolder;
+        input.outputFolder = c.outputFolder;
+        EXPECT_EQ(BatScript(input).batText(), Head + c.expectedCalls) << c.name;
+    }
+}
+
+TEST(BatScript, LeavesOutUnselectedRowsAndKeepsListOrder) {
+    ScriptInput input = twoRows();
+    input.rows = {{"/m", "1.wav", true, false},
+                  {"/m", "2.aiff", true, true},
+                  {"/m", "3.mp2", false, false},
+                  {"", "4.raw", true, true}};
+    EXPECT_EQ(BatScript(input).batText(), Head +
+                                              callLine("%EncodeParams%", "/m/2.aiff", "/m/2.mp3") +
+                                              callLine("%EncodeParams%", "/4.raw", "/4.mp3"));
+    input.rows.clear();
+    EXPECT_EQ(BatScript(input).batText(), Head);
+}
+
+TEST(BatScript, RemovesOnlyTheFirstPlaceholderPair) {
+    EXPECT_EQ(BatScript::withoutPlaceholders("-V 2 <input_file> <output_file>"), "-V 2");
+    EXPECT_EQ(
+        BatScript::withoutPlaceholders("a <input_file> <output_file> b <input_file> <output_file>"),
+        "a b <input_file> <output_file>");
+    EXPECT_EQ(BatScript::withoutPlaceholders("-V 2"), "-V 2");
+    // Without its leading blank the pair is not the pair the builders append.
+    EXPECT_EQ(BatScript::withoutPlaceholders("<input_file> <output_file>"),
+              "<input_file> <output_file>");
+}
+
+TEST(BatScript, ABareEncoderNameMeansTheCopyInTheProgramFolder) {
+    ScriptInput input = twoRows();
+    input.lamePath = "lame";
+    input.rows.clear();
+    EXPECT_NE(BatScript(input).batText().find("set LameExe=\"/opt/brevlin/lame\"\r\n"),
+              std::string::npos);
+}
+
+TEST(BatScript, PathsOutsideAsciiAreWrittenAsTheyAre) {
+    ScriptInput input = twoRows();
+    input.rows = {{"/musik/Größe", "Überall ça.wav", true, true}};
+    EXPECT_EQ(BatScript(input).batText(),
+              Head + callLine("%EncodeParams%", "/musik/Größe/Überall ça.wav",
+                              "/musik/Größe/Überall ça.mp3"));
+}
+
+TEST(BatScript, SaveBatReplacesTheFileAndPicksTheFormByTheName) {
+    TempFolder folder;
+    const BatScript script(twoRows());
+    const std::string bat = folder.write("convert.bat", "old content that is longer than the new");
+    script.SaveBat(bat);
+    EXPECT_EQ(TempFolder::read(bat), script.batText());
+
+    for (const char* name : {"convert.sh", "CONVERT.SH"}) {
+        script.SaveBat(folder.file(name));
+        EXPECT_EQ(TempFolder::read(folder.file(name)), script.shellText()) << name;
+        EXPECT_NE(std::filesystem::status(folder.file(name)).permissions() &
+                      std::filesystem::perms::owner_exec,
+                  std::filesystem::perms::none);
+    }
+    EXPECT_THROW(script.SaveBat(folder.file("missing/convert.bat")), ScriptWriteError);
+}
+
+TEST(ShellScript, WritesOneQuotedCallPerSelectedRow) {
+    ScriptInput input = twoRows();
+    input.lamePath = "lame";
+    input.encodingParams = "-b 128 --tt \"It's mine\" <input_file> <output_file>";
+    input.rows.push_back({"/music", "-c.wav", true, false});
+    input.rows.push_back({"", "$(d).wav", true, true});
+    EXPECT_EQ(BatScript(input).shellText(),
+              "#!/bin/sh\n"
+              "# Converts the files that were selected in Brevlin, with the LAME settings of "
+              "that moment.\n"
+              "LameExe='lame'\n"
+              "\n"
+              "\"$LameExe\" '-b' '128' '--tt' 'It'\\''s mine' '/music/a.wav' '/music/a.mp3'\n"
+              "\"$LameExe\" '--decode' '/music/b.mp3' '/music/b.wav'\n"
+              "\"$LameExe\" '-b' '128' '--tt' 'It'\\''s mine' '/$(d).wav' '/$(d).mp3'\n");
+    EXPECT_EQ(ShellScript::quote(""), "''");
+}
+
+// The exported shell script runs with the real encoder on files whose names try every
+// trick on the shell and on the encoder's switch parser; the files are converted and
+// nothing else runs.
+TEST(ShellScript, ConvertsFilesWithHostileNamesAndRunsNothingElse) {
+    TempFolder folder;
+    const std::string music = folder.file("in $(touch HACKED1) `touch HACKED2`");
+    std::filesystem::create_directory(music);
+    const std::vector<std::string> names = {
+        "it's.wav",      "$(touch HACKED3).wav",      "`touch HACKED4`.wav",
+        "a b \"c\".wav", "$HOME;touch HACKED5.wav",   "line\nbreak.wav",
+        "-V 0.wav",      "x' ; touch HACKED6 ; '.wav"};
+    ScriptInput input;
+    input.lamePath = "/usr/bin/lame";
+    input.encodingParams = "--quiet -b 64 --tt \"Hostile Title\" <input_file> <output_file>";
+    input.decodingParams = "--quiet --decode <input_file> <output_file>";
+    for (const auto& name : names) {
+        writeSineWav(music + "/" + name, 0.2);
+        input.rows.push_back({music, name, true, true});
+    }
+    // One MPEG row to decode, into a folder given relative to the script's folder and
+    // starting with "-".
+    const std::string mp3Name = "-$(touch HACKED7).mp3";
+    {
+        writeSineWav(folder.file("seed.wav"), 0.2);
+        QProcess lame;
+        lame.start("/usr/bin/lame", {"--quiet", QString::fromStdString(folder.file("seed.wav")),
+                                     QString::fromStdString(music + "/" + mp3Name)});
+        ASSERT_TRUE(lame.waitForFinished(-1));
+        ASSERT_EQ(lame.exitCode(), 0);
+    }
+    input.rows.push_back({music, mp3Name, false, true});
+
+    const std::string script = folder.file("convert.sh");
+    BatScript(input).SaveBat(script);
+    QProcess shell;
+    shell.setWorkingDirectory(QString::fromStdString(folder.path()));
+    shell.start("/bin/sh", {QString::fromStdString(script)});
+    ASSERT_TRUE(shell.waitForFinished(-1));
+    EXPECT_EQ(shell.exitCode(), 0) << shell.readAllStandardError().toStdString();
+
+    for (const auto& name : names) {
+        const std::string mp3 = music + "/" + name.substr(0, name.size() - 4) + ".mp3";
+        ASSERT_TRUE(std::filesystem::exists(mp3)) << name;
+        EXPECT_NE(TempFolder::read(mp3).find("Hostile Title"), std::string::npos) << name;
+    }
+    EXPECT_TRUE(std::filesystem::exists(music + "/-$(touch HACKED7).wav"));
+    std::set<std::string> stray;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder.path()))
+        if (entry.path().filename().string().rfind("HACKED", 0) == 0)
+            stray.insert(entry.path().string());
+    EXPECT_TRUE(stray.empty()) << *stray.begin();
+
+    // The same script with an output folder that starts with "-", relative to where the
+    // script runs.
+    std::filesystem::create_directory(folder.file("-out"));
+    input.outputToInputFolder = false;
+    input.outputFolder = "-out/";
+    input.rows = {{music, "it's.wav", true, true}};
+    BatScript(input).SaveBat(script);
+    shell.start("/bin/sh", {QString::fromStdString(script)});
+    ASSERT_TRUE(shell.waitForFinished(-1));
+    EXPECT_EQ(shell.exitCode(), 0) << shell.readAllStandardError().toStdString();
+    EXPECT_TRUE(std::filesystem::exists(folder.file("-out/it's.mp3")));
+}

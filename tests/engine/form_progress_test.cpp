@@ -1,0 +1,185 @@
+#include "engine/form_progress.h"
+
+#include "engine/console_runner.h"
+#include "engine/progress_panel.h"
+#include "engine/run_state.h"
+#include "i18n/lang_ini.h"
+#include "temp_folder.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <filesystem>
+#include <gtest/gtest.h>
+
+namespace {
+
+class FormProgressTest : public ::testing::Test {
+protected:
+    FormProgressTest() { m_progress.setMainPanel(&m_panel); }
+
+    void line(const std::string& text) {
+        m_state.OutputLines.push_back(text);
+        m_progress.conev(0, text);
+    }
+    void expectGauges(int file, int total) {
+        EXPECT_EQ(m_progress.pbFile->value(), file);
+        EXPECT_EQ(m_panel.pbFile->value(), file);
+        EXPECT_EQ(m_progress.pbTotal->value(), total);
+        EXPECT_EQ(m_panel.pbTotal->value(), total);
+    }
+
+    TempFolder m_folder;
+    RunState m_state;
+    TProgressPanel m_panel;
+    TFormProgress m_progress{m_state, m_folder.file("last_operation.txt")};
+};
+
+TEST_F(FormProgressTest, Looks) {
+    EXPECT_EQ(m_progress.windowTitle(), "Progress");
+    EXPECT_EQ(m_progress.actAbort->text(), "Abort");
+    EXPECT_EQ(m_progress.btnAbort->text(), "Abort");
+    EXPECT_EQ(m_panel.btnAbortA->text(), "Abort after current file");
+    EXPECT_EQ(m_progress.lblFile->text(), "File :");
+    EXPECT_EQ(m_panel.lblTotal->text(), "Total :");
+    EXPECT_EQ(m_progress.minimumSize(), QSize(450, 250));
+    EXPECT_TRUE(m_progress.me->isReadOnly());
+    EXPECT_EQ(m_progress.me->lineWrapMode(), QPlainTextEdit::NoWrap);
+}
+
+TEST_F(FormProgressTest, EncodingLineMovesBothPairsOfGauges) {
+    m_state.CurrentFileNo = 2;
+    m_state.FileCount = 3;
+    line("   100/384    (22%)|    0:00/    0:01|");
+    expectGauges(22, 33 + 33 * 22 / 100);
+    line("LAME 3.100 64bits (http://lame.sf.net)"); // "(" without "%"
+    expectGauges(22, 40);
+    line("(x%)");
+    expectGauges(22, 40);
+    EXPECT_EQ(m_state.LineCount, 3);
+    EXPECT_EQ(
+        m_progress.me->toPlainText().toStdString(),
+        "   100/384    (22%)|    0:00/    0:01|\nLAME 3.100 64bits (http://lame.sf.net)\n(x%)");
+}
+
+TEST_F(FormProgressTest, BatchRunSetsTheFileGaugeOnly) {
+    m_state.CurrentFileNo = 1;
+    m_state.FileCount = 0;
+    line("(57%)");
+    expectGauges(57, 0);
+}
+
+TEST_F(FormProgressTest, DecodingRefreshesTheMemoAtEvery96thLine) {
+    m_state.bDecoding = true;
+    m_state.CurrentFileNo = 1;
+    m_state.FileCount = 1;
+    for (int frame = 1; frame <= 95; ++frame) {
+        m_state.OutputLines = {"Frame# " + std::to_string(frame) + "/200 128 kbps"};
+        m_progress.conev(0, m_state.OutputLines.back());
+    }
+    EXPECT_TRUE(m_progress.me->toPlainText().isEmpty());
+    expectGauges(47, 47);
+    m_state.OutputLines = {"Frame# 96/200 128 kbps"};
+    m_progress.conev(0, m_state.OutputLines.back());
+    EXPECT_EQ(m_progress.me->toPlainText(), "Frame# 96/200 128 kbps");
+}
+
+TEST_F(FormProgressTest, AmplificationLinesNeverReachTheLog) {
+    line("first");
+    line("WARNING: Amplification of some bands");
+    line("last");
+    m_state.bConverting = false;
+    m_progress.EndEncoding();
+    EXPECT_EQ(m_state.OutputLines, (std::vector<std::string>{"first", "last"}));
+    EXPECT_EQ(TempFolder::read(m_folder.file("last_operation.txt")), "first\nlast\n");
+}
+
+TEST_F(FormProgressTest, ConevSwallowsAnEmptyOutputList) {
+    EXPECT_NO_THROW(m_progress.conev(0, ""));
+    EXPECT_EQ(m_state.LineCount, 1);
+}
+
+TEST_F(FormProgressTest, BeginAndEndOfARun) {
+    int selected = 2;
+    m_progress.setSelectedCountSource([&] { return selected; });
+    line("(30%)");
+    m_progress.BeginEncoding();
+    EXPECT_TRUE(m_progress.me->toPlainText().isEmpty());
+    expectGauges(0, 0);
+    EXPECT_TRUE(m_progress.actAbortA->isVisible());
+    selected = 1;
+    m_progress.BeginEncoding();
+    EXPECT_FALSE(m_progress.actAbortA->isVisible());
+    m_panel.show();
+    m_progress.addMemoLine("OK");
+    m_progress.EndEncoding();
+    expectGauges(100, 100);
+    EXPECT_EQ(m_progress.windowTitle(), "Done");
+    EXPECT_FALSE(m_panel.isVisible());
+    EXPECT_EQ(TempFolder::read(m_folder.file("last_operation.txt")), "OK\n");
+    m_state.bAbort = true;
+    m_progress.EndEncoding();
+    EXPECT_EQ(m_progress.windowTitle(), "Operation aborted by user!");
+}
+
+TEST_F(FormProgressTest, UnwritableLastOperationFileIsIgnored) {
+    TFormProgress progress(m_state, m_folder.file("missing/last_operation.txt"));
+    EXPECT_NO_THROW(progress.EndEncoding());
+    EXPECT_EQ(progress.windowTitle(), "Done");
+}
+
+TEST_F(FormProgressTest, ClosingIsRefusedDuringARun) {
+    m_progress.show();
+    m_state.bConverting = true;
+    m_progress.actEsc->trigger();
+    EXPECT_TRUE(m_progress.isVisible());
+    QTest::keyClick(&m_progress, Qt::Key_Escape);
+    EXPECT_TRUE(m_progress.isVisible());
+    m_progress.close();
+    EXPECT_TRUE(m_progress.isVisible());
+    m_state.bConverting = false;
+    m_progress.actEsc->trigger();
+    EXPECT_FALSE(m_progress.isVisible());
+}
+
+TEST_F(FormProgressTest, AbortAfterTheRunClosesTheWindow) {
+    m_progress.show();
+    m_progress.btnAbort->click();
+    EXPECT_FALSE(m_progress.isVisible());
+    EXPECT_FALSE(m_state.bAbort);
+}
+
+TEST_F(FormProgressTest, AbortAfterCurrentFileOnlySetsItsFlag) {
+    m_state.bConverting = true;
+    m_panel.btnAbortA->click();
+    EXPECT_TRUE(m_state.bAbortAfterCurrent);
+    EXPECT_FALSE(m_state.bAbort);
+    EXPECT_EQ(m_progress.btnAbortA->palette().color(QPalette::ButtonText), QColor(Qt::red));
+    m_progress.BeginEncoding();
+    EXPECT_NE(m_progress.btnAbortA->palette().color(QPalette::ButtonText), QColor(Qt::red));
+}
+
+TEST_F(FormProgressTest, AbortKillsTheEncoderAtItsNextLine) {
+    // A shell stands in for the encoder: it prints a line every 50 ms until killed.
+    m_progress.setLamePathSource([] { return std::string("sh"); });
+    m_state.bConverting = true;
+    QTimer::singleShot(0, [this] { m_progress.btnAbort->click(); });
+    const std::uint32_t code = ConsoleRunner().RunConsole(
+        "sh", {"-c", "while :; do echo tick; sleep 0.05; done"}, &m_state.OutputLines, &m_progress);
+    EXPECT_EQ(code, 1u);
+    EXPECT_TRUE(m_state.bAbort);
+}
+
+TEST_F(FormProgressTest, CaptionsFollowTheLanguage) {
+    LangIni::open(m_folder.write("x.ini", "[MAIN]\nAbort=Abbrechen\nlblFile=Datei :\n"));
+    m_progress.LoadStrings();
+    LangIni::close();
+    EXPECT_EQ(m_panel.btnAbort->text(), "Abbrechen");
+    EXPECT_EQ(m_panel.lblFile->text(), "Datei :");
+}
+
+} // namespace

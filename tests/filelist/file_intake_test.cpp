@@ -1,0 +1,208 @@
+#include "filelist/file_intake.h"
+#include "filelist/file_list.h"
+
+#include "temp_folder.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QSignalSpy>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+using Names = std::vector<std::string>;
+using namespace std::chrono_literals;
+
+class FileIntakeTest : public ::testing::Test {
+protected:
+    FileIntakeTest() : m_intake(m_list, 50ms) {
+        m_intake.setEventPump([this] { ++m_pumps; });
+    }
+
+    std::string make(const std::string& name) {
+        std::filesystem::create_directories(
+            std::filesystem::path(m_folder.file(name)).parent_path());
+        return m_folder.write(name, "x");
+    }
+    std::string folder(const std::string& name) {
+        std::filesystem::create_directories(m_folder.file(name));
+        return m_folder.file(name);
+    }
+    // The listed paths relative to the temporary folder.
+    Names listed() const {
+        Names names;
+        for (const auto& path : m_list.fullPaths())
+            names.push_back(path.substr(m_folder.path().size() + 1));
+        return names;
+    }
+    Names relative(const Names& paths) const {
+        Names names;
+        for (const auto& path : paths)
+            names.push_back(path.substr(m_folder.path().size() + 1));
+        return names;
+    }
+
+    TempFolder m_folder;
+    FileList m_list;
+    FileIntake m_intake;
+    int m_pumps = 0;
+};
+
+TEST_F(FileIntakeTest, FindFilesGroupsBySortedFolderThenName) {
+    make("top/x.wav");
+    make("top/y.mp3");
+    make("top/b.WAV");
+    make("top/sub/z.wav");
+    make("top/Sub2/deeper/d.wav");
+    make("top/a/q.wav");
+    make("top/.hidden/h.wav");
+    folder("top/empty");
+    const Names found = relative(FileIntake::FindFiles("*.wav", m_folder.file("top/"), 20));
+    EXPECT_EQ(found, (Names{"top/b.WAV", "top/x.wav", "top/.hidden/h.wav", "top/a/q.wav",
+                            "top/sub/z.wav", "top/Sub2/deeper/d.wav"}));
+    EXPECT_EQ(relative(FileIntake::FindFiles("*.wav", m_folder.file("top"), 0)),
+              (Names{"top/b.WAV", "top/x.wav"}));
+}
+
+TEST_F(FileIntakeTest, FindFilesStopsAtTheDepth) {
+    std::string path = "root";
+    for (int level = 1; level <= 21; ++level) {
+        path += "/" + std::to_string(level);
+        make(path + "/f" + std::to_string(level) + ".wav");
+    }
+    const Names found = FileIntake::FindFiles("*.wav", m_folder.file("root"), 20);
+    ASSERT_EQ(found.size(), 20u);
+    EXPECT_NE(found.back().find("/f20.wav"), std::string::npos);
+}
+
+TEST_F(FileIntakeTest, DroppedFolderIsAddedByKindThenFolder) {
+    make("A/x.wav");
+    make("A/y.mp3");
+    make("A/sub/z.wav");
+    make("A/t.aiff");
+    make("A/u.aif");
+    make("A/notes.txt");
+    m_intake.dropFiles({m_folder.file("A")});
+    EXPECT_EQ(listed(), (Names{"A/x.wav", "A/sub/z.wav", "A/u.aif", "A/t.aiff", "A/y.mp3"}));
+    EXPECT_EQ(m_pumps, 9); // events are processed after the search for each kind
+}
+
+TEST_F(FileIntakeTest, DroppedNamesAreHandledInCaseInsensitiveOrder) {
+    make("A/in-folder.wav");
+    const std::string bWav = make("b.wav");
+    make("listed.wav");
+    const std::string lst = m_folder.write("c.lst", m_folder.file("listed.wav") + "\r\n");
+    m_intake.dropFiles({bWav, lst, "", m_folder.file("A")});
+    EXPECT_EQ(listed(), (Names{"A/in-folder.wav", "b.wav", "listed.wav"}));
+}
+
+TEST_F(FileIntakeTest, DropsThatAddNothing) {
+    make("d.lst/inside.wav"); // a folder named like a list file is not searched
+    const Names drops[] = {{m_folder.file("d.lst")},
+                           {make("readme.txt")},
+                           {m_folder.file("missing.wav")},
+                           {m_folder.file("missing.lst")}};
+    for (const auto& names : drops) {
+        EXPECT_NO_THROW(m_intake.dropFiles(names)) << names.front();
+        EXPECT_EQ(m_list.count(), 0) << names.front();
+    }
+}
+
+TEST_F(FileIntakeTest, ListFileRoundTrip) {
+    m_intake.addFiles({make("one.wav"), make("two.mp3"), make("sub/three.aiff")});
+    m_list.setSelected(1, false);
+    const std::string listFile = m_folder.file("list.lst");
+    m_intake.saveListFile(listFile);
+    EXPECT_EQ(TempFolder::read(listFile), m_folder.file("one.wav") + "\r\n" +
+                                              m_folder.file("two.mp3") + "\r\n" +
+                                              m_folder.file("sub/three.aiff") + "\r\n");
+    FileList loaded;
+    FileIntake intake(loaded);
+    intake.loadListFile(listFile);
+    EXPECT_EQ(loaded.fullPaths(), m_list.fullPaths());
+    EXPECT_EQ(loaded.selectedCount(), 3);
+    for (int row = 0; row < 3; ++row)
+        EXPECT_EQ(loaded.entry(row).Number, std::to_string(row + 1));
+}
+
+TEST_F(FileIntakeTest, LoadingAddsOnlyListableLinesInFileOrder) {
+    const std::string b = make("b.wav");
+    const std::string a = make("a.wav");
+    m_list.AddToList(b);
+    const std::string listFile = m_folder.write(
+        "l.lst", "\n" + b + "\r\n" + m_folder.file("gone.wav") + "\r" + make("c.txt") + "\n" + a);
+    m_intake.loadListFile(listFile);
+    EXPECT_EQ(listed(), (Names{"b.wav", "a.wav"}));
+}
+
+TEST_F(FileIntakeTest, UnreadableAndUnwritableListFilesRaise) {
+    EXPECT_THROW(m_intake.loadListFile(m_folder.file("missing.lst")), std::runtime_error);
+    EXPECT_THROW(m_intake.loadListFile(folder("dir.lst")), std::runtime_error);
+    EXPECT_THROW(m_intake.saveListFile(m_folder.file("no/such/folder/x.lst")), std::runtime_error);
+}
+
+TEST_F(FileIntakeTest, SplitLines) {
+    const std::pair<std::string, Names> cases[] = {
+        {"a\r\nb\rc\nd", {"a", "b", "c", "d"}},
+        {"a\r\n", {"a"}},
+        {"a\n\nb", {"a", "", "b"}},
+        {"\r\n", {""}},
+        {"", {}},
+    };
+    for (const auto& [text, lines] : cases)
+        EXPECT_EQ(FileIntake::splitLines(text), lines) << text;
+}
+
+TEST_F(FileIntakeTest, CopyDataTakesExactlyTheGivenBytes) {
+    const char block[] = "0123456789FOLLOWING";
+    m_intake.receiveCopyData(block, 10);
+    m_intake.receiveCopyData("one\r\ntwo", 8);
+    EXPECT_EQ(m_intake.PendingFiles(), (Names{"0123456789", "one", "two"}));
+}
+
+TEST_F(FileIntakeTest, PendingFilesArriveAsOneSortedBatch) {
+    QSignalSpy batches(&m_intake, &FileIntake::pendingFilesAdded);
+    ASSERT_TRUE(m_intake.isExplActive()); // running from creation on
+    m_intake.appendPending(make("c.wav"));
+    m_intake.appendPending(make("A.wav"));
+    const std::string more = make("b.wav") + "\n" + make("D.wav");
+    m_intake.receiveCopyData(more.data(), more.size());
+    EXPECT_EQ(m_list.count(), 0);
+    ASSERT_TRUE(batches.wait(5000));
+    EXPECT_EQ(batches.count(), 1);
+    EXPECT_EQ(listed(), (Names{"A.wav", "b.wav", "c.wav", "D.wav"}));
+    EXPECT_TRUE(m_intake.PendingFiles().empty());
+    EXPECT_FALSE(m_intake.isExplActive());
+
+    const std::string later = make("a-later.wav");
+    m_intake.receiveCopyData(later.data(), later.size());
+    EXPECT_TRUE(m_intake.isExplActive());
+    ASSERT_TRUE(batches.wait(5000));
+    EXPECT_EQ(listed().back(), "a-later.wav");
+}
+
+TEST_F(FileIntakeTest, StartingTheRunningTimerKeepsItsCountdown) {
+    FileList list;
+    FileIntake intake(list, 10s);
+    const int started = intake.explRemainingTime();
+    QDeadlineTimer deadline(5000);
+    while (intake.explRemainingTime() > started - 30 && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    const int before = intake.explRemainingTime();
+    intake.receiveCopyData("x", 1);
+    intake.startExpl();
+    EXPECT_LE(intake.explRemainingTime(), before);
+    EXPECT_LT(intake.explRemainingTime(), started - 20);
+}
+
+TEST_F(FileIntakeTest, SortWithoutCase) {
+    Names names{"c.lst", "b.wav", "A", "B.wav", "a"};
+    FileIntake::sortWithoutCase(names);
+    EXPECT_EQ(names.back(), "c.lst");
+    EXPECT_TRUE((names[0] == "A" && names[1] == "a") || (names[0] == "a" && names[1] == "A"));
+}
+
+} // namespace

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+
+// Tags as an independent reader (python3-mutagen) sees them.
+struct ReadTags {
+    std::map<std::string, std::string> v2; // frame id -> text (first frame of that id)
+    std::map<std::string, int> v2Count;    // frame id -> number of frames
+    std::map<std::string, int> v2Encoding; // frame id -> 0 Latin-1, 1 UTF-16, ...
+    std::map<std::string, std::string> v1; // ID3v1 fields as v2 frame ids
+    bool hasV1 = false;
+};
+ReadTags readTagsWithMutagen(const std::string& path);
+
+// The text of the first frame of that id as id3lib reads it (single-byte text frames).
+std::optional<std::string> readTextWithId3lib(const std::string& path, int frameId);
+
+// Makes an MP3 file with the real encoder from a short sine tone.
+void encodeMp3(const std::string& wavPath, const std::string& mp3Path);

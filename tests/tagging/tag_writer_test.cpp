@@ -1,0 +1,259 @@
+#include "tagging/tag_fields.h"
+#include "tagging/tag_writer.h"
+
+#include "tag_reader.h"
+#include "temp_folder.h"
+#include "wav_writer.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <id3.h>
+#include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+using Frames = std::map<std::string, std::string>;
+
+const char* const Params = "-V 2 --vbr-new <input_file> <output_file>";
+
+class TagWriterTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        s_source = std::make_unique<TempFolder>();
+        writeSineWav(s_source->file("tone.wav"), 1.0);
+        encodeMp3(s_source->file("tone.wav"), s_source->file("tone.mp3"));
+    }
+    static void TearDownTestSuite() { s_source.reset(); }
+
+    // A fresh untagged MP3 made by the encoder.
+    std::string freshMp3(const std::string& name = "Song 01.mp3") {
+        const std::string path = m_folder.file(name);
+        std::filesystem::copy_file(s_source->file("tone.mp3"), path);
+        return path;
+    }
+    static TagOptions options(bool autoNumbering = true, bool addEncoderInfo = true) {
+        return {autoNumbering, addEncoderInfo, Params};
+    }
+    static TTagRec fullRecord() {
+        TTagRec rec;
+        rec.Artist = "Motörhead";
+        rec.Album = "Ace of Spades (40th Anniversary Edition)"; // longer than ID3v1 holds
+        rec.Title = "Live: <filename>";
+        rec.Subtitle = "Opus 1";
+        rec.Band = "The Band";
+        rec.Composer = "Lemmy";
+        rec.Conductor = "Nobody";
+        rec.Genre = "Hard Rock";
+        rec.LargerCategory = "Live";
+        rec.PartOfSet = "1";
+        rec.PartOfSetCount = "2";
+        rec.Year = "1980";
+        rec.Comment = "first line\r\nsecond line";
+        return rec;
+    }
+
+    static std::unique_ptr<TempFolder> s_source;
+    TempFolder m_folder;
+};
+std::unique_ptr<TempFolder> TagWriterTest::s_source;
+
+TEST_F(TagWriterTest, EveryFrameIsWrittenInBothTags) {
+    const std::string path = freshMp3();
+    TTagRec rec = fullRecord();
+    TagFields::FixTagRec(rec, "\"" + path + "\"");
+    ASSERT_TRUE(TagWriter::AddTag("\"" + path + "\"", 3, 11, rec, false, options()));
+    EXPECT_EQ(rec.TrackNo, "3");
+    EXPECT_EQ(rec.TrackCount, "11");
+
+    const Frames expected = {
+        {"TPE1", "Motörhead"},
+        {"TALB", "Ace of Spades (40th Anniversary Edition)"},
+        {"TIT2", "Live: Song 01"},
+        {"TIT3", "Opus 1"},
+        {"TPE2", "The Band"},
+        {"TCOM", "Lemmy"},
+        {"TPE3", "Nobody"},
+        {"TCON", "Hard Rock"},
+        {"TIT1", "Live"},
+        {"TPOS", "1/2"},
+        {"TRCK", "3/11"},
+        {"TYER", "1980"},
+        {"COMM", "first line\r\nsecond line"},
+        {"TENC", TagWriter::EncodedByText()},
+        {"TSSE", "-V 2 --vbr-new"},
+    };
+    const ReadTags tags = readTagsWithMutagen(path);
+    EXPECT_EQ(tags.v2, expected);
+    for (const auto& [id, text] : expected) {
+        EXPECT_EQ(tags.v2Encoding.at(id), 0) << id << ": Latin-1 text stays Latin-1";
+        EXPECT_EQ(tags.v2Count.at(id), 1) << id;
+    }
+    ASSERT_TRUE(tags.hasV1);
+    EXPECT_EQ(tags.v1.at("TIT2"), "Live: Song 01");
+    EXPECT_EQ(tags.v1.at("TPE1"), "Motörhead");
+    EXPECT_EQ(tags.v1.at("TALB"), "Ace of Spades (40th Anniversar");
+    EXPECT_EQ(tags.v1.at("TRCK"), "3");
+
+    // id3lib reads the same texts (as Latin-1 bytes).
+    const std::pair<int, std::string> byId3lib[] = {
+        {ID3FID_LEADARTIST, "Mot\xF6rhead"}, {ID3FID_TITLE, "Live: Song 01"},
+        {ID3FID_TRACKNUM, "3/11"},           {ID3FID_PARTINSET, "1/2"},
+        {ID3FID_CONTENTTYPE, "Hard Rock"},   {ID3FID_ENCODERSETTINGS, "-V 2 --vbr-new"},
+    };
+    for (const auto& [id, text] : byId3lib)
+        EXPECT_EQ(readTextWithId3lib(path, id), text) << id;
+}
+
+TEST_F(TagWriterTest, TrackAndPartOfSetShapes) {
+    struct Case {
+        const char* number;
+        const char* count;
+        const char* frame; // nullptr: no frame
+    };
+    const Case cases[] = {
+        {"5", "", "5"}, {"", "12", "/12"}, {"", "", nullptr}, {"2", "3", "2/3"}, {" ", "", " "},
+    };
+    for (const auto& c : cases) {
+        const std::string path = freshMp3(std::string("t") + c.number + "_" + c.count + ".mp3");
+        TTagRec rec;
+        rec.TrackNo = c.number;
+        rec.TrackCount = c.count;
+        rec.PartOfSet = c.number;
+        rec.PartOfSetCount = c.count;
+        rec.Title = "x";
+        ASSERT_TRUE(TagWriter::AddTag(path, 7, 9, rec, false, options(false)));
+        const ReadTags tags = readTagsWithMutagen(path);
+        for (const char* id : {"TRCK", "TPOS"}) {
+            if (c.frame)
+                EXPECT_EQ(tags.v2.count(id) ? tags.v2.at(id) : "<none>", c.frame) << id;
+            else
+                EXPECT_EQ(tags.v2.count(id), 0u) << id << " " << c.number << "/" << c.count;
+        }
+    }
+}
+
+TEST_F(TagWriterTest, EmptyFieldRemovesTheFrameTheFileHad) {
+    const std::string path = freshMp3();
+    TTagRec first = fullRecord();
+    ASSERT_TRUE(TagWriter::AddTag(path, 1, 1, first, false, options()));
+
+    TTagRec second;
+    second.Title = "New title";
+    second.Comment = "";
+    ASSERT_TRUE(TagWriter::AddTag(path, 2, 2, second, false, options(true, false)));
+    const ReadTags tags = readTagsWithMutagen(path);
+    EXPECT_EQ(tags.v2, (Frames{{"TIT2", "New title"}, {"TRCK", "2/2"}}));
+    EXPECT_EQ(tags.v2Count.at("TIT2"), 1);
+    EXPECT_EQ(tags.v1.at("TIT2"), "New title");
+    EXPECT_EQ(tags.v1.count("TPE1"), 0u);
+}
+
+TEST_F(TagWriterTest, ReencodeChangesOnlyTheEncoderFrames) {
+    const std::string path = freshMp3();
+    TTagRec rec = fullRecord();
+    rec.Title = "Привет, 世界 🎵";
+    ASSERT_TRUE(TagWriter::AddTag(path, 1, 4, rec, false, {true, true, "-b 128 <input_file>"}));
+    const ReadTags before = readTagsWithMutagen(path);
+    EXPECT_EQ(before.v2.at("TSSE"), "-b 128");
+
+    TTagRec reencode;
+    reencode.Title = "ignored";
+    ASSERT_TRUE(TagWriter::AddTag(path, 2, 4, reencode, true, options()));
+    ReadTags after = readTagsWithMutagen(path);
+    EXPECT_EQ(after.v2.at("TSSE"), "-V 2 --vbr-new");
+    // Texts longer than the ID3v1 fields survive: the ID3v1 tag never flows back.
+    Frames unchanged = before.v2;
+    unchanged["TSSE"] = "-V 2 --vbr-new";
+    EXPECT_EQ(after.v2, unchanged);
+
+    TTagRec withoutInfo;
+    ASSERT_TRUE(TagWriter::AddTag(path, 3, 4, withoutInfo, true, options(true, false)));
+    after = readTagsWithMutagen(path);
+    unchanged.erase("TENC");
+    unchanged.erase("TSSE");
+    EXPECT_EQ(after.v2, unchanged);
+    EXPECT_EQ(after.v2.at("TIT2"), "Привет, 世界 🎵");
+}
+
+TEST_F(TagWriterTest, TextBeyondLatin1IsStoredAsUnicode) {
+    const std::string path = freshMp3();
+    TTagRec rec;
+    rec.Title = "Привет, 世界 🎵 – <FILENAME>";
+    rec.Artist = "Motörhead";
+    rec.Comment = "Ελληνικά\r\nzweite Zeile";
+    TagFields::FixTagRec(rec, path);
+    ASSERT_TRUE(TagWriter::AddTag(path, 1, 1, rec, false, options(false, false)));
+    const ReadTags tags = readTagsWithMutagen(path);
+    EXPECT_EQ(tags.v2.at("TIT2"), "Привет, 世界 🎵 – Song 01");
+    EXPECT_EQ(tags.v2Encoding.at("TIT2"), 1);
+    EXPECT_EQ(tags.v2.at("COMM"), "Ελληνικά\r\nzweite Zeile");
+    EXPECT_EQ(tags.v2.at("TPE1"), "Motörhead");
+    EXPECT_EQ(tags.v2Encoding.at("TPE1"), 0);
+    // The Latin-1 ID3v1 tag keeps what fits and leaves out the rest.
+    ASSERT_TRUE(tags.hasV1);
+    EXPECT_EQ(tags.v1.at("TPE1"), "Motörhead");
+    EXPECT_EQ(tags.v1.count("TIT2") ? tags.v1.at("TIT2") : "", "");
+    EXPECT_EQ(tags.v1.count("COMM") ? tags.v1.at("COMM") : "", "");
+}
+
+TEST_F(TagWriterTest, TitlePlaceholderAloneGivesTheBaseName) {
+    const std::string path = freshMp3("Track 07.mp3");
+    TTagRec rec;
+    rec.Title = TagFields::FileNamePlaceholder;
+    rec.Album = "<FILENAME>";
+    TagFields::FixTagRec(rec, "\"" + path + "\"");
+    ASSERT_TRUE(TagWriter::AddTag("\"" + path + "\"", 1, 1, rec, false, options(false, true)));
+    const ReadTags tags = readTagsWithMutagen(path);
+    EXPECT_EQ(tags.v2, (Frames{{"TIT2", "Track 07"},
+                               {"TALB", "<FILENAME>"},
+                               {"TENC", TagWriter::EncodedByText()},
+                               {"TSSE", "-V 2 --vbr-new"}}));
+}
+
+TEST_F(TagWriterTest, MissingOrUnwritableFileGivesFalse) {
+    TTagRec rec;
+    rec.Title = "x";
+    const std::string missing = m_folder.file("gone.mp3");
+    EXPECT_FALSE(TagWriter::AddTag("\"" + missing + "\"", 1, 1, rec, false, options()));
+    EXPECT_FALSE(std::filesystem::exists(missing));
+    EXPECT_EQ(rec.TrackNo, "");
+    EXPECT_FALSE(TagWriter::WriteID3Tag(m_folder.path(), rec, false));
+
+    const std::string readOnly = freshMp3("ro.mp3");
+    ::chmod(readOnly.c_str(), 0444);
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root writes read-only files";
+    EXPECT_FALSE(TagWriter::AddTag(readOnly, 1, 1, rec, false, options()));
+}
+
+TEST(TagWriter, EncoderSettingsText) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"-V 2 --vbr-new <input_file> <output_file>", "-V 2 --vbr-new"},
+        {"  -b 128 <INPUT_FILE> <Output_File>  ", "-b 128"},
+        {"-b 128 <input_file> <input_file> <output_file>", "-b 128  <input_file>"},
+        {"-b 128", "-b 128"},
+        {"", ""},
+    };
+    for (const auto& [params, settings] : cases)
+        EXPECT_EQ(TagWriter::EncoderSettingsText(params), settings) << params;
+    EXPECT_EQ(TagWriter::EncodedByText().rfind("Brevlin 1.8 (", 0), 0u);
+}
+
+TEST_F(TagWriterTest, AutoNumberingOverridesTypedTrackTexts) {
+    const std::string path = freshMp3();
+    TTagRec rec;
+    rec.TrackNo = "9";
+    rec.TrackCount = "99";
+    ASSERT_TRUE(TagWriter::AddTag(path, 3, 11, rec, false, options(true, false)));
+    EXPECT_EQ(readTagsWithMutagen(path).v2.at("TRCK"), "3/11");
+    ASSERT_TRUE(TagWriter::AddTag(path, 3, 11, rec, false, options(false, false)));
+    EXPECT_EQ(readTagsWithMutagen(path).v2.at("TRCK"), "3/11"); // the record came back filled
+    rec.TrackNo = "9";
+    rec.TrackCount = "99";
+    ASSERT_TRUE(TagWriter::AddTag(path, 3, 11, rec, false, options(false, false)));
+    EXPECT_EQ(readTagsWithMutagen(path).v2.at("TRCK"), "9/99");
+}
+
+} // namespace
