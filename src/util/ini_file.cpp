@@ -273,8 +273,9 @@ long IniFile::readInteger(const std::string& section, const std::string& key,
         (base == 10 && !std::isdigit(static_cast<unsigned char>(*start))))
         return defaultValue;
     errno = 0;
-    const long value = std::strtol(start, nullptr, base);
-    if (errno == ERANGE)
+    char* end = nullptr;
+    const long value = std::strtol(start, &end, base);
+    if (errno == ERANGE || *end != '\0') // "7abc" is no integer either
         return defaultValue;
     return negative ? -value : value;
 }

@@ -28,8 +28,8 @@ public:
 
     std::string readString(const std::string& section, const std::string& key,
                            const std::string& defaultValue) const;
-    // A decimal or "0x" hexadecimal integer, with an optional sign; anything else gives
-    // the default.
+    // A decimal or "0x" hexadecimal integer, with an optional sign, and nothing after it;
+    // anything else gives the default.
     long readInteger(const std::string& section, const std::string& key, long defaultValue) const;
     // An integer where any non-zero value is true.
     bool readBool(const std::string& section, const std::string& key, bool defaultValue) const;
