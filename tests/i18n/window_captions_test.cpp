@@ -1,0 +1,100 @@
+#include "engine/form_errors.h"
+#include "engine/form_progress.h"
+#include "engine/progress_panel.h"
+#include "engine/run_state.h"
+#include "i18n/caption_applier.h"
+#include "i18n/lang_ini.h"
+#include "util/program_paths.h"
+
+#include "caption_probe.h"
+#include "temp_folder.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+using caption_probe::markerLanguageFile;
+using caption_probe::wrongCaptions;
+
+std::string joined(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines)
+        text += line + "\n";
+    return text;
+}
+
+// The progress and error-log windows as the program builds them, switched between a
+// language file giving every key a marker and one without any caption keys.
+class WindowCaptionsTest : public ::testing::Test {
+protected:
+    void SetUp() override { LangIni::close(); }
+    void TearDown() override { LangIni::close(); }
+
+    void useFile(const std::string& name, const std::string& content) {
+        LangIni::close();
+        LangIni::open(m_folder.write(name, content));
+        m_progress.LoadStrings();
+        m_errors.LoadStrings();
+    }
+
+    TempFolder m_folder;
+    RunState m_state;
+    TProgressPanel m_panel;
+    TFormProgress m_progress{m_state, m_folder.file("last_operation.txt")};
+    TFormErrors m_errors{ProgramPaths(m_folder.file("brevlin"), "/nonexistent")};
+};
+
+TEST_F(WindowCaptionsTest, EveryKeyArrivesAndTheDefaultsReturn) {
+    m_progress.setMainPanel(&m_panel);
+    for (const CaptionWindow window : {CaptionWindow::Progress, CaptionWindow::Errors})
+        EXPECT_EQ(joined(CaptionApplier::missingTargets(window == CaptionWindow::Progress
+                                                            ? static_cast<QWidget*>(&m_progress)
+                                                            : &m_errors,
+                                                        window)),
+                  "");
+
+    useFile("Marker.ini", markerLanguageFile());
+    EXPECT_EQ(joined(wrongCaptions(&m_progress, CaptionWindow::Progress, true)), "");
+    EXPECT_EQ(joined(wrongCaptions(&m_errors, CaptionWindow::Errors, true)), "");
+    EXPECT_EQ(m_progress.windowTitle(), "Progress");
+    EXPECT_EQ(m_panel.lblFile->text(), "<MAIN.lblFile>");
+    EXPECT_EQ(m_panel.lblTotal->text(), "<MAIN.lblTotal>");
+    EXPECT_EQ(m_errors.btnAbort->text(), "<MAIN.Close>");
+    // The entry lines of the error log take their prefixes and separator from the file.
+    m_errors.AddError("message", "Main", "Encoding");
+    const QString log = m_errors.me->toPlainText();
+    for (const char* part : {"<MAIN.Module>: ", "<MAIN.Function>: ", "<MAIN.ErrLine>"})
+        EXPECT_TRUE(log.contains(part)) << part << " in " << log.toStdString();
+
+    useFile("Empty.ini", "[INFO]\nLangName=Empty\n");
+    EXPECT_EQ(joined(wrongCaptions(&m_progress, CaptionWindow::Progress, false)), "");
+    EXPECT_EQ(joined(wrongCaptions(&m_errors, CaptionWindow::Errors, false)), "");
+    EXPECT_EQ(m_panel.lblTotal->text(), "Total :");
+    EXPECT_EQ(m_errors.windowTitle(), "Errors");
+}
+
+TEST_F(WindowCaptionsTest, LoadingCaptionsEmptiesTheProgressLog) {
+    m_progress.addMemoLine("a line of the last run");
+    useFile("German.ini", "[MAIN]\nAbort=Abbrechen\n");
+    EXPECT_TRUE(m_progress.me->toPlainText().isEmpty());
+    EXPECT_EQ(m_progress.actAbort->text(), "Abbrechen");
+}
+
+TEST_F(WindowCaptionsTest, AbortAfterCurrentFitsItsTextInBothPlaces) {
+    m_progress.setMainPanel(&m_panel);
+    const std::string longText = "Nach der aktuellen Datei abbrechen, aber erst ganz am Ende";
+    useFile("Long.ini", "[MAIN]\nAbortAfterCurrent=" + longText + "\n");
+    const int expected =
+        QFontMetrics(QApplication::font()).horizontalAdvance(QString::fromStdString(longText)) + 20;
+    EXPECT_EQ(m_progress.btnAbortA->maximumWidth(), expected);
+    EXPECT_EQ(m_panel.btnAbortA->maximumWidth(), expected);
+    EXPECT_EQ(m_progress.btnAbortA->text().toStdString(), longText);
+}
+
+} // namespace
