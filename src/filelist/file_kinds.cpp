@@ -1,5 +1,7 @@
 #include "filelist/file_kinds.h"
 
+#include "util/conversion_routines.h"
+
 #include <algorithm>
 
 namespace {
@@ -39,9 +41,5 @@ bool IsMpegAudioExt(const std::string& ext) {
 }
 
 std::string KindOf(const std::string& path) {
-    const auto slash = path.rfind('/');
-    const auto dot = path.rfind('.');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
-        return std::string();
-    return normalised(path.substr(dot));
+    return normalised(ExtNoDot(path));
 }

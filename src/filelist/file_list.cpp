@@ -2,19 +2,12 @@
 
 #include "filelist/file_kinds.h"
 #include "util/program_paths.h"
+#include "util/trim_blanks.h"
 
 #include <algorithm>
 #include <filesystem>
 
 namespace {
-
-// Blanks and control characters are trimmed from both ends of a name.
-std::string trimmed(const std::string& text) {
-    const auto isBlank = [](unsigned char c) { return c <= ' '; };
-    auto first = std::find_if_not(text.begin(), text.end(), isBlank);
-    auto last = std::find_if_not(text.rbegin(), text.rend(), isBlank).base();
-    return first < last ? std::string(first, last) : std::string();
-}
 
 bool isExistingFile(const std::string& path) {
     std::error_code error;
@@ -53,7 +46,7 @@ std::string FileList::absoluteName(const std::string& name) {
 bool FileList::AddToList(const std::string& name) {
     if (m_batchMode)
         return false;
-    const std::string trimmedName = trimmed(name);
+    const std::string trimmedName = TrimBlanks(name);
     if (trimmedName.empty() || !isExistingFile(trimmedName))
         return false;
     const std::string path = absoluteName(trimmedName);

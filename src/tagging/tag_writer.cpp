@@ -1,6 +1,7 @@
 #include "tagging/tag_writer.h"
 
 #include "util/case_insensitive.h"
+#include "util/trim_blanks.h"
 
 #include <QString>
 #include <algorithm>
@@ -23,13 +24,6 @@ struct FrameDeleter {
 };
 using TagHolder = std::unique_ptr<ID3Tag, TagDeleter>;
 using FrameHolder = std::unique_ptr<ID3Frame, FrameDeleter>;
-
-std::string trimmed(const std::string& text) {
-    const auto isBlank = [](unsigned char c) { return c <= ' '; };
-    auto first = std::find_if_not(text.begin(), text.end(), isBlank);
-    auto last = std::find_if_not(text.rbegin(), text.rend(), isBlank).base();
-    return first < last ? std::string(first, last) : std::string();
-}
 
 std::string joined(const std::string& number, const std::string& count) {
     return count.empty() ? number : number + "/" + count;
@@ -117,7 +111,7 @@ std::string TagWriter::EncoderSettingsText(const std::string& encodingParams) {
     std::string text = encodingParams;
     replaceFirstNoCase(text, "<input_file>", "");
     replaceFirstNoCase(text, "<output_file>", "");
-    return trimmed(text);
+    return TrimBlanks(text);
 }
 
 bool TagWriter::AddTag(const std::string& path, int trackNo, int trackCount, TTagRec& rec,

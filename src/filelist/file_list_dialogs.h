@@ -1,0 +1,45 @@
+#pragma once
+
+#include "filelist/file_dialog_filters.h"
+
+#include <QObject>
+#include <string>
+#include <vector>
+
+class FileIntake;
+class QFileDialog;
+class QWidget;
+
+// The three file dialogs of the file list: "Add files to list..." (dlgOpen), "Load file
+// list..." (dlgOpenFL) and "Save file list..." (dlgSaveFL). What the user chooses goes to
+// the file intake.
+class FileListDialogs : public QObject {
+    Q_OBJECT
+public:
+    FileListDialogs(FileIntake& intake, QWidget* parent);
+
+    // The filters of all three dialogs, as built by FileDialogFilters::InitFilters.
+    void setFilters(const FileDialogFilters& filters);
+    // The folder both list-file dialogs open in (the program folder).
+    void setListFolder(const std::string& folder);
+
+    void actAddFilesExecute();
+    void actLoadFileListExecute();
+    void actSaveFileListExecute();
+
+    QFileDialog* dlgOpen;
+    QFileDialog* dlgOpenFL;
+    QFileDialog* dlgSaveFL;
+
+signals:
+    // A list file could not be read or written; the text says which.
+    void intakeFailed(const QString& message);
+
+private:
+    // Shows a dialog; the chosen files, or none when it was cancelled.
+    static std::vector<std::string> run(QFileDialog* dialog);
+    // Runs a list-file dialog and hands the chosen file to the intake.
+    template <typename Action> void withChosenListFile(QFileDialog* dialog, Action action);
+
+    FileIntake& m_intake;
+};

@@ -1,0 +1,89 @@
+#include "filelist/file_intake.h"
+#include "filelist/file_list.h"
+#include "filelist/file_list_dialogs.h"
+
+#include "temp_folder.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QTimer>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+class FileListDialogsTest : public ::testing::Test {
+protected:
+    FileListDialogsTest() : m_intake(m_list), m_dialogs(m_intake, &m_window) {
+        m_dialogs.setListFolder(m_folder.path());
+    }
+    // Answers the next modal dialog: chooses the files, or cancels when there are none.
+    static void answerNextDialog(const QStringList& files) {
+        QTimer::singleShot(0, [files] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            if (files.isEmpty()) {
+                dialog->reject();
+                return;
+            }
+            // Typed into the name box as a user would, several names quoted.
+            auto* nameBox = dialog->findChild<QLineEdit*>("fileNameEdit");
+            ASSERT_NE(nameBox, nullptr);
+            nameBox->setText(files.size() == 1 ? files.front() : "\"" + files.join("\" \"") + "\"");
+            static_cast<QDialog*>(dialog)->accept(); // validates like the OK button
+            if (dialog->isVisible()) {
+                ADD_FAILURE() << "the dialog refused " << files.join(", ").toStdString();
+                dialog->reject();
+            }
+        });
+    }
+    static QString q(const std::string& text) { return QString::fromStdString(text); }
+
+    TempFolder m_folder;
+    QWidget m_window;
+    FileList m_list;
+    FileIntake m_intake;
+    FileListDialogs m_dialogs;
+};
+
+TEST_F(FileListDialogsTest, DialogsAreSetUpAsDesigned) {
+    EXPECT_EQ(m_dialogs.dlgOpen->objectName(), "dlgOpen");
+    EXPECT_EQ(m_dialogs.dlgOpen->fileMode(), QFileDialog::ExistingFiles);
+    EXPECT_EQ(
+        m_dialogs.dlgOpen->nameFilters(),
+        QStringList{"All supported files (*.wav *.pcm *.aif *.aiff *.raw *.mp3 *.mp2 *.mp1)"});
+    EXPECT_EQ(m_dialogs.dlgOpenFL->fileMode(), QFileDialog::ExistingFile);
+    EXPECT_EQ(m_dialogs.dlgOpenFL->directory().absolutePath(), q(m_folder.path()));
+    EXPECT_EQ(m_dialogs.dlgSaveFL->acceptMode(), QFileDialog::AcceptSave);
+    EXPECT_EQ(m_dialogs.dlgSaveFL->defaultSuffix(), "lst");
+    EXPECT_TRUE(m_dialogs.dlgSaveFL->testOption(QFileDialog::DontConfirmOverwrite));
+    EXPECT_EQ(m_dialogs.dlgSaveFL->directory().absolutePath(), q(m_folder.path()));
+}
+
+TEST_F(FileListDialogsTest, ChosenFilesAndListFilesReachTheList) {
+    m_folder.write("a.wav", "x");
+    m_folder.write("b.mp3", "x");
+    answerNextDialog({});
+    m_dialogs.actAddFilesExecute();
+    EXPECT_EQ(m_list.count(), 0);
+
+    m_dialogs.dlgOpen->setDirectory(q(m_folder.path()));
+    answerNextDialog({"b.mp3", "a.wav"});
+    m_dialogs.actAddFilesExecute();
+    ASSERT_EQ(m_list.count(), 2);
+
+    answerNextDialog({q(m_folder.file("saved"))});
+    m_dialogs.actSaveFileListExecute();
+    EXPECT_EQ(TempFolder::read(m_folder.file("saved.lst")),
+              m_list.entry(0).fullPath() + "\r\n" + m_list.entry(1).fullPath() + "\r\n");
+
+    FileList other;
+    FileIntake intake(other);
+    FileListDialogs dialogs(intake, &m_window);
+    answerNextDialog({q(m_folder.file("saved.lst"))});
+    dialogs.actLoadFileListExecute();
+    EXPECT_EQ(other.fullPaths(), m_list.fullPaths());
+}
+
+} // namespace
