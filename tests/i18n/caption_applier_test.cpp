@@ -245,3 +245,25 @@ TEST_F(CaptionApplierTest, MessagesTakeLineBreaksAndTheirArgument) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(CutOffCaptions, FindsTextsWiderThanTheirControls) {
+    QWidget window;
+    auto* narrow = new QPushButton("A caption far too long for its button", &window);
+    narrow->setObjectName("narrow");
+    narrow->setGeometry(0, 0, 40, 25);
+    auto* label = new QLabel("Fits", &window);
+    label->setGeometry(0, 30, 200, 20);
+    auto* group = new QGroupBox("A group title wider than the box", &window);
+    group->setObjectName("group");
+    group->setGeometry(0, 60, 50, 50);
+    window.resize(300, 200);
+    window.show();
+    const auto cut = caption_probe::cutOffCaptions(&window);
+    ASSERT_EQ(cut.size(), 2u);
+    EXPECT_EQ(cut[0].rfind("narrow ", 0), 0u) << cut[0];
+    EXPECT_EQ(cut[1].rfind("group ", 0), 0u) << cut[1];
+}
+
+} // namespace

@@ -10,6 +10,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
+#include <QTabBar>
 #include <QTabWidget>
 
 namespace caption_probe {
@@ -145,6 +146,39 @@ std::vector<std::string> wrongCaptions(QWidget* root, CaptionWindow window, bool
         }
     }
     return wrong;
+}
+
+namespace {
+
+std::string describe(const QWidget* widget, const QString& text, int needed) {
+    return widget->objectName().toStdString() + " \"" + text.toStdString() + "\" needs " +
+           std::to_string(needed) + " px, has " + std::to_string(widget->width());
+}
+
+} // namespace
+
+std::vector<std::string> cutOffCaptions(QWidget* root) {
+    std::vector<std::string> cut;
+    for (QWidget* widget : root->findChildren<QWidget*>()) {
+        if (!widget->isVisibleTo(root) || widget->width() <= 0)
+            continue;
+        if (auto* group = qobject_cast<QGroupBox*>(widget)) {
+            const int needed = group->fontMetrics().horizontalAdvance(group->title()) + 12;
+            if (!group->title().isEmpty() && needed > group->width())
+                cut.push_back(describe(group, group->title(), needed));
+        } else if (auto* label = qobject_cast<QLabel*>(widget)) {
+            if (!label->wordWrap() && label->pixmap().isNull() &&
+                label->minimumSizeHint().width() > label->width())
+                cut.push_back(describe(label, label->text(), label->minimumSizeHint().width()));
+        } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+            if (!button->text().isEmpty() && button->sizeHint().width() > button->width())
+                cut.push_back(describe(button, button->text(), button->sizeHint().width()));
+        } else if (auto* bar = qobject_cast<QTabBar*>(widget)) {
+            if (bar->sizeHint().width() > bar->width())
+                cut.push_back(describe(bar, bar->tabText(0) + "...", bar->sizeHint().width()));
+        }
+    }
+    return cut;
 }
 
 } // namespace caption_probe

@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <filesystem>
 #include <gtest/gtest.h>
 
 namespace {
@@ -95,6 +96,38 @@ TEST_F(WindowCaptionsTest, AbortAfterCurrentFitsItsTextInBothPlaces) {
     EXPECT_EQ(m_progress.btnAbortA->maximumWidth(), expected);
     EXPECT_EQ(m_panel.btnAbortA->maximumWidth(), expected);
     EXPECT_EQ(m_progress.btnAbortA->text().toStdString(), longText);
+}
+
+} // namespace
+
+namespace {
+
+const std::string LangSource = BREVLIN_LANG_SOURCE_DIR;
+const std::string RenderFolder = BREVLIN_RENDER_DIR;
+
+// Renders a window in one of the shipped languages to "<render folder>/<name>.png" and
+// returns the captions that do not fit.
+std::vector<std::string> renderIn(QWidget* window, const std::string& name) {
+    window->show();
+    QApplication::processEvents();
+    std::filesystem::create_directories(RenderFolder);
+    window->grab().save(QString::fromStdString(RenderFolder + "/" + name + ".png"));
+    return caption_probe::cutOffCaptions(window);
+}
+
+TEST_F(WindowCaptionsTest, ShippedLanguagesFitTheProgressAndErrorWindows) {
+    m_progress.setMainPanel(&m_panel);
+    for (const char* language : {"English", "German", "French"}) {
+        LangIni::close();
+        LangIni::open(LangSource + "/" + language + ".ini");
+        m_progress.LoadStrings();
+        m_errors.LoadStrings();
+        m_progress.actAbortA->setVisible(true);
+        EXPECT_EQ(joined(renderIn(&m_progress, std::string("progress-") + language)), "")
+            << language;
+        EXPECT_EQ(joined(renderIn(&m_errors, std::string("errors-") + language)), "") << language;
+        EXPECT_EQ(joined(renderIn(&m_panel, std::string("panel-") + language)), "") << language;
+    }
 }
 
 } // namespace
