@@ -1,6 +1,7 @@
 #include "engine/bat_script.h"
 
 #include "engine/shell_script.h"
+#include "filelist/file_kinds.h"
 #include "util/trim_blanks.h"
 
 #include <QFile>
@@ -56,21 +57,22 @@ bool BatScript::isShellScriptName(const std::string& path) {
     return endsWith(lowered(path), ".sh");
 }
 
-std::string BatScript::outputFor(const ScriptRow& row, const std::string& inputPath) const {
+std::string BatScript::outputFor(const FileListEntry& row, const std::string& inputPath) const {
     const std::string output =
         m_input.outputToInputFolder
             ? withExtension(inputPath, ".mp3")
-            : withExtension(cleanedFolder(m_input.outputFolder) + "/" + row.fileName, ".mp3");
-    return row.encodable ? output : withExtension(output, ".wav");
+            : withExtension(cleanedFolder(m_input.outputFolder) + "/" + row.FileName, ".mp3");
+    return IsEncodableExt(KindOf(inputPath)) ? output : withExtension(output, ".wav");
 }
 
 std::vector<ScriptCall> BatScript::calls() const {
     std::vector<ScriptCall> result;
     for (const auto& row : m_input.rows) {
-        if (!row.selected)
+        if (!row.Selected)
             continue;
-        const std::string input = row.directory + "/" + row.fileName;
-        result.push_back({row.encodable, input, outputFor(row, input)});
+        const std::string input = row.fullPath();
+        // Without a re-encode mode every row that is not encodable is decoded.
+        result.push_back({IsEncodableExt(KindOf(input)), input, outputFor(row, input)});
     }
     return result;
 }

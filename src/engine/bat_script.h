@@ -1,16 +1,10 @@
 #pragma once
 
+#include "filelist/file_list_entry.h"
+
 #include <stdexcept>
 #include <string>
 #include <vector>
-
-// One row of the file list as the script needs it.
-struct ScriptRow {
-    std::string directory; // without a trailing "/"; empty for a file in the root folder
-    std::string fileName;
-    bool encodable = true; // encoded to MP3; otherwise decoded to WAV
-    bool selected = true;
-};
 
 // Everything "Save BAT file..." writes, taken from the main window at the moment of saving.
 struct ScriptInput {
@@ -20,7 +14,7 @@ struct ScriptInput {
     // " <input_file> <output_file>" at the end.
     std::string encodingParams;
     std::string decodingParams;
-    std::vector<ScriptRow> rows;     // in list order
+    std::vector<FileListEntry> rows; // in list order; only selected rows are written
     bool outputToInputFolder = true; // rbOutIn
     std::string outputFolder;        // edOutDir
 };
@@ -57,7 +51,7 @@ public:
     const ScriptInput& input() const { return m_input; }
 
 private:
-    std::string outputFor(const ScriptRow& row, const std::string& inputPath) const;
+    std::string outputFor(const FileListEntry& row, const std::string& inputPath) const;
 
     ScriptInput m_input;
 };

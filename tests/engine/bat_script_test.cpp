@@ -1,5 +1,6 @@
 #include "engine/bat_script.h"
 #include "engine/shell_script.h"
+#include "filelist/file_kinds.h"
 #include "temp_folder.h"
 #include "wav_writer.h"
 
@@ -11,6 +12,15 @@
 
 namespace {
 
+FileListEntry row(const std::string& directory, const std::string& fileName, bool selected = true) {
+    FileListEntry entry;
+    entry.Kind = KindOf(fileName);
+    entry.FileName = fileName;
+    entry.Directory = directory;
+    entry.Selected = selected;
+    return entry;
+}
+
 const std::string Encode = "-b 128 -q 2 <input_file> <output_file>";
 const std::string Decode = "--decode <input_file> <output_file>";
 
@@ -20,7 +30,7 @@ ScriptInput twoRows() {
     input.programFolder = "/opt/brevlin";
     input.encodingParams = Encode;
     input.decodingParams = Decode;
-    input.rows = {{"/music", "a.wav", true, true}, {"/music", "b.mp3", false, true}};
+    input.rows = {row("/music", "a.wav"), row("/music", "b.mp3")};
     return input;
 }
 
@@ -70,13 +80,13 @@ TEST(BatScript, WritesTheBatchFileLineByLine) {
 
 TEST(BatScript, LeavesOutUnselectedRowsAndKeepsListOrder) {
     ScriptInput input = twoRows();
-    input.rows = {{"/m", "1.wav", true, false},
-                  {"/m", "2.aiff", true, true},
-                  {"/m", "3.mp2", false, false},
-                  {"", "4.raw", true, true}};
+    input.rows = {row("/m", "1.wav", false), row("/m", "2.aiff"), row("/m", "3.mp2", false),
+                  row("", "4.raw"),          row("/m", "5.MPG"),  row("/m", "6.PCM")};
     EXPECT_EQ(BatScript(input).batText(), Head +
                                               callLine("%EncodeParams%", "/m/2.aiff", "/m/2.mp3") +
-                                              callLine("%EncodeParams%", "/4.raw", "/4.mp3"));
+                                              callLine("%EncodeParams%", "/4.raw", "/4.mp3") +
+                                              callLine("%DecodeParams%", "/m/5.MPG", "/m/5.wav") +
+                                              callLine("%EncodeParams%", "/m/6.PCM", "/m/6.mp3"));
     input.rows.clear();
     EXPECT_EQ(BatScript(input).batText(), Head);
 }
@@ -102,7 +112,7 @@ TEST(BatScript, ABareEncoderNameMeansTheCopyInTheProgramFolder) {
 
 TEST(BatScript, PathsOutsideAsciiAreWrittenAsTheyAre) {
     ScriptInput input = twoRows();
-    input.rows = {{"/musik/Größe", "Überall ça.wav", true, true}};
+    input.rows = {row("/musik/Größe", "Überall ça.wav")};
     EXPECT_EQ(BatScript(input).batText(),
               Head + callLine("%EncodeParams%", "/musik/Größe/Überall ça.wav",
                               "/musik/Größe/Überall ça.mp3"));
@@ -129,8 +139,8 @@ TEST(ShellScript, WritesOneQuotedCallPerSelectedRow) {
     ScriptInput input = twoRows();
     input.lamePath = "lame";
     input.encodingParams = "-b 128 --tt \"It's mine\" <input_file> <output_file>";
-    input.rows.push_back({"/music", "-c.wav", true, false});
-    input.rows.push_back({"", "$(d).wav", true, true});
+    input.rows.push_back(row("/music", "-c.wav", false));
+    input.rows.push_back(row("", "$(d).wav"));
     EXPECT_EQ(BatScript(input).shellText(),
               "#!/bin/sh\n"
               "# Converts the files that were selected in Brevlin, with the LAME settings of "
@@ -160,7 +170,7 @@ TEST(ShellScript, ConvertsFilesWithHostileNamesAndRunsNothingElse) {
     input.decodingParams = "--quiet --decode <input_file> <output_file>";
     for (const auto& name : names) {
         writeSineWav(music + "/" + name, 0.2);
-        input.rows.push_back({music, name, true, true});
+        input.rows.push_back(row(music, name));
     }
     // One MPEG row to decode, into a folder given relative to the script's folder and
     // starting with "-".
@@ -173,7 +183,7 @@ TEST(ShellScript, ConvertsFilesWithHostileNamesAndRunsNothingElse) {
         ASSERT_TRUE(lame.waitForFinished(-1));
         ASSERT_EQ(lame.exitCode(), 0);
     }
-    input.rows.push_back({music, mp3Name, false, true});
+    input.rows.push_back(row(music, mp3Name));
 
     const std::string script = folder.file("convert.sh");
     BatScript(input).SaveBat(script);
@@ -200,7 +210,7 @@ TEST(ShellScript, ConvertsFilesWithHostileNamesAndRunsNothingElse) {
     std::filesystem::create_directory(folder.file("-out"));
     input.outputToInputFolder = false;
     input.outputFolder = "-out/";
-    input.rows = {{music, "it's.wav", true, true}};
+    input.rows = {row(music, "it's.wav")};
     BatScript(input).SaveBat(script);
     shell.start("/bin/sh", {QString::fromStdString(script)});
     ASSERT_TRUE(shell.waitForFinished(-1));
