@@ -1,5 +1,105 @@
 #include "app/form_query.h"
 
-TFormQuery::TFormQuery(QWidget* parent) : QDialog(parent) {
+#include "app/batch_conversion.h"
+#include "app/params_rec.h"
+#include "i18n/lang_ini.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+#include <QVBoxLayout>
+
+namespace {
+
+TFormQuery* theQuery = nullptr;
+
+} // namespace
+
+TFormQuery::TFormQuery(QWidget* owner) : QDialog(owner) {
     setObjectName("FormQuery");
+    theQuery = this;
+    setWindowTitle("Brevlin 1.8");
+
+    img = new QLabel(this);
+    img->setObjectName("img");
+    img->setFixedSize(32, 32);
+    img->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxQuestion).pixmap(32, 32));
+    lblText = new QLabel(this);
+    lblText->setObjectName("lblText");
+    lblText->setWordWrap(true);
+    // File names are shown as they are, never read as markup.
+    lblText->setTextFormat(Qt::PlainText);
+    lblText->setFixedSize(402, 57);
+    lblText->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+    auto* buttons = new QHBoxLayout;
+    const struct {
+        QPushButton** button;
+        const char* name;
+        int result;
+    } answers[] = {{&btnYes, "btnYes", QueryYes},
+                   {&btnNo, "btnNo", QueryNo},
+                   {&btnYesToAll, "btnYesToAll", QueryYesToAll},
+                   {&btnNoToAll, "btnNoToAll", QueryNoToAll}};
+    for (const auto& answer : answers) {
+        auto* button = new QPushButton(this);
+        button->setObjectName(answer.name);
+        button->setFixedSize(97, 25);
+        button->setAutoDefault(false);
+        const int result = answer.result;
+        connect(button, &QPushButton::clicked, this, [this, result] { done(result); });
+        buttons->addWidget(button);
+        *answer.button = button;
+    }
+    buttons->addStretch();
+    btnYes->setDefault(true);
+
+    auto* message = new QHBoxLayout;
+    message->addWidget(img, 0, Qt::AlignTop);
+    message->addWidget(lblText, 1);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(message);
+    layout->addLayout(buttons);
+    layout->setContentsMargins(8, 8, 8, 8);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    LoadStrings();
+    if (TParamsRec::instance().bBatchMode && owner)
+        if (auto* batchEncode = owner->findChild<QAction*>("actBatchEncode"))
+            batchEncode->trigger();
+}
+
+TFormQuery::~TFormQuery() {
+    if (theQuery == this)
+        theQuery = nullptr;
+}
+
+TFormQuery* TFormQuery::instance() {
+    return theQuery;
+}
+
+void TFormQuery::LoadStrings() {
+    btnYes->setText(QString::fromStdString(GetLangStr("MAIN", "btnYes", "&Yes")));
+    btnNo->setText(QString::fromStdString(GetLangStr("MAIN", "btnNo", "&No")));
+    btnYesToAll->setText(QString::fromStdString(GetLangStr("MAIN", "btnYesToAll", "Yes to &All")));
+    btnNoToAll->setText(QString::fromStdString(GetLangStr("MAIN", "btnNoToAll", "N&o to All")));
+}
+
+int TFormQuery::ask(const std::string& message) {
+    lblText->setText(QString::fromStdString(message));
+    lblText->repaint();
+    return exec();
+}
+
+void TFormQuery::closeEvent(QCloseEvent* event) {
+    if (isVisible())
+        done(QueryClosed);
+    event->accept();
+}
+
+void TFormQuery::reject() {
+    done(QueryNo);
 }

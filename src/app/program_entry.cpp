@@ -1,14 +1,18 @@
 #include "app/program_entry.h"
 
+#include "app/batch_encode.h"
+#include "app/brevlin_application.h"
 #include "app/form_query.h"
 #include "app/instance_client.h"
 #include "app/instance_server.h"
+#include "app/params_rec.h"
 #include "engine/form_errors.h"
 #include "engine/form_progress.h"
+#include "settings/lame_settings_model.h"
 #include "shell/form_main.h"
+#include "util/ini_file.h"
 #include "util/instance_lock.h"
 
-#include <QApplication>
 #include <cstdio>
 #include <cstdlib>
 #include <thread>
@@ -76,13 +80,25 @@ int ProgramEntry::handOff() {
 }
 
 int ProgramEntry::runWindows(bool serveHandOffs) {
-    QApplication application(m_argc, m_argv);
+    BrevlinApplication application(m_argc, m_argv);
+    const IniFile programSettings(m_paths.settingsFile());
+    const std::string lamePath =
+        programSettings.readString("MAIN", "LameExe", m_paths.defaultLamePath());
+    LameSettingsModel lameSettings;
     TFormMain formMain;
-    TFormProgress formProgress;
-    TFormErrors formErrors;
+    ParseProgramParams(m_paths.presetsFolder(), lameSettings,
+                       [&formMain](const std::string& name) { formMain.receiveHandOff(name); });
+    TFormProgress formProgress(&formMain);
+    formProgress.setLamePathSource([lamePath] { return lamePath; });
+    TFormErrors formErrors(&formMain);
+    formErrors.errorLog().bSaveErrorLog = programSettings.readBool("MAIN", "bSaveErrorLog", true);
+    application.setErrorWindow(&formErrors);
+    TBatchEncode batchEncode(formMain, formProgress, formErrors, [&] {
+        return BatchSources::fromSettings(lameSettings, lamePath, m_paths.presetsFolder());
+    });
     // The query dialog is created last: in a batch run its creation starts the batch
     // conversion, which ends the process with the encoder's exit code.
-    TFormQuery formQuery;
+    TFormQuery formQuery(&formMain);
     if (m_start.batch())
         return 0;
 

@@ -109,6 +109,12 @@ void TFormProgress::setMainPanel(TProgressPanel* panel) {
     LoadStrings();
 }
 
+void TFormProgress::bindMinimizeToTray(QAction* minimizeToTray) {
+    connect(btnMinimizeToTray, &QPushButton::clicked, minimizeToTray, &QAction::trigger);
+    btnMinimizeToTray->setToolTip(minimizeToTray->toolTip());
+    btnMinimizeToTray->setIcon(minimizeToTray->icon());
+}
+
 void TFormProgress::setLamePathSource(std::function<std::string()> source) {
     m_lamePath = std::move(source);
 }

@@ -47,6 +47,8 @@ public:
     // The main window's panel, which shows the same gauges and shares the abort actions.
     void setMainPanel(TProgressPanel* panel);
     TProgressPanel* mainPanel() const { return m_mainPanel; }
+    // btnMinimizeToTray runs the main window's "Minimize to tray" command.
+    void bindMinimizeToTray(QAction* minimizeToTray);
     // The encoder's current path, which Abort looks for among this program's children.
     void setLamePathSource(std::function<std::string()> source);
     // The number of selected files; "Abort after current file" is offered for more than one.

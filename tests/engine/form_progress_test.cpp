@@ -174,6 +174,15 @@ TEST_F(FormProgressTest, AbortKillsTheEncoderAtItsNextLine) {
     EXPECT_TRUE(m_state.bAbort);
 }
 
+TEST_F(FormProgressTest, MinimizeToTrayButtonRunsTheMainWindowsCommand) {
+    QAction minimizeToTray;
+    int runs = 0;
+    QObject::connect(&minimizeToTray, &QAction::triggered, [&] { ++runs; });
+    m_progress.bindMinimizeToTray(&minimizeToTray);
+    m_progress.btnMinimizeToTray->click();
+    EXPECT_EQ(runs, 1);
+}
+
 TEST_F(FormProgressTest, CaptionsFollowTheLanguage) {
     LangIni::open(m_folder.write("x.ini", "[MAIN]\nAbort=Abbrechen\nlblFile=Datei :\n"));
     m_progress.LoadStrings();

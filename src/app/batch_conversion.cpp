@@ -1,0 +1,215 @@
+#include "app/batch_conversion.h"
+
+#include "engine/console_arguments.h"
+#include "engine/console_runner.h"
+#include "engine/error_log.h"
+#include "engine/run_state.h"
+#include "filelist/file_kinds.h"
+#include "i18n/lang_ini.h"
+#include "settings/lame_params.h"
+#include "settings/lame_settings_model.h"
+#include "util/conversion_routines.h"
+#include "util/program_paths.h"
+
+#include <algorithm>
+#include <filesystem>
+
+namespace {
+
+const char* const Module = "Main";
+const char* const Function = "Encoding";
+
+bool fileExists(const std::string& path) {
+    std::error_code error;
+    return std::filesystem::exists(path, error);
+}
+
+bool sameFile(const std::string& first, const std::string& second) {
+    std::error_code error;
+    if (std::filesystem::equivalent(first, second, error))
+        return true;
+    const auto normal = [](const std::string& path) {
+        std::error_code ignored;
+        return std::filesystem::absolute(path, ignored).lexically_normal();
+    };
+    return normal(first) == normal(second);
+}
+
+void createFolderOf(const std::string& path) {
+    const std::string folder = ProgramPaths::folderOf(path);
+    std::error_code ignored;
+    if (!folder.empty())
+        std::filesystem::create_directories(folder, ignored);
+}
+
+std::string withExtension(const std::string& path, const std::string& extension) {
+    const auto slash = path.rfind('/');
+    const auto dot = path.rfind('.');
+    const bool hasExtension =
+        dot != std::string::npos && (slash == std::string::npos || dot > slash);
+    return (hasExtension ? path.substr(0, dot) : path) + extension;
+}
+
+bool isBlankOnly(const std::string& text) {
+    return std::all_of(text.begin(), text.end(),
+                       [](char c) { return static_cast<unsigned char>(c) <= ' '; });
+}
+
+std::string caption(const char* key, const char* defaultText) {
+    return GetLangStr("MAIN", key, defaultText);
+}
+
+} // namespace
+
+std::uint64_t BatchSources::steadyTickCount() {
+    return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                          std::chrono::steady_clock::now().time_since_epoch())
+                                          .count());
+}
+
+BatchSources BatchSources::fromSettings(const LameSettingsModel& settings, std::string lamePath,
+                                        std::string presetsFolder) {
+    BatchSources sources;
+    sources.lamePath = std::move(lamePath);
+    sources.presetsFolder = std::move(presetsFolder);
+    sources.encodingParams = [&settings] { return GetEncodingParams(settings.settings(), true); };
+    sources.decodingParams = [&settings] { return GetDecodingParams(settings.settings(), true); };
+    return sources;
+}
+
+BatchConversion::BatchConversion(TParamsRec params, BatchSources sources, RunState& state,
+                                 ErrorLog& errors, BatchView& view, ConsoleLineSink* lineSink)
+    : m_params(std::move(params)), m_sources(std::move(sources)), m_state(state), m_errors(errors),
+      m_view(view), m_lineSink(lineSink) {}
+
+std::string BatchConversion::OutputPath(const TParamsRec& params, bool encodable) {
+    if (!isBlankOnly(params.FileOut))
+        return params.FileOut;
+    return withExtension(params.FileIn, encodable ? ".mp3" : ".wav");
+}
+
+std::string BatchConversion::Parameters(const TParamsRec& params, bool encodable, bool decoding,
+                                        bool presetFileExists, const BatchSources& sources) {
+    std::string parameters = " --nohist ";
+    if (params.bPresetFile && presetFileExists) {
+        if (encodable)
+            parameters += " " + sources.encodingParams();
+        else if (decoding)
+            parameters = sources.decodingParams();
+    }
+    if (params.bPreset)
+        parameters += " --preset " + params.PresetName;
+    if (params.bLameParams)
+        parameters += " " + params.LameParams;
+    // The input kind decides: MPEG audio is always decoded, with the decoding parameters
+    // alone.
+    if (decoding)
+        parameters = sources.decodingParams();
+    return parameters;
+}
+
+std::vector<std::string> BatchConversion::arguments(bool encodable, bool decoding) const {
+    const bool presetFileExists =
+        m_params.bPresetFile &&
+        fileExists(CompletePresetFileName(m_params.PresetFileName, m_sources.presetsFolder));
+    std::vector<std::string> result = ConsoleArguments::split(
+        Parameters(m_params, encodable, decoding, presetFileExists, m_sources));
+    // The two paths go in as whole arguments after everything else, whatever the
+    // parameter text holds.
+    for (auto& path : ConsoleArguments::withFiles(std::string(ConsoleArguments::InputPlaceholder) +
+                                                      " " + ConsoleArguments::OutputPlaceholder,
+                                                  m_input, m_output))
+        result.push_back(std::move(path));
+    return result;
+}
+
+int BatchConversion::run() {
+    m_errors.ClearErrors();
+    m_state.CurrentFileNo = 1;
+    m_state.FileCount = 0;
+    m_state.bAbort = false;
+    m_state.bAbortAfterCurrent = false;
+    m_state.bConverting = true;
+    m_view.prepare();
+    m_start = m_sources.tickCount();
+
+    std::uint32_t exitCode = 0;
+    bool encoderRan = false;
+    convert(exitCode, encoderRan);
+    finish(exitCode, encoderRan);
+    m_state.bConverting = false;
+    return static_cast<int>(std::min<std::uint32_t>(exitCode, 255));
+}
+
+void BatchConversion::convert(std::uint32_t& exitCode, bool& encoderRan) {
+    m_input = m_params.FileIn;
+    const std::string kind = ExtNoDot(m_input);
+    const bool encodable = IsEncodableExt(kind);
+    m_state.bDecoding = IsMpegAudioExt(kind);
+    m_output = OutputPath(m_params, encodable);
+
+    if (!fileExists(m_input))
+        m_errors.AddError(
+            GetLangStrFmt("MAIN", "FileNotExists", R"(File "%s" does not exists!)", m_input),
+            Module, Function);
+    createFolderOf(m_output);
+
+    // Writing the output would destroy the input before the encoder has read it.
+    if (sameFile(m_input, m_output)) {
+        m_errors.AddError(GetLangStrFmt("MAIN", "InputIsOutput",
+                                        R"(Input and output are the same file: "%s")", m_input),
+                          Module, Function);
+        exitCode = 1;
+        return;
+    }
+    if (fileExists(m_output) && !m_params.bOverwrite) {
+        const int answer = m_view.askOverwrite(
+            GetLangStrFmt("MAIN", "OverwritePrompt",
+                          R"(File "%s" already exists!\nDo you wish to overwrite it?)", m_output));
+        if (answer != QueryYes && answer != QueryYesToAll)
+            return;
+    }
+
+    const std::vector<std::string> encoderArguments = arguments(encodable, m_state.bDecoding);
+    m_view.setCaption(m_state.bDecoding ? caption("Decoding", "Decoding...")
+                                        : caption("Encoding", "Encoding..."));
+    m_state.OutputLines.clear();
+    m_state.LineCount = 0;
+    try {
+        ConsoleRunner runner(m_sources.exitWait);
+        exitCode = runner.RunConsole(m_sources.lamePath, encoderArguments, &m_state.OutputLines,
+                                     m_lineSink);
+        encoderRan = true;
+    } catch (const std::exception& error) {
+        m_errors.AddError(error.what(), Module, Function);
+        exitCode = 1;
+        return;
+    }
+    if (exitCode == 0) {
+        m_view.addLogLine("OK");
+    } else if (!m_state.bAbort) {
+        const std::string text = caption("Error", "Error!");
+        m_view.addLogLine(text);
+        m_errors.AddError(text + "\n" + caption("ReturnedValue", "Returned value :") +
+                              std::to_string(exitCode),
+                          Module, Function);
+    }
+}
+
+void BatchConversion::finish(std::uint32_t exitCode, bool encoderRan) {
+    m_view.setAbortCaption(caption("Close", "Close"));
+    m_view.addLogLine(std::string(56, '/'));
+    if (m_state.bAbort || m_state.bAbortAfterCurrent) {
+        m_view.addLogLine(caption("OperationAborted", "Operation aborted by user!"));
+    } else {
+        m_view.addLogLine(caption("ElapsedTime", "Elapsed time :") + " " +
+                          FormatElapsed(m_sources.tickCount() - m_start, true));
+        m_view.addLogLine(caption("Done", "Done"));
+    }
+    // Only a file the encoder wrote is removed: after a refusal the output is either the
+    // input itself or a file the encoder never touched.
+    if (exitCode != 0 && encoderRan)
+        DeleteFileForced(m_output);
+    if (m_errors.bSaveErrorLog)
+        m_errors.SaveErrorLog();
+}

@@ -1,0 +1,95 @@
+#pragma once
+
+#include "app/params_rec.h"
+#include "engine/console_runner.h"
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+class ConsoleLineSink;
+class ErrorLog;
+class LameSettingsModel;
+struct RunState;
+
+// Answers of the overwrite question.
+enum QueryResult {
+    QueryClosed = 2,
+    QueryYes = 6,
+    QueryNo = 7,
+    QueryNoToAll = 9,
+    QueryYesToAll = 10
+};
+
+// The windows of a batch run, as the conversion needs them.
+class BatchView {
+public:
+    virtual ~BatchView() = default;
+    // Shows the progress window (file gauge only) and locks the main window's commands.
+    virtual void prepare() = 0;
+    // Asks before an existing output is overwritten; a QueryResult.
+    virtual int askOverwrite(const std::string& message) = 0;
+    // The caption of the progress window and the tray icon while the encoder runs.
+    virtual void setCaption(const std::string& caption) = 0;
+    // A line below the encoder's output in the log.
+    virtual void addLogLine(const std::string& line) = 0;
+    // The Abort button turns into Close at the end of the run.
+    virtual void setAbortCaption(const std::string& caption) = 0;
+};
+
+// What a batch run reads besides the parsed command line.
+struct BatchSources {
+    std::string lamePath;
+    std::string presetsFolder;
+    // The batch forms of the parameter builders, from the LAME settings loaded by "-PF".
+    std::function<std::string()> encodingParams;
+    std::function<std::string()> decodingParams;
+    // Milliseconds for the elapsed time.
+    std::function<std::uint64_t()> tickCount = steadyTickCount;
+    // How long the encoder may take to exit after closing its output.
+    std::chrono::milliseconds exitWait = ConsoleRunner::DefaultExitWait;
+
+    static std::uint64_t steadyTickCount();
+    // The sources of a program run: the builders read the LAME settings when the run
+    // asks for them, so a "-PF" file loaded while parsing is what they see.
+    static BatchSources fromSettings(const LameSettingsModel& settings, std::string lamePath,
+                                     std::string presetsFolder);
+};
+
+// The unattended conversion of the one file named on the command line: asks before
+// overwriting (unless "-O"), runs the encoder, logs failures, removes a failed output,
+// appends the error log to its file, and gives the exit status of the process.
+class BatchConversion {
+public:
+    BatchConversion(TParamsRec params, BatchSources sources, RunState& state, ErrorLog& errors,
+                    BatchView& view, ConsoleLineSink* lineSink);
+
+    // Carries out the run and returns the status the process ends with: the encoder's
+    // exit code (at most 255), 0 when the user declined to overwrite, and 1 when the
+    // encoder could not be started or input and output are the same file.
+    int run();
+
+    // The encoder's parameter text before the two paths, in the shapes of the batch run.
+    static std::string Parameters(const TParamsRec& params, bool encodable, bool decoding,
+                                  bool presetFileExists, const BatchSources& sources);
+    // The output named on the command line, or the input with ".mp3" (encodable input)
+    // or ".wav".
+    static std::string OutputPath(const TParamsRec& params, bool encodable);
+
+private:
+    void convert(std::uint32_t& exitCode, bool& encoderRan);
+    void finish(std::uint32_t exitCode, bool encoderRan);
+    std::vector<std::string> arguments(bool encodable, bool decoding) const;
+
+    TParamsRec m_params;
+    BatchSources m_sources;
+    RunState& m_state;
+    ErrorLog& m_errors;
+    BatchView& m_view;
+    ConsoleLineSink* m_lineSink;
+    std::string m_input;
+    std::string m_output;
+    std::uint64_t m_start = 0;
+};

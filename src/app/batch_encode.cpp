@@ -1,0 +1,78 @@
+#include "app/batch_encode.h"
+
+#include "app/form_query.h"
+#include "engine/form_errors.h"
+#include "engine/form_progress.h"
+#include "engine/run_state.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSystemTrayIcon>
+#include <cstdio>
+#include <cstdlib>
+
+TBatchEncode::TBatchEncode(QWidget& mainWindow, TFormProgress& progress, TFormErrors& errors,
+                           std::function<BatchSources()> sources)
+    : QObject(&mainWindow), m_mainWindow(mainWindow), m_progress(progress), m_errors(errors),
+      m_sources(std::move(sources)), m_exit([](int status) {
+          std::fflush(nullptr);
+          std::exit(status);
+      }) {
+    // A descendant of the main window, where the query dialog looks for it.
+    actBatchEncode = new QAction(this);
+    actBatchEncode->setObjectName("actBatchEncode");
+    connect(actBatchEncode, &QAction::triggered, this, [this] { m_exit(run()); });
+}
+
+int TBatchEncode::run() {
+    BatchSources sources = m_sources();
+    m_progress.setBatchMode(true);
+    m_progress.setLamePathSource([lamePath = sources.lamePath] { return lamePath; });
+    BatchConversion conversion(TParamsRec::instance(), std::move(sources), RunState::instance(),
+                               m_errors.errorLog(), *this, &m_progress);
+    return conversion.run();
+}
+
+void TBatchEncode::prepare() {
+    m_progress.show();
+    m_progress.raise();
+    m_progress.BeginEncoding();
+    setMainCommandsEnabled(false);
+    m_progress.actAbortA->setVisible(false);
+    m_progress.pbTotal->hide();
+    m_progress.lblTotal->hide();
+    m_progress.btnMinimizeToTray->hide();
+}
+
+void TBatchEncode::setMainCommandsEnabled(bool enabled) {
+    for (const char* name : {"pc", "actEncode", "actExit"}) {
+        if (auto* widget = m_mainWindow.findChild<QWidget*>(name))
+            widget->setEnabled(enabled);
+        if (auto* action = m_mainWindow.findChild<QAction*>(name))
+            action->setEnabled(enabled);
+    }
+    if (auto* minimize = m_mainWindow.findChild<QWidget*>("btnMinimizeToTray"))
+        minimize->setVisible(enabled);
+}
+
+int TBatchEncode::askOverwrite(const std::string& message) {
+    TFormQuery* query = TFormQuery::instance();
+    return query ? query->ask(message) : QueryClosed;
+}
+
+void TBatchEncode::setCaption(const std::string& caption) {
+    m_progress.setWindowTitle(QString::fromStdString(caption));
+    if (auto* tray = m_mainWindow.findChild<QSystemTrayIcon*>())
+        tray->setToolTip(QString::fromStdString(caption));
+    m_progress.raise();
+}
+
+void TBatchEncode::addLogLine(const std::string& line) {
+    m_progress.addMemoLine(line);
+}
+
+void TBatchEncode::setAbortCaption(const std::string& caption) {
+    m_progress.actAbort->setText(QString::fromStdString(caption));
+}

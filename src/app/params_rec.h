@@ -1,0 +1,50 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+// The parsed command line.
+struct TParamsRec {
+    bool bBatchMode = false;  // "-b" or "-batch" anywhere on the command line
+    bool bPreset = false;     // "-PRESET" name
+    bool bPresetFile = false; // "-PF" or "-PRESET-FILE" file
+    bool bLameParams = false; // "-LP", "-LAME-PARAMS" or "-LAME-PARAMETERS" text
+    bool bFileOut = false;    // a batch output file was named
+    bool bOverwrite = false;  // "-O" or "-OVERWRITE"
+    std::string PresetName;
+    std::string PresetFileName; // completed with ".ini" and the presets folder
+    std::string LameParams;     // verbatim
+    std::string FileIn;         // verbatim
+    std::string FileOut;        // verbatim
+
+    // The command line of this process, as the last ParseParams left it.
+    static TParamsRec& instance();
+};
+
+// What parsing the command line does besides filling the record.
+struct ParseParamsActions {
+    std::string presetsFolder;
+    // Loads a LAME settings file named with "-PF" that exists (in every run).
+    std::function<void(const std::string& path)> loadLameSettings;
+    // Hands a file name to the pending-file queue (interactive runs only): full paths of
+    // file arguments, and the lines of ".lst" files unchanged.
+    std::function<void(const std::string& name)> appendPending;
+};
+
+// Parses arguments 1..N of the command line. No argument is ever refused: unknown
+// switches are file arguments, which the file list refuses later when they do not exist.
+TParamsRec ParseParams(const std::vector<std::string>& arguments,
+                       const ParseParamsActions& actions);
+
+class LameSettingsModel;
+
+// ParseParams of the running program: reads this process's command line, keeps the
+// record in TParamsRec::instance(), loads a "-PF" file into settings and, in an
+// interactive run, hands the files to the pending-file queue through appendPending.
+void ParseProgramParams(const std::string& presetsFolder, LameSettingsModel& settings,
+                        std::function<void(const std::string& name)> appendPending);
+
+// A "-PF" name completed: ".ini" when it has no extension, and the presets folder in
+// front when it has no folder part.
+std::string CompletePresetFileName(const std::string& name, const std::string& presetsFolder);

@@ -1,0 +1,247 @@
+#include "batch_fixture.h"
+
+#include "engine/console_arguments.h"
+#include "settings/lame_params.h"
+#include "settings/lame_settings_file.h"
+#include "settings/lame_settings_model.h"
+
+#include "temp_folder.h"
+#include "wav_writer.h"
+
+#include <filesystem>
+#include <unistd.h>
+
+namespace {
+
+bool exists(const std::string& path) {
+    return std::filesystem::exists(path);
+}
+
+using Arguments = std::vector<std::string>;
+
+TEST_F(BatchTest, ParameterShapes) {
+    const std::string wav = m_folder.write("in.wav", "RIFF");
+    const std::string mp3 = m_folder.file("in.mp3");
+    const std::string ogg = m_folder.write("in.ogg", "OggS");
+    std::filesystem::create_directories(m_folder.file("presets"));
+    m_folder.write("presets/Radio.ini", "[GENERAL]\n");
+    const std::string mp3Out = m_folder.file("in.mp3");
+    const struct {
+        const char* name;
+        Arguments arguments;
+        Arguments expected;
+    } cases[] = {
+        {"no switches", {"-b", wav}, {"--nohist", wav, m_folder.file("in.mp3")}},
+        {"-PF with an existing file",
+         {"-b", "-PF", "Radio", wav},
+         {"--nohist", "-V", "2", "--vbr-new", wav, mp3Out}},
+        {"-PF with a missing file adds nothing",
+         {"-b", "-PF", "Missing", wav},
+         {"--nohist", wav, mp3Out}},
+        {"-PRESET",
+         {"-b", "-PRESET", "extreme", wav},
+         {"--nohist", "--preset", "extreme", wav, mp3Out}},
+        {"-PRESET last", {"-b", wav, "-PRESET"}, {"--nohist", "--preset", "standard", wav, mp3Out}},
+        {"-LP",
+         {"-b", "-LP", "-q 0 --tt \"A title\"", wav},
+         {"--nohist", "-q", "0", "--tt", "A title", wav, mp3Out}},
+        {"all three in order",
+         {"-b", "-LP", "-q 0", "-PRESET", "medium", "-PF", "Radio", wav},
+         {"--nohist", "-V", "2", "--vbr-new", "--preset", "medium", "-q", "0", wav, mp3Out}},
+        {"MPEG audio: decoding parameters only",
+         {"-b", "-PF", "Radio", "-PRESET", "x", "-LP", "-q 0", mp3},
+         {"--decode", "-t", mp3, m_folder.file("in.wav")}},
+        {"other kind: -PF adds nothing, output .wav",
+         {"-b", "-PF", "Radio", "-PRESET", "x", ogg},
+         {"--nohist", "--preset", "x", ogg, m_folder.file("in.wav")}},
+        {"a value that looks like a switch",
+         {"-b", "-PRESET", "-b", wav},
+         {"--nohist", "--preset", "-b", wav, mp3Out}},
+        {"three file arguments: the first is ignored",
+         {"-b", ogg, wav, m_folder.file("third.mp3")},
+         {"--nohist", wav, m_folder.file("third.mp3")}},
+        {"named output",
+         {"-b", "-O", wav, m_folder.file("out/named.mp3")},
+         {"--nohist", wav, m_folder.file("out/named.mp3")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(m_folder.file("arguments.log"));
+        m_folder.write("in.mp3", "ID3");
+        m_folder.write("in.wav", "RIFF");
+        // Outputs that exist are overwritten without a question here.
+        Arguments arguments = c.arguments;
+        arguments.insert(arguments.begin() + 1, "-O");
+        EXPECT_EQ(run(arguments), 0);
+        const auto runs = m_encoder.runs();
+        ASSERT_EQ(runs.size(), 1u);
+        EXPECT_EQ(runs.front(), c.expected);
+    }
+}
+
+TEST_F(BatchTest, PresetFileInSimpleAndExpertMode) {
+    const std::string wav = m_folder.write("in.wav", "RIFF");
+    std::filesystem::create_directories(m_folder.file("presets"));
+    LameSettings simple;
+    simple.GENERAL.Mode = ModeChoice::Simple;
+    simple.SIMPLE.Quality.setPosition(3);
+    LameSettings expert;
+    expert.GENERAL.Mode = ModeChoice::Expert;
+    expert.EXPERT_BASIC.BitrateType = BitrateTypeChoice::CBR;
+    ASSERT_TRUE(SaveLameSettings(m_folder.file("presets/Simple.ini"), simple));
+    ASSERT_TRUE(SaveLameSettings(m_folder.file("presets/Expert.ini"), expert));
+    std::vector<Arguments> expected;
+    for (const char* name : {"Simple", "Expert"}) {
+        SCOPED_TRACE(name);
+        LameSettingsModel model;
+        ParseParamsActions actions;
+        actions.presetsFolder = m_folder.file("presets");
+        actions.loadLameSettings = [&model](const std::string& path) {
+            model.LoadLameSettings(path);
+        };
+        const TParamsRec params = ParseParams({"-b", "-O", "-PF", name, wav}, actions);
+        BatchSources batchSources =
+            BatchSources::fromSettings(model, m_lamePath, m_folder.file("presets"));
+        BatchConversion conversion(params, batchSources, m_state, m_errors, m_view, nullptr);
+        std::filesystem::remove(m_folder.file("arguments.log"));
+        EXPECT_EQ(conversion.run(), 0);
+        Arguments arguments = ConsoleArguments::split(GetEncodingParams(model.settings(), true));
+        arguments.insert(arguments.begin(), "--nohist");
+        arguments.push_back(wav);
+        arguments.push_back(m_folder.file("in.mp3"));
+        EXPECT_EQ(m_encoder.runs().front(), arguments);
+        expected.push_back(arguments);
+    }
+    EXPECT_NE(expected[0], expected[1]);
+}
+
+TEST_F(BatchTest, PathsThatLookLikeSwitchesStayFileNames) {
+    const std::string previous = std::filesystem::current_path();
+    std::filesystem::current_path(m_folder.path());
+    m_folder.write("-in.wav", "RIFF");
+    const int status = run({"-b", "-LP", "-V 2", "-in.wav", "-out.mp3"});
+    std::filesystem::current_path(previous);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(m_encoder.runs().front(),
+              (Arguments{"--nohist", "-V", "2", "./-in.wav", "./-out.mp3"}));
+}
+
+TEST_F(BatchTest, ExitStatusIsTheEncodersCode) {
+    const std::string wav = m_folder.write("in.wav", "RIFF");
+    for (int code : {0, 1, 3, 254, 255}) {
+        m_encoder.exitWith(code);
+        EXPECT_EQ(run({"-b", "-O", wav}), code);
+    }
+}
+
+TEST_F(BatchTest, SuccessLogsOkElapsedTimeAndDone) {
+    const std::string wav = m_folder.write("in.wav", "RIFF");
+    EXPECT_EQ(run({"-b", wav}), 0);
+    EXPECT_TRUE(m_view.prepared);
+    EXPECT_EQ(m_view.captions, Arguments{"Encoding..."});
+    ASSERT_EQ(m_view.log.size(), 4u);
+    EXPECT_EQ(m_view.log[0], "OK");
+    EXPECT_EQ(m_view.log[1], std::string(56, '/'));
+    EXPECT_EQ(m_view.log[2].rfind("Elapsed time : 00:", 0), 0u) << m_view.log[2];
+    EXPECT_EQ(m_view.log[3], "Done");
+    EXPECT_EQ(m_view.abortCaption, "Close");
+    EXPECT_EQ(m_errors.ErrorCount(), 0);
+    EXPECT_FALSE(exists(m_folder.file("Errors.log")));
+    EXPECT_TRUE(m_view.questions.empty());
+}
+
+TEST_F(BatchTest, FailedRunRemovesItsOutputAndAppendsTheErrorLog) {
+    const std::string wav = m_folder.write("in.wav", "RIFF");
+    m_encoder.writeOutput(true);
+    m_encoder.exitWith(3);
+    EXPECT_EQ(run({"-b", wav}), 3);
+    EXPECT_FALSE(exists(m_folder.file("in.mp3")));
+    EXPECT_EQ(m_view.log.front(), "Error!");
+    EXPECT_EQ(TempFolder::read(m_folder.file("Errors.log")),
+              "(T)\nModule:  Main\nFunctions:  Encoding\nError!\nReturned value :3\n" +
+                  std::string(49, '/') + "\n");
+}
+
+TEST_F(BatchTest, MissingInputIsLoggedAndTheEncoderStillRuns) {
+    m_encoder.exitWith(255);
+    EXPECT_EQ(run({"-b", m_folder.file("missing.wav")}), 255);
+    EXPECT_EQ(m_encoder.runs().size(), 1u);
+    EXPECT_EQ(m_errors.ErrorCount(), 2);
+    EXPECT_EQ(m_errors.lines()[3],
+              "File \"" + m_folder.file("missing.wav") + "\" does not exists!");
+}
+
+TEST_F(BatchTest, ErrorLogIsNotSavedWhenSwitchedOff) {
+    m_errors.bSaveErrorLog = false;
+    m_encoder.exitWith(2);
+    EXPECT_EQ(run({"-b", m_folder.write("in.wav", "RIFF")}), 2);
+    EXPECT_FALSE(exists(m_folder.file("Errors.log")));
+}
+
+TEST_F(BatchTest, OverwriteQuestion) {
+    const std::string wav = m_folder.write("in.wav", "RIFF");
+    const struct {
+        int answer;
+        bool converts;
+    } cases[] = {{QueryYes, true},
+                 {QueryYesToAll, true},
+                 {QueryNo, false},
+                 {QueryNoToAll, false},
+                 {QueryClosed, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer);
+        std::filesystem::remove(m_folder.file("arguments.log"));
+        m_folder.write("in.mp3", "old");
+        m_view = RecordingView();
+        m_view.answer = c.answer;
+        m_encoder.exitWith(c.converts ? 0 : 9);
+        EXPECT_EQ(run({"-b", wav}), 0);
+        ASSERT_EQ(m_view.questions.size(), 1u);
+        EXPECT_EQ(m_view.questions.front(), "File \"" + m_folder.file("in.mp3") +
+                                                "\" already exists!\nDo you wish to overwrite it?");
+        EXPECT_EQ(m_encoder.runs().size(), c.converts ? 1u : 0u);
+        EXPECT_TRUE(exists(m_folder.file("in.mp3")));
+    }
+    m_view = RecordingView();
+    m_encoder.exitWith(0);
+    EXPECT_EQ(run({"-b", "-O", wav}), 0);
+    EXPECT_TRUE(m_view.questions.empty());
+}
+
+TEST_F(BatchTest, NamedOutputInMissingFolderCreatesIt) {
+    const std::string wav = m_folder.write("in.wav", "RIFF");
+    EXPECT_EQ(run({"-b", wav, m_folder.file("new/deeper/out.mp3")}), 0);
+    EXPECT_TRUE(std::filesystem::is_directory(m_folder.file("new/deeper")));
+}
+
+TEST_F(BatchTest, EncoderThatCannotStartFailsWithStatusOne) {
+    const std::string wav = m_folder.write("in.wav", "RIFF");
+    const std::string existing = m_folder.write("in.mp3", "keep me");
+    const std::string notExecutable = m_folder.write("lame", "not a program");
+    for (const std::string& lame : {m_folder.file("missing/lame"), notExecutable}) {
+        SCOPED_TRACE(lame);
+        m_lamePath = lame;
+        EXPECT_EQ(run({"-b", "-O", wav}), 1);
+        EXPECT_EQ(m_errors.ErrorCount(), 1);
+        EXPECT_EQ(m_errors.lines()[3].empty(), false);
+        EXPECT_EQ(TempFolder::read(existing), "keep me");
+    }
+    EXPECT_NE(TempFolder::read(m_folder.file("Errors.log")).find("Could not find file"),
+              std::string::npos);
+}
+
+TEST_F(BatchTest, InputNamedAsOutputIsNeverEncoded) {
+    const std::string mp3 = m_folder.write("song.mp3", "precious");
+    std::filesystem::create_symlink(mp3, m_folder.file("link.mp3"));
+    for (const Arguments& arguments :
+         {Arguments{"-b", "-O", mp3, mp3}, Arguments{"-b", mp3, m_folder.file("./song.mp3")},
+          Arguments{"-b", "-O", mp3, m_folder.file("link.mp3")}}) {
+        EXPECT_EQ(run(arguments), 1);
+        EXPECT_TRUE(m_encoder.runs().empty());
+        EXPECT_TRUE(m_view.questions.empty());
+        EXPECT_EQ(TempFolder::read(mp3), "precious");
+        EXPECT_EQ(m_errors.ErrorCount(), 1);
+    }
+}
+
+} // namespace

@@ -1,0 +1,91 @@
+#include "app/batch_conversion.h"
+#include "app/brevlin_application.h"
+#include "app/form_query.h"
+#include "app/params_rec.h"
+#include "engine/form_errors.h"
+#include "temp_folder.h"
+#include "util/program_paths.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <gtest/gtest.h>
+#include <stdexcept>
+
+namespace {
+
+int answer(TFormQuery& query, const std::function<void()>& act) {
+    QTimer::singleShot(0, act);
+    return query.ask("File \"/m/x.mp3\" already exists!\nDo you wish to overwrite it?");
+}
+
+TEST(FormQuery, LooksAndAnswers) {
+    TFormQuery query;
+    EXPECT_EQ(query.windowTitle(), "Brevlin 1.8");
+    EXPECT_EQ(query.btnYes->text(), "&Yes");
+    EXPECT_EQ(query.btnNo->text(), "&No");
+    EXPECT_EQ(query.btnYesToAll->text(), "Yes to &All");
+    EXPECT_EQ(query.btnNoToAll->text(), "N&o to All");
+    EXPECT_TRUE(query.btnYes->isDefault());
+    EXPECT_EQ(query.btnYes->size(), QSize(97, 25));
+
+    EXPECT_EQ(answer(query, [&] { query.btnYes->click(); }), QueryYes);
+    EXPECT_EQ(query.lblText->text(),
+              "File \"/m/x.mp3\" already exists!\nDo you wish to overwrite it?");
+    EXPECT_EQ(answer(query, [&] { query.btnNo->click(); }), QueryNo);
+    EXPECT_EQ(answer(query, [&] { query.btnYesToAll->click(); }), QueryYesToAll);
+    EXPECT_EQ(answer(query, [&] { query.btnNoToAll->click(); }), QueryNoToAll);
+    EXPECT_EQ(answer(query, [&] { query.close(); }), QueryClosed);
+    EXPECT_EQ(answer(query, [&] { QTest::keyClick(&query, Qt::Key_Escape); }), QueryNo);
+    EXPECT_EQ(answer(query, [&] { QTest::keyClick(&query, Qt::Key_Return); }), QueryYes);
+}
+
+TEST(FormQuery, MarkupInFileNamesIsShownAsText) {
+    TFormQuery query;
+    EXPECT_EQ(query.lblText->textFormat(), Qt::PlainText);
+}
+
+TEST(FormQuery, CreationStartsTheBatchRunOnlyInBatchMode) {
+    QWidget main;
+    auto* batchEncode = new QAction(&main);
+    batchEncode->setObjectName("actBatchEncode");
+    int started = 0;
+    QObject::connect(batchEncode, &QAction::triggered, [&] { ++started; });
+    { TFormQuery interactive(&main); }
+    EXPECT_EQ(started, 0);
+    TParamsRec::instance().bBatchMode = true;
+    { TFormQuery batch(&main); }
+    TParamsRec::instance() = TParamsRec();
+    EXPECT_EQ(started, 1);
+}
+
+struct Thrower : QObject {
+    bool event(QEvent*) override { throw std::out_of_range("index 7 out of range"); }
+};
+
+TEST(ApplicationGuard, EscapedExceptionIsLoggedAndShown) {
+    TempFolder folder;
+    TFormErrors errors(ProgramPaths(folder.file("brevlin"), "/nonexistent"));
+    Thrower thrower;
+    QEvent event(QEvent::User);
+    EXPECT_FALSE(BrevlinApplication::guarded(
+        &errors, [&] { return QCoreApplication::sendEvent(&thrower, &event); }));
+    EXPECT_EQ(errors.ErrorCount(), 1);
+    EXPECT_TRUE(errors.isVisible());
+    const auto& lines = errors.errorLog().lines();
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(lines[1], "Module:  Application");
+    EXPECT_EQ(lines[2], "Functions:  Exception.ClassName = std::out_of_range");
+    EXPECT_EQ(lines[3], "index 7 out of range");
+    EXPECT_TRUE(errors.me->toPlainText().contains("std::out_of_range"));
+
+    EXPECT_FALSE(BrevlinApplication::guarded(&errors, []() -> bool { throw 42; }));
+    EXPECT_EQ(errors.errorLog().lines()[7], "Functions:  Exception.ClassName = int");
+    EXPECT_TRUE(BrevlinApplication::guarded(nullptr, [] { return true; }));
+}
+
+} // namespace
