@@ -1,8 +1,10 @@
+#include "app/form_query.h"
 #include "engine/form_errors.h"
 #include "engine/form_progress.h"
 #include "engine/progress_panel.h"
 #include "engine/run_state.h"
 #include "i18n/caption_applier.h"
+#include "i18n/caption_table.h"
 #include "i18n/lang_ini.h"
 #include "util/program_paths.h"
 
@@ -15,6 +17,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -42,6 +45,7 @@ protected:
         LangIni::open(m_folder.write(name, content));
         m_progress.LoadStrings();
         m_errors.LoadStrings();
+        m_query.LoadStrings();
     }
 
     TempFolder m_folder;
@@ -49,20 +53,20 @@ protected:
     TProgressPanel m_panel;
     TFormProgress m_progress{m_state, m_folder.file("last_operation.txt")};
     TFormErrors m_errors{ProgramPaths(m_folder.file("brevlin"), "/nonexistent")};
+    TFormQuery m_query;
 };
 
 TEST_F(WindowCaptionsTest, EveryKeyArrivesAndTheDefaultsReturn) {
     m_progress.setMainPanel(&m_panel);
-    for (const CaptionWindow window : {CaptionWindow::Progress, CaptionWindow::Errors})
-        EXPECT_EQ(joined(CaptionApplier::missingTargets(window == CaptionWindow::Progress
-                                                            ? static_cast<QWidget*>(&m_progress)
-                                                            : &m_errors,
-                                                        window)),
-                  "");
+    const std::pair<QWidget*, CaptionWindow> windows[] = {{&m_progress, CaptionWindow::Progress},
+                                                          {&m_errors, CaptionWindow::Errors},
+                                                          {&m_query, CaptionWindow::Query}};
+    for (const auto& [form, window] : windows)
+        EXPECT_EQ(joined(CaptionApplier::missingTargets(form, window)), "");
 
     useFile("Marker.ini", markerLanguageFile());
-    EXPECT_EQ(joined(wrongCaptions(&m_progress, CaptionWindow::Progress, true)), "");
-    EXPECT_EQ(joined(wrongCaptions(&m_errors, CaptionWindow::Errors, true)), "");
+    for (const auto& [form, window] : windows)
+        EXPECT_EQ(joined(wrongCaptions(form, window, true)), "");
     EXPECT_EQ(m_progress.windowTitle(), "Progress");
     EXPECT_EQ(m_panel.lblFile->text(), "<MAIN.lblFile>");
     EXPECT_EQ(m_panel.lblTotal->text(), "<MAIN.lblTotal>");
@@ -74,10 +78,26 @@ TEST_F(WindowCaptionsTest, EveryKeyArrivesAndTheDefaultsReturn) {
         EXPECT_TRUE(log.contains(part)) << part << " in " << log.toStdString();
 
     useFile("Empty.ini", "[INFO]\nLangName=Empty\n");
-    EXPECT_EQ(joined(wrongCaptions(&m_progress, CaptionWindow::Progress, false)), "");
-    EXPECT_EQ(joined(wrongCaptions(&m_errors, CaptionWindow::Errors, false)), "");
+    for (const auto& [form, window] : windows)
+        EXPECT_EQ(joined(wrongCaptions(form, window, false)), "");
     EXPECT_EQ(m_panel.lblTotal->text(), "Total :");
     EXPECT_EQ(m_errors.windowTitle(), "Errors");
+    EXPECT_EQ(m_query.btnNoToAll->text(), "N&o to All");
+}
+
+TEST_F(WindowCaptionsTest, TwoLineOverwritePromptShowsTwoLines) {
+    useFile("German.ini", "[MAIN]\nOverwritePrompt=Die Datei \"%s\" gibt es schon.\\n"
+                          "Soll sie ersetzt werden?\n");
+    const std::string message =
+        GetLangStrFmt("MAIN", "OverwritePrompt",
+                      CaptionTable::defaultText("MAIN", "OverwritePrompt"), "/tmp/a\\new.mp3");
+    QString shown;
+    QTimer::singleShot(0, [&] {
+        shown = m_query.lblText->text();
+        m_query.btnNo->click();
+    });
+    EXPECT_EQ(m_query.ask(message), 7);
+    EXPECT_EQ(shown, "Die Datei \"/tmp/a\\new.mp3\" gibt es schon.\nSoll sie ersetzt werden?");
 }
 
 TEST_F(WindowCaptionsTest, LoadingCaptionsEmptiesTheProgressLog) {
@@ -115,18 +135,20 @@ std::vector<std::string> renderIn(QWidget* window, const std::string& name) {
     return caption_probe::cutOffCaptions(window);
 }
 
-TEST_F(WindowCaptionsTest, ShippedLanguagesFitTheProgressAndErrorWindows) {
+TEST_F(WindowCaptionsTest, ShippedLanguagesFitTheProgressErrorAndQueryWindows) {
     m_progress.setMainPanel(&m_panel);
     for (const char* language : {"English", "German", "French"}) {
         LangIni::close();
         LangIni::open(LangSource + "/" + language + ".ini");
         m_progress.LoadStrings();
         m_errors.LoadStrings();
+        m_query.LoadStrings();
         m_progress.actAbortA->setVisible(true);
         EXPECT_EQ(joined(renderIn(&m_progress, std::string("progress-") + language)), "")
             << language;
         EXPECT_EQ(joined(renderIn(&m_errors, std::string("errors-") + language)), "") << language;
         EXPECT_EQ(joined(renderIn(&m_panel, std::string("panel-") + language)), "") << language;
+        EXPECT_EQ(joined(renderIn(&m_query, std::string("query-") + language)), "") << language;
     }
 }
 
