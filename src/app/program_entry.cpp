@@ -6,6 +6,7 @@
 #include "app/instance_client.h"
 #include "app/instance_server.h"
 #include "app/params_rec.h"
+#include "app/query_answerer.h"
 #include "engine/form_errors.h"
 #include "engine/form_progress.h"
 #include "settings/lame_settings_model.h"
@@ -98,7 +99,11 @@ int ProgramEntry::runWindows(bool serveHandOffs) {
     });
     // The query dialog is created last: in a batch run its creation starts the batch
     // conversion, which ends the process with the encoder's exit code.
+    formMain.setBatchMode(m_start.batch());
+    formMain.setCompanionWindows(&formProgress, &formErrors);
     TFormQuery formQuery(&formMain);
+    QueryAnswerer answerer(formQuery);
+    formMain.setOverwriteAnswerer(&answerer);
     if (m_start.batch())
         return 0;
 

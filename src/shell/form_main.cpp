@@ -1,10 +1,751 @@
 #include "shell/form_main.h"
 
-TFormMain::TFormMain(QWidget* parent) : QMainWindow(parent) {
+#include "shell/named.h"
+
+#include "controls/tray_icon.h"
+#include "engine/bat_script.h"
+#include "engine/exception_report.h"
+#include "engine/form_errors.h"
+#include "engine/form_progress.h"
+#include "engine/progress_panel.h"
+#include "engine/run_state.h"
+#include "filelist/file_intake.h"
+#include "filelist/file_list.h"
+#include "filelist/file_list_view.h"
+#include "i18n/lang_ini.h"
+#include "settings/command_line_view.h"
+#include "settings/expert_advanced_page.h"
+#include "settings/expert_basic_page.h"
+#include "settings/lame_choices.h"
+#include "settings/lame_params.h"
+#include "settings/settings_binder.h"
+#include "settings/simple_page.h"
+#include "shell/about_page.h"
+#include "shell/action_rules.h"
+#include "shell/desktop_integration_actions.h"
+#include "shell/desktop_url_opener.h"
+#include "shell/in_out_page.h"
+#include "shell/main_actions.h"
+#include "shell/main_dialogs.h"
+#include "shell/main_file_commands.h"
+#include "shell/main_job_host.h"
+#include "shell/main_tool_bar.h"
+#include "shell/options_page.h"
+#include "shell/quit_signals.h"
+#include "tagging/tag_page.h"
+#include "util/ini_file.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QStyle>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include <filesystem>
+
+namespace {
+
+QWidget* page(const char* name, QWidget* parent) {
+    auto* widget = named(new QWidget(parent), name);
+    auto* layout = new QVBoxLayout(widget);
+    layout->setContentsMargins(0, 0, 0, 0);
+    return widget;
+}
+
+QString qs(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+std::string desktopFolder() {
+    return QStandardPaths::writableLocation(QStandardPaths::DesktopLocation).toStdString();
+}
+
+// "\n" in a question text is a line break.
+QString withLineBreaks(QString text) {
+    return text.replace("\\n", "\n");
+}
+
+} // namespace
+
+TFormMain::TFormMain(QWidget* parent) : TFormMain(ProgramPaths::forThisProcess(), parent) {}
+
+TFormMain::TFormMain(const ProgramPaths& paths, QWidget* parent)
+    : QMainWindow(parent), m_paths(paths), m_desktop(paths.executable()) {
     setObjectName("FormMain");
-    setWindowTitle("Brevlin 1.8");
+    m_lameSettings.setObserver(this);
+    FormCreate();
+}
+
+TFormMain::~TFormMain() = default;
+
+void TFormMain::FormCreate() {
+    setWindowTitle(Title);
+    QApplication::setApplicationDisplayName(Title);
+    resize(617, 675);
+    move(304, 81);
+    m_ownOpener = std::make_unique<DesktopUrlOpener>();
+    m_opener = m_ownOpener.get();
+    m_ownDialogs = std::make_unique<MainDialogs>();
+    m_dialogs = m_ownDialogs.get();
+    m_actions = new MainActions(this);
+    m_actions->buildMenuBar(menuBar());
+    buildPages();
+    buildBars();
+    ti = new TTrayIcon(this);
+    ti->setObjectName("ti");
+    ti->setIcon(style()->standardIcon(QStyle::SP_MediaVolume));
+    ti->setHint(Title);
+    ti->setShowHint(true);
+
+    tsAbout->setUrlOpener(m_opener);
+    tsAbout->InitAboutTab();
+    pnProgress->hide();
+    pcLame->setCurrentWidget(tsLameBasic);
+
+    setLamePath(m_paths.defaultLamePath());
+    tsInOut->edOutDir->setText(qs(m_paths.programFolder()));
+    tsInOut->edOutDir->setText(qs(desktopFolder()));
+    m_helpFile = m_paths.helpFolder() + "/Bvn.chm";
+    m_settings.HelpFile = m_helpFile;
+    m_paths.createWritableFolders();
+    std::error_code ignored;
+    std::filesystem::create_directories(m_paths.langFolder(), ignored);
+    m_tagPage->InitComboBoxes(m_paths.genresFile(), m_paths.categoriesFile());
+    m_binder->InitTbSimpleBitrate();
+    m_binder->InitControls();
+    m_binder->tbSimpleBitrateChange();
+    m_tagPage->ClearTagControls();
+    m_presetsDialogFolder = qs(m_paths.presetsFolder());
+    m_programDialogFolder = qs(m_paths.programFolder());
+    m_lameExeDialogFolder = m_programDialogFolder;
+
+    setAcceptDrops(true);
+    connectCommands();
+    InitActions();
+    LoadInfoFromIni();
+    pnMenu->btnAddFiles->setText({});
+    pnMenu->btnRemoveSelected->setText({});
+    if (ProgramSettings::isExistingFile(m_lamePath))
+        m_lameExeDialogFolder = QFileInfo(qs(m_lamePath)).absolutePath();
+    setMinimumSize(ProgramSettings::MinimumWidth, ProgramSettings::MinimumHeight);
+    if (pc->isTabVisible(pc->indexOf(tsSimple)) && pc->isTabVisible(pc->indexOf(tsExpert)))
+        actSetSimpleModeExecute();
+    pc->setCurrentWidget(tsInOut);
+    ti->Loaded();
+
+    m_quitSignals = new QuitSignals(this);
+    connect(m_quitSignals, &QuitSignals::quitRequested, this, &TFormMain::requestQuit);
+    connect(qApp, &QGuiApplication::commitDataRequest, this, &TFormMain::requestQuit);
+    connect(qApp, &QCoreApplication::aboutToQuit, this, [this] {
+        if (!m_closeDone && !converting())
+            FormClose();
+    });
+}
+
+void TFormMain::buildPages() {
+    pc = named(new QTabWidget(this), "pc");
+    tsInOut = new InOutPage(pc);
+    m_fileList = new FileList(this);
+    m_intake = new FileIntake(*m_fileList, FileIntake::DefaultExplInterval, this);
+    lvFiles = new FileListView(*m_fileList, *m_intake, tsInOut);
+    tsInOut->setFileListWidget(lvFiles);
+    tsExpert = page("tsExpert", pc);
+    pcLame = named(new QTabWidget(tsExpert), "pcLame");
+    tsLameBasic = page("tsLameBasic", pcLame);
+    tsLameAdvanced = page("tsLameAdvanced", pcLame);
+    pcLame->addTab(tsLameBasic, "Basic");
+    pcLame->addTab(tsLameAdvanced, "Advanced");
+    m_basicPage = new ExpertBasicPage(tsLameBasic);
+    tsLameBasic->layout()->addWidget(m_basicPage);
+    m_advancedPage = new ExpertAdvancedPage(tsLameAdvanced);
+    tsLameAdvanced->layout()->addWidget(m_advancedPage);
+    m_commandLine = new CommandLineView(tsExpert);
+    pnCL = m_commandLine;
+    tsExpert->layout()->addWidget(pcLame);
+    tsExpert->layout()->addWidget(pnCL);
+    tsSimple = page("tsSimple", pc);
+    m_simplePage = new SimplePage(tsSimple);
+    tsSimple->layout()->addWidget(m_simplePage);
+    m_binder = new SettingsBinder(m_lameSettings, m_simplePage, m_basicPage, m_advancedPage,
+                                  m_commandLine, this);
+    tsTag = page("tsTag", pc);
+    m_tagPage = new TagPage(tsTag);
+    tsTag->layout()->addWidget(m_tagPage);
+    tsOptions = new OptionsPage(*m_actions, pc);
+    tsAbout = new AboutPage(pc);
+    pc->addTab(tsInOut, "Input / Output");
+    pc->addTab(tsExpert, "Lame Settings");
+    pc->addTab(tsSimple, "Lame Settings");
+    pc->addTab(tsTag, "ID3v2 Tag");
+    pc->addTab(tsOptions, "Options");
+    pc->addTab(tsAbout, "About");
+    m_actions->buildListMenu(this);
+}
+
+void TFormMain::buildBars() {
+    pnMenu = new MainToolBar(*m_actions, this);
+    pnProgress = new TProgressPanel(this);
+    pnBottom = named(new QWidget(this), "pnBottom");
+    btnMinimizeToTray = named(new QToolButton(pnBottom), "btnMinimizeToTray");
+    btnMinimizeToTray->setDefaultAction(m_actions->actMinimizeToTray);
+    btnMinimizeToTray->setAutoRaise(true);
+    btnMinimizeToTray->defaultAction()->setIcon(
+        style()->standardIcon(QStyle::SP_TitleBarMinButton));
+    btnMinimizeToTray->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    chClose = named(new QCheckBox("Close application after encoding", pnBottom), "chClose");
+    btnEncode = named(new QPushButton(m_actions->actEncode->text(), pnBottom), "btnEncode");
+    btnEncode->setDefault(true);
+    btnEncode->hide();
+    connect(btnEncode, &QPushButton::clicked, m_actions->actEncode, &QAction::trigger);
+    auto* bottomLayout = new QHBoxLayout(pnBottom);
+    bottomLayout->setContentsMargins(2, 2, 6, 2);
+    bottomLayout->addWidget(btnMinimizeToTray);
+    bottomLayout->addWidget(chClose);
+    bottomLayout->addStretch(1);
+    bottomLayout->addWidget(btnEncode);
+
+    auto* central = new QWidget(this);
+    auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(pnMenu);
+    layout->addWidget(pc, 1);
+    layout->addWidget(pnProgress);
+    layout->addWidget(pnBottom);
+    setCentralWidget(central);
+}
+
+void TFormMain::connectCommands() {
+    MainActions& a = *m_actions;
+    connect(a.actSetExpertMode, &QAction::triggered, this, &TFormMain::actSetExpertModeExecute);
+    connect(a.actSetSimpleMode, &QAction::triggered, this, &TFormMain::actSetSimpleModeExecute);
+    connect(a.actSwitchMode, &QAction::triggered, this, &TFormMain::actSwitchModeExecute);
+    connect(a.actExit, &QAction::triggered, this, &QWidget::close);
+    connect(a.actHelp, &QAction::triggered, this, &TFormMain::AppHelp);
+    connect(a.actShowHideToolBar, &QAction::triggered, this, &TFormMain::actShowHideToolBarExecute);
+    connect(a.actMinimizeToTray, &QAction::triggered, this, &TFormMain::actMinimizeToTrayExecute);
+    connect(a.actShowHideProgressWindow, &QAction::triggered, this,
+            [this] { toggleWindow(m_progressWindow); });
+    connect(a.actShowHideErrors, &QAction::triggered, this,
+            [this] { toggleWindow(m_errorsWindow); });
+    connect(a.actVisitLameHP, &QAction::triggered, this,
+            [this] { m_opener->openTrimmed(MainActions::LameHomePage); });
+    connect(a.actDefaultSettings, &QAction::triggered, this, &TFormMain::actDefaultSettingsExecute);
+    connect(a.actDefaultLAMESettings, &QAction::triggered, this,
+            &TFormMain::actDefaultLAMESettingsExecute);
+    connect(a.actLoadPreset, &QAction::triggered, this, &TFormMain::actLoadPresetExecute);
+    connect(a.actSavePreset, &QAction::triggered, this, &TFormMain::actSavePresetExecute);
+    connect(a.actEncode, &QAction::triggered, this, [this] { runConversion(false); });
+    connect(a.actReencode, &QAction::triggered, this, [this] { runConversion(true); });
+    connect(a.popLvFiles, &QMenu::aboutToShow, this, &TFormMain::InitActions);
+    connect(a.actInitControls, &QAction::triggered, m_binder, &SettingsBinder::InitControls);
+    connect(m_binder, &SettingsBinder::otherPagesInterlocks, this,
+            &TFormMain::otherPagesInterlocks);
+    connect(pc, &QTabWidget::currentChanged, m_binder, &SettingsBinder::InitControls);
+    for (QRadioButton* choice : {tsInOut->rbOutIn, tsInOut->rbUseBelow})
+        connect(choice, &QRadioButton::toggled, m_binder, &SettingsBinder::InitControls);
+    connect(lvFiles, &FileListView::popupRequested, a.popLvFiles,
+            [this](const QPoint& at) { m_actions->popLvFiles->popup(at); });
+    connect(m_fileList, &FileList::actionsChanged, this, &TFormMain::InitActions);
+    connect(m_intake, &FileIntake::pendingFilesAdded, this, [this] { m_handedOffFiles.clear(); });
+    connect(ti, &TTrayIcon::OnClick, this, &TFormMain::tiClick);
+    m_fileCommands =
+        new MainFileCommands({this, *m_fileList, *m_intake, *m_actions, qs(m_paths.programFolder()),
+                              [this] { return scriptInput(); },
+                              [this](const std::string& message) { reportFailure(message); }});
+    connect(lvFiles, &FileListView::intakeFailed, this,
+            [this](const QString& message) { reportFailure(message.toStdString()); });
+    connect(tsInOut->btnBrowseOutDir, &QPushButton::clicked, this,
+            &TFormMain::btnBrowseOutDirClick);
+    connect(tsOptions->btnBrowseLameExe, &QPushButton::clicked, this,
+            &TFormMain::btnBrowseLameExeClick);
+    connect(tsOptions->edLameExe, &QLineEdit::textChanged, this, &TFormMain::edLameExeChange);
+}
+
+// ---- settings file ----
+
+ProgramSettings TFormMain::currentProgramSettings() const {
+    ProgramSettings s = m_settings;
+    s.LangFile = m_langFile;
+    s.ExpertMode = isExpertMode();
+    s.Maximized = isMaximized();
+    s.Left = x();
+    s.Top = y();
+    s.Width = width();
+    s.Height = height();
+    s.rbOutIn = tsInOut->rbOutIn->isChecked();
+    s.rbUseBelow = tsInOut->rbUseBelow->isChecked();
+    s.OutDir = tsInOut->edOutDir->text().toStdString();
+    s.chDeleteInput = tsInOut->chDeleteInput->isChecked();
+    s.chRemoveFromList = tsInOut->chRemoveFromList->isChecked();
+    s.chOverwrite = tsInOut->chOverwrite->isChecked();
+    s.chClose = chClose->isChecked();
+    s.TAG_AutoNumbering = m_tagPage->chAutoNumbering->isChecked();
+    s.TAG_AddEncoderInfo = m_tagPage->chAddEncoderInfo->isChecked();
+    s.TAG_Save = m_tagPage->chAddId3Tag->isChecked();
+    s.HelpFile = m_helpFile;
+    s.LameExe = m_lamePath;
+    s.ProgressInNewWindow = tsOptions->chProgressInNewWindow->isChecked();
+    return s;
+}
+
+void TFormMain::LoadInfoFromIni() {
+    const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
+    const ProgramSettings::Environment environment{m_paths.helpFolder(), desktopFolder(),
+                                                   screen.width(), screen.height()};
+    const IniFile ini(m_paths.settingsFile());
+    applyProgramSettings(ProgramSettings::load(ini, currentProgramSettings(), environment));
+    // The last run's LAME settings carry their own mode, which wins.
+    if (ProgramSettings::isExistingFile(m_paths.lastSettingsFile()))
+        m_lameSettings.LoadLameSettings(m_paths.lastSettingsFile());
+}
+
+void TFormMain::applyProgramSettings(const ProgramSettings& s) {
+    m_settings = s;
+    m_langFile = s.LangFile;
+    if (s.ExpertMode)
+        actSetExpertModeExecute();
+    else
+        actSetSimpleModeExecute();
+    // The state only: in a batch run the window is never shown.
+    if (s.Maximized) {
+        setWindowState(windowState() | Qt::WindowMaximized);
+    } else {
+        resize(s.Width, s.Height);
+        move(s.Left, s.Top);
+    }
+    tsInOut->setOutputChoice(s.rbOutIn, s.rbUseBelow);
+    tsInOut->edOutDir->setText(qs(s.OutDir));
+    tsInOut->chDeleteInput->setChecked(s.chDeleteInput);
+    tsInOut->chRemoveFromList->setChecked(s.chRemoveFromList);
+    tsInOut->chOverwrite->setChecked(s.chOverwrite);
+    chClose->setChecked(s.chClose);
+    setTagSwitches(s.TAG_AutoNumbering, s.TAG_AddEncoderInfo, s.TAG_Save);
+    m_helpFile = s.HelpFile;
+    setLamePath(s.LameExe);
+    {
+        const QSignalBlocker quiet(tsOptions->edLameExe);
+        tsOptions->edLameExe->setText(ProgramSettings::isExistingFile(m_lamePath) ? qs(m_lamePath)
+                                                                                  : QString());
+    }
+    tsOptions->chProgressInNewWindow->setChecked(s.ProgressInNewWindow);
+}
+
+void TFormMain::SaveInfoToIni() {
+    IniFile ini(m_paths.settingsFile());
+    currentProgramSettings().save(ini);
+}
+
+// ---- closing ----
+
+bool TFormMain::converting() const {
+    return m_runner && m_runner->isRunning();
+}
+
+void TFormMain::closeEvent(QCloseEvent* event) {
+    if (m_closeDone) {
+        event->accept();
+        return;
+    }
+    // Closing under a running conversion would pull the window from under its loop.
+    if (converting() || !FormClose()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    emit closed();
+    QCoreApplication::quit();
+}
+
+bool TFormMain::FormClose() {
+    if (m_errorsWindow && m_settings.bSaveErrorLog)
+        m_errorsWindow->SaveErrorLog();
+    // A failure to write the last LAME settings is not reported; the close goes on.
+    if (!m_batchMode)
+        m_lameSettings.SaveLameSettings(m_paths.lastSettingsFile());
+    setAcceptDrops(false);
+    if (!m_batchMode) {
+        try {
+            SaveInfoToIni();
+        } catch (const IniWriteError& error) {
+            // The close ends here and the window stays open; the error goes to the log.
+            m_lastCloseError = error.what();
+            reportException();
+            setAcceptDrops(true);
+            return false;
+        }
+    }
+    m_closeDone = true;
+    return true;
+}
+
+void TFormMain::requestQuit() {
+    // The system asks to quit during a conversion: abort it and close once it has ended.
+    if (converting()) {
+        m_closeAfterRun = true;
+        RunState::instance().bAbort = true;
+        return;
+    }
+    close();
+}
+
+// ---- modes and pages ----
+
+bool TFormMain::isExpertMode() const {
+    return pc->isTabVisible(pc->indexOf(tsExpert));
+}
+
+void TFormMain::showModePage(QWidget* shown, QWidget* hidden, QAction* otherModeCommand) {
+    const bool wasOnHidden = pc->currentWidget() == hidden;
+    pc->setTabVisible(pc->indexOf(shown), true);
+    if (wasOnHidden)
+        pc->setCurrentWidget(shown);
+    pc->setTabVisible(pc->indexOf(hidden), false);
+    m_lameSettings.settings().GENERAL.Mode =
+        shown == tsExpert ? ModeChoice::Expert : ModeChoice::Simple;
+    m_actions->actSwitchMode->setText(otherModeCommand->text());
+    m_actions->actSwitchMode->setToolTip(otherModeCommand->text());
+}
+
+void TFormMain::actSetExpertModeExecute() {
+    showModePage(tsExpert, tsSimple, m_actions->actSetSimpleMode);
+}
+
+void TFormMain::actSetSimpleModeExecute() {
+    showModePage(tsSimple, tsExpert, m_actions->actSetExpertMode);
+}
+
+void TFormMain::actSwitchModeExecute() {
+    if (isExpertMode())
+        actSetSimpleModeExecute();
+    else
+        actSetExpertModeExecute();
+    m_binder->InitControls();
+    InitActions();
+}
+
+int TFormMain::helpContext() const {
+    const QWidget* current = pc->currentWidget();
+    const HelpTopics::Page page = current == tsExpert    ? HelpTopics::Page::Expert
+                                  : current == tsSimple  ? HelpTopics::Page::Simple
+                                  : current == tsTag     ? HelpTopics::Page::Tag
+                                  : current == tsOptions ? HelpTopics::Page::Options
+                                  : current == tsAbout   ? HelpTopics::Page::About
+                                                         : HelpTopics::Page::InOut;
+    return HelpTopics::context(page, pcLame->currentWidget() == tsLameBasic);
+}
+
+void TFormMain::AppHelp() {
+    const std::string path =
+        HelpTopics::pagePath(QFileInfo(qs(m_helpFile)).path().toStdString(), helpContext());
+    if (!path.empty())
+        m_opener->open(path);
+}
+
+void TFormMain::InitActions() {
+    m_actions->applyRules(
+        ActionRules::compute(m_fileList->InitActions(converting()), converting()));
+}
+
+// ---- layout ----
+
+void TFormMain::FormResize() {
+    tsAbout->CenterPnAbout();
+    m_basicPage->CenterPnBasic();
+    m_advancedPage->CenterPnAdvanced();
+    m_simplePage->CenterPnSimple();
+}
+
+void TFormMain::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        m_binder->InitTbSimpleBitrate();
+}
+
+void TFormMain::setLamePath(const std::string& path) {
+    m_lamePath = path;
+    m_binder->setLamePath(path);
+}
+
+void TFormMain::setBatchMode(bool batch) {
+    m_batchMode = batch;
+    m_fileList->setBatchMode(batch);
+    m_binder->setBatch(batch);
+}
+
+void TFormMain::otherPagesInterlocks() {
+    tsInOut->edOutDir->setEnabled(tsInOut->rbUseBelow->isChecked());
+    tsInOut->btnBrowseOutDir->setEnabled(tsInOut->edOutDir->isEnabled());
+    m_tagPage->InitTagControls();
+}
+
+void TFormMain::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    FormResize();
+}
+
+// ---- other commands ----
+
+void TFormMain::actShowHideToolBarExecute() {
+    pnMenu->setVisible(!pnMenu->isVisible());
+    m_actions->actShowHideToolBar->setChecked(pnMenu->isVisible());
+    InitActions();
+}
+
+void TFormMain::actMinimizeToTrayExecute() {
+    hide();
+    if (m_progressWindow && m_progressWindow->isVisible())
+        m_progressWindow->hide();
+}
+
+void TFormMain::tiClick() {
+    show();
+    if (converting() && m_progressWindow) {
+        m_progressWindow->show();
+        m_progressWindow->raise();
+    }
+}
+
+void TFormMain::toggleWindow(QWidget* window) {
+    if (window)
+        window->setVisible(!window->isVisible());
+}
+
+void TFormMain::setCompanionWindows(TFormProgress* progress, TFormErrors* errors) {
+    m_progressWindow = progress;
+    m_errorsWindow = errors;
+    errors->errorLog().bSaveErrorLog = m_settings.bSaveErrorLog;
+    progress->setMainPanel(pnProgress);
+    pnProgress->hide();
+    progress->setLamePathSource([this] { return m_lamePath; });
+    progress->setSelectedCountSource([this] { return m_fileList->selectedCount(); });
+    connect(progress->btnMinimizeToTray, &QPushButton::clicked, m_actions->actMinimizeToTray,
+            &QAction::trigger);
+    m_jobHost = std::make_unique<MainJobHost>(MainJobHost::Parts{
+        *this, *m_fileList, m_lameSettings, *m_tagPage, *progress, *errors, RunState::instance()});
+    MainJobHost& host = *m_jobHost;
+    m_runner = std::make_unique<JobRunner>(
+        JobRunner::Seams{host, host, host, host, host, host, host}, [this] { return jobOptions(); },
+        [](const std::string& section, const std::string& key, const std::string& text) {
+            return GetLangStr(section, key, text);
+        });
+    m_desktopActions = new DesktopIntegrationActions(
+        m_desktop, errors->errorLog(), [errors] { errors->ShowErrors(); },
+        [] { return GetLangStrFmt("MAIN", "OpenWith", "Open with %s", Title); }, this);
+    tsOptions->bindDesktopIntegration(*m_desktopActions, [this] { reportException(); });
+}
+
+void TFormMain::setOverwriteAnswerer(OverwriteAnswerer* answerer) {
+    m_answerer = answerer;
+}
+
+QueryAnswer TFormMain::askOverwrite(const std::string& message) {
+    // Without anyone to ask, an existing file is never replaced.
+    return m_answerer ? m_answerer->askOverwrite(message) : QueryAnswer::No;
+}
+
+JobRunner::Options TFormMain::jobOptions() const {
+    const ProgramSettings s = currentProgramSettings();
+    JobRunner::Options options;
+    options.rbOutIn = s.rbOutIn;
+    options.edOutDir = s.OutDir;
+    options.chOverwrite = s.chOverwrite;
+    options.chDeleteInput = s.chDeleteInput;
+    options.chRemoveFromList = s.chRemoveFromList;
+    options.chAddId3Tag = s.TAG_Save;
+    options.chClose = s.chClose;
+    options.chProgressInNewWindow = s.ProgressInNewWindow;
+    options.bAutoCloseProgressWindow = s.bAutoCloseProgressWindow;
+    return options;
+}
+
+void TFormMain::runConversion(bool reencoding) {
+    if (!m_runner || converting())
+        return;
+    RunState::instance().bReencoding = reencoding;
+    try {
+        m_runner->run(reencoding);
+    } catch (const std::exception&) {
+        reportException();
+    }
+    RunState::instance().bReencoding = false;
+    InitActions();
+    if (m_closeAfterRun)
+        close();
+}
+
+void TFormMain::reportException() {
+    if (!m_errorsWindow)
+        return;
+    ReportCurrentException(m_errorsWindow->errorLog());
+    m_errorsWindow->ShowErrors();
+}
+
+void TFormMain::reportFailure(const std::string& message) {
+    if (!m_errorsWindow)
+        return;
+    m_errorsWindow->AddError(message, "Main", "FileList");
+    m_errorsWindow->ShowErrors();
+}
+
+void TFormMain::dragEnterEvent(QDragEnterEvent* event) {
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+// Files dropped anywhere on the window go where files dropped on the list go. During a
+// conversion they are appended after the rows the run started with, which it never reaches.
+void TFormMain::dropEvent(QDropEvent* event) {
+    event->acceptProposedAction();
+    lvFiles->lvFilesDragDrop(this, event->mimeData(), event->position().toPoint());
+}
+
+void TFormMain::setConversionBusy(bool busy) {
+    pc->setEnabled(!busy);
+    m_actions->actExit->setEnabled(!busy);
+    InitActions();
+}
+
+void TFormMain::showProgressPanel() {
+    pnProgress->show();
+    FormResize();
+}
+
+void TFormMain::setTrayHint(const std::string& hint) {
+    ti->setHint(qs(hint));
+}
+
+void TFormMain::setTagSwitches(bool autoNumbering, bool addEncoderInfo, bool addTag) {
+    m_tagPage->chAutoNumbering->setChecked(autoNumbering);
+    m_tagPage->chAddEncoderInfo->setChecked(addEncoderInfo);
+    m_tagPage->chAddId3Tag->setChecked(addTag);
+}
+
+ScriptInput TFormMain::scriptInput() const {
+    ScriptInput input;
+    input.lamePath = m_lamePath;
+    input.programFolder = m_paths.programFolder();
+    input.encodingParams = GetEncodingParams(m_lameSettings.settings(), false);
+    input.decodingParams = GetDecodingParams(m_lameSettings.settings(), false);
+    input.rows = m_fileList->entries();
+    input.outputToInputFolder = tsInOut->rbOutIn->isChecked();
+    input.outputFolder = tsInOut->edOutDir->text().toStdString();
+    return input;
+}
+
+void TFormMain::setUrlOpener(UrlOpener* opener) {
+    m_opener = opener;
+    tsAbout->setUrlOpener(opener);
+}
+
+void TFormMain::setDialogs(MainDialogs* dialogs) {
+    m_dialogs = dialogs;
+}
+
+void TFormMain::actDefaultSettingsExecute() {
+    if (!m_dialogs->confirm(this, withLineBreaks("Restore default settings.\\nAre you sure?")))
+        return;
+    ProgramSettings s = currentProgramSettings();
+    s.restoreDefaults();
+    m_settings = s;
+    tsInOut->setOutputChoice(s.rbOutIn, s.rbUseBelow);
+    tsInOut->chDeleteInput->setChecked(s.chDeleteInput);
+    tsInOut->chRemoveFromList->setChecked(s.chRemoveFromList);
+    tsInOut->chOverwrite->setChecked(s.chOverwrite);
+    chClose->setChecked(s.chClose);
+    setLamePath(s.LameExe);
+    {
+        const QSignalBlocker quiet(tsOptions->edLameExe);
+        tsOptions->edLameExe->setText(qs(s.LameExe));
+    }
+    m_tagPage->ClearTagControls();
+    setTagSwitches(true, true, true);
+    tsOptions->chShortcut_Desktop->setChecked(false);
+    tsOptions->chShortcut_StartMenu->setChecked(false);
+    m_programDialogFolder = qs(m_paths.programFolder());
+    m_lameExeDialogFolder = m_programDialogFolder;
+    m_tagPage->InitComboBoxes(m_paths.genresFile(), m_paths.categoriesFile());
+    m_tagPage->ClearTagControls();
+    m_presetsDialogFolder = qs(m_paths.presetsFolder());
+    tsOptions->chProgressInNewWindow->setChecked(s.ProgressInNewWindow);
+    m_binder->InitControls();
+}
+
+void TFormMain::actDefaultLAMESettingsExecute() {
+    if (!m_dialogs->confirm(this, withLineBreaks("Restore default LAME settings.\\nAre you sure?")))
+        return;
+    m_lameSettings.ResetToDefaults();
+}
+
+void TFormMain::lameSettingsReplaced(const LameSettings& settings) {
+    if (settings.GENERAL.Mode == ModeChoice::Expert)
+        actSetExpertModeExecute();
+    else
+        actSetSimpleModeExecute();
+    m_binder->lameSettingsReplaced(settings);
+}
+
+void TFormMain::lameSettingsChanged() {
+    m_binder->lameSettingsChanged();
+    InitActions();
+}
+
+void TFormMain::actLoadPresetExecute() {
+    const QString chosen =
+        m_dialogs->openFile(this, m_presetsDialogFolder, "INI Files (*.ini)", false);
+    if (!chosen.isEmpty())
+        m_lameSettings.LoadLameSettings(chosen.toStdString());
+}
+
+void TFormMain::actSavePresetExecute() {
+    const QString chosen =
+        m_dialogs->saveFile(this, m_presetsDialogFolder, "INI Files (*.ini)", "ini");
+    if (!chosen.isEmpty())
+        m_lameSettings.SaveLameSettings(chosen.toStdString());
+}
+
+void TFormMain::btnBrowseOutDirClick() {
+    const QString text = tsInOut->edOutDir->text().trimmed();
+    const QString start =
+        !text.isEmpty() && QFileInfo(text).isDir() ? text : qs(m_paths.programFolder());
+    const QString chosen = m_dialogs->existingFolder(this, "Select directory", start);
+    if (!chosen.isEmpty())
+        tsInOut->edOutDir->setText(chosen);
+}
+
+void TFormMain::btnBrowseLameExeClick() {
+    const QString chosen =
+        m_dialogs->openFile(this, m_lameExeDialogFolder, "lame (lame);;All files (*)", true);
+    if (chosen.isEmpty())
+        return;
+    tsOptions->edLameExe->setText(chosen);
+    setLamePath(chosen.toStdString());
+}
+
+void TFormMain::edLameExeChange() {
+    const std::string text = tsOptions->edLameExe->text().toStdString();
+    if (ProgramSettings::isExistingFile(text))
+        setLamePath(text);
 }
 
 void TFormMain::receiveHandOff(const std::string& fileName) {
     m_handedOffFiles.push_back(fileName);
+    m_intake->receiveCopyData(fileName.data(), fileName.size());
 }

@@ -1,14 +1,130 @@
 #pragma once
 
+#include "engine/job_runner.h"
+#include "settings/lame_settings_model.h"
+#include "settings/lame_settings_observer.h"
+#include "shell/desktop_integration.h"
+#include "shell/help_topics.h"
+#include "shell/program_settings.h"
+#include "util/program_paths.h"
+
 #include <QMainWindow>
+
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
-// The main window: file list, settings pages, tag page, options and the commands.
-class TFormMain : public QMainWindow {
+class AboutPage;
+class CommandLineView;
+class ExpertAdvancedPage;
+class ExpertBasicPage;
+class SettingsBinder;
+class SimplePage;
+class DesktopIntegrationActions;
+class FileIntake;
+class FileList;
+class FileListView;
+class InOutPage;
+class MainActions;
+class MainDialogs;
+class MainFileCommands;
+class MainJobHost;
+class MainToolBar;
+class OptionsPage;
+class TFormErrors;
+class TFormProgress;
+class TProgressPanel;
+class TTrayIcon;
+class TagPage;
+struct ScriptInput;
+class QCheckBox;
+class QLabel;
+class QPushButton;
+class QTabWidget;
+class QToolButton;
+class QuitSignals;
+class UrlOpener;
+
+// The main window: file list, settings pages, tag page, options and the commands. It
+// binds its controls to the core objects that own the rules and forwards to them.
+class TFormMain : public QMainWindow, private LameSettingsObserver {
     Q_OBJECT
 public:
+    static constexpr const char* Title = "Brevlin 1.8";
+
+    // Paths of the running executable.
     explicit TFormMain(QWidget* parent = nullptr);
+    // Paths as given (tests place the program in a temporary folder).
+    explicit TFormMain(const ProgramPaths& paths, QWidget* parent = nullptr);
+    ~TFormMain() override;
+
+    // The progress and error-log windows, created after this one; conversions need them.
+    void setCompanionWindows(TFormProgress* progress, TFormErrors* errors);
+    // Who answers the question before an existing output is overwritten.
+    void setOverwriteAnswerer(OverwriteAnswerer* answerer);
+    QueryAnswer askOverwrite(const std::string& message);
+    void setUrlOpener(UrlOpener* opener);
+    void setDialogs(MainDialogs* dialogs);
+    void setBatchMode(bool batch);
+    bool batchMode() const { return m_batchMode; }
+
+    void LoadInfoFromIni();
+    void SaveInfoToIni();
+    void InitActions();
+    void AppHelp();
+    void FormResize();
+
+    bool isExpertMode() const;
+    // The language file named by the settings file (empty when none exists), and the one
+    // checked in the Language menu, which the next close writes.
+    const std::string& languageFile() const { return m_langFile; }
+    void setLanguageFile(const std::string& path) { m_langFile = path; }
+    const std::string& lamePath() const { return m_lamePath; }
+    const ProgramPaths& paths() const { return m_paths; }
+    // The program settings as the controls show them now.
+    ProgramSettings currentProgramSettings() const;
+    // The help context of the page shown now.
+    int helpContext() const;
+    // Whether a conversion is in progress.
+    bool converting() const;
+    // The option controls as a conversion reads them.
+    JobRunner::Options jobOptions() const;
+    // During a conversion the settings area, "Encode / Decode" and "Exit" are disabled.
+    void setConversionBusy(bool busy);
+    // Shows the progress panel at the bottom of the window.
+    void showProgressPanel();
+    void setTrayHint(const std::string& hint);
+    FileList& fileList() { return *m_fileList; }
+    FileIntake& fileIntake() { return *m_intake; }
+    TagPage* tagPage() const { return m_tagPage; }
+    SettingsBinder* settingsBinder() const { return m_binder; }
+    // The text of the last failure that kept the window open at close.
+    const std::string& lastCloseError() const { return m_lastCloseError; }
+
+    MainActions* actions() const { return m_actions; }
+    // The LAME settings the window shows; builders and the settings files read them.
+    LameSettingsModel& lameSettings() { return m_lameSettings; }
+
+    QTabWidget* pc;
+    InOutPage* tsInOut;
+    QWidget* tsExpert;
+    QTabWidget* pcLame;
+    QWidget* tsLameBasic;
+    QWidget* tsLameAdvanced;
+    QWidget* pnCL; // the command-line view's place below pcLame
+    QWidget* tsSimple;
+    QWidget* tsTag;
+    OptionsPage* tsOptions;
+    AboutPage* tsAbout;
+    MainToolBar* pnMenu;
+    TProgressPanel* pnProgress;
+    FileListView* lvFiles;
+    QWidget* pnBottom;
+    QToolButton* btnMinimizeToTray;
+    QCheckBox* chClose;
+    QPushButton* btnEncode;
+    TTrayIcon* ti;
 
     // File names handed over by second instances, byte for byte, in arrival order,
     // kept until the file intake takes them.
@@ -17,6 +133,92 @@ public:
 public slots:
     void receiveHandOff(const std::string& fileName);
 
+signals:
+    // The close sequence has run; the application ends.
+    void closed();
+
+protected:
+    void changeEvent(QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
+    void FormCreate();
+    void buildPages();
+    void buildBars();
+    void connectCommands();
+    // The close sequence; false when a failure keeps the window open.
+    bool FormClose();
+    // A request from the system (signal, session end) to quit.
+    void requestQuit();
+    void applyProgramSettings(const ProgramSettings& settings);
+    void setTagSwitches(bool autoNumbering, bool addEncoderInfo, bool addTag);
+    void setLamePath(const std::string& path);
+    // The interlocks of the pages outside the LAME settings: output folder and tag page.
+    void otherPagesInterlocks();
+    void runConversion(bool reencoding);
+    // The application's handler for an exception that escaped a command.
+    void reportException();
+    // Puts a failed command's message in the error log and shows it.
+    void reportFailure(const std::string& message);
+    ScriptInput scriptInput() const;
+
+    void actSetExpertModeExecute();
+    void actSetSimpleModeExecute();
+    void actSwitchModeExecute();
+    void showModePage(QWidget* shown, QWidget* hidden, QAction* otherModeCommand);
+    void actShowHideToolBarExecute();
+    void actMinimizeToTrayExecute();
+    void tiClick();
+    void toggleWindow(QWidget* window);
+    void actDefaultSettingsExecute();
+    void actDefaultLAMESettingsExecute();
+    void actLoadPresetExecute();
+    void actSavePresetExecute();
+    void lameSettingsReplaced(const LameSettings& settings) override;
+    void lameSettingsChanged() override;
+    void btnBrowseOutDirClick();
+    void btnBrowseLameExeClick();
+    void edLameExeChange();
+
+    ProgramPaths m_paths;
+    LameSettingsModel m_lameSettings;
+    MainActions* m_actions = nullptr;
+    std::unique_ptr<UrlOpener> m_ownOpener;
+    UrlOpener* m_opener = nullptr;
+    std::unique_ptr<MainDialogs> m_ownDialogs;
+    MainDialogs* m_dialogs = nullptr;
+    QuitSignals* m_quitSignals = nullptr;
+    FileList* m_fileList = nullptr;
+    FileIntake* m_intake = nullptr;
+    TagPage* m_tagPage = nullptr;
+    SimplePage* m_simplePage = nullptr;
+    ExpertBasicPage* m_basicPage = nullptr;
+    ExpertAdvancedPage* m_advancedPage = nullptr;
+    CommandLineView* m_commandLine = nullptr;
+    SettingsBinder* m_binder = nullptr;
+    MainFileCommands* m_fileCommands = nullptr;
+    DesktopIntegration m_desktop;
+    DesktopIntegrationActions* m_desktopActions = nullptr;
+    TFormProgress* m_progressWindow = nullptr;
+    TFormErrors* m_errorsWindow = nullptr;
+    OverwriteAnswerer* m_answerer = nullptr;
+    std::unique_ptr<MainJobHost> m_jobHost;
+    std::unique_ptr<JobRunner> m_runner;
+    // Values of the settings file that no control shows (the hidden options).
+    ProgramSettings m_settings;
+    std::string m_lamePath;
+    std::string m_helpFile;
+    std::string m_langFile;
+    // Starting folders of the file dialogs.
+    QString m_presetsDialogFolder;
+    QString m_programDialogFolder;
+    QString m_lameExeDialogFolder;
+    bool m_batchMode = false;
+    bool m_closeDone = false;
+    bool m_closeAfterRun = false;
+    std::string m_lastCloseError;
     std::vector<std::string> m_handedOffFiles;
 };

@@ -1,0 +1,125 @@
+// An interactive conversion through the main window next to the same encoder runs made
+// directly: ten WAV files of 60 seconds, converted by pressing "Encode / Decode" in a
+// real window (offscreen), and the same ten lame command lines spawned with their output
+// thrown away. Both are timed in the same run, alternating, and reported as the ratio
+// window / direct (goal <= 1.05).
+#include "engine/console_arguments.h"
+#include "engine/console_runner.h"
+#include "engine/form_errors.h"
+#include "engine/form_progress.h"
+#include "engine/run_state.h"
+#include "filelist/file_list.h"
+#include "settings/lame_params.h"
+#include "shell/form_main.h"
+#include "shell/in_out_page.h"
+#include "shell/main_actions.h"
+
+#include "temp_folder.h"
+#include "wav_writer.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr int FileCount = 10;
+
+int runDirect(const std::string& program, const std::vector<std::string>& arguments) {
+    std::vector<char*> argv{const_cast<char*>(program.c_str())};
+    for (const std::string& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    pid_t pid = 0;
+    int status = -1;
+    if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) == 0)
+        waitpid(pid, &status, 0);
+    posix_spawn_file_actions_destroy(&actions);
+    return status;
+}
+
+double seconds(Clock::duration duration) {
+    return std::chrono::duration<double>(duration).count();
+}
+
+void BM_WindowRunAgainstDirectLame(benchmark::State& state) {
+    TempFolder folder;
+    ProgramPaths paths(folder.file("brevlin"), folder.file("cfg"));
+    TFormMain form(paths);
+    TFormProgress progress(RunState::instance(), paths.lastOperationFile());
+    TFormErrors errors(paths);
+    form.setCompanionWindows(&progress, &errors);
+    form.tsInOut->chOverwrite->setChecked(true);
+    form.tsInOut->chRemoveFromList->setChecked(false);
+    form.show();
+
+    const std::string lame = ConsoleRunner::findProgram(form.lamePath());
+    const std::string parameters =
+        " --nohist " + GetEncodingParams(form.lameSettings().settings(), false);
+    std::vector<std::vector<std::string>> directRuns;
+    for (int i = 0; i < FileCount; ++i) {
+        const std::string input = folder.file("in" + std::to_string(i) + ".wav");
+        writeSineWav(input, 60.0);
+        form.fileList().AddToList(input);
+        directRuns.push_back(ConsoleArguments::withFiles(
+            parameters, input, folder.file("direct" + std::to_string(i) + ".mp3")));
+    }
+
+    double direct = 0;
+    double window = 0;
+    bool windowFirst = false;
+    for (auto _ : state) {
+        const auto timeDirect = [&] {
+            const auto start = Clock::now();
+            for (const auto& arguments : directRuns)
+                benchmark::DoNotOptimize(runDirect(lame, arguments));
+            direct += seconds(Clock::now() - start);
+        };
+        const auto timeWindow = [&] {
+            form.fileList().selectAll();
+            const auto start = Clock::now();
+            form.actions()->actEncode->trigger();
+            window += seconds(Clock::now() - start);
+        };
+        if (windowFirst) {
+            timeWindow();
+            timeDirect();
+        } else {
+            timeDirect();
+            timeWindow();
+        }
+        windowFirst = !windowFirst;
+    }
+    const double runs = static_cast<double>(state.iterations());
+    state.counters["direct_s"] = direct / runs;
+    state.counters["window_s"] = window / runs;
+    state.counters["ratio"] = window / direct;
+}
+
+} // namespace
+
+BENCHMARK(BM_WindowRunAgainstDirectLame)->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,249 @@
+#include "engine/job_runner.h"
+
+#include "filelist/file_kinds.h"
+#include "util/conversion_routines.h"
+#include "util/trim_blanks.h"
+
+#include <QDateTime>
+
+#include <filesystem>
+#include <sys/stat.h>
+
+namespace {
+
+const char* const Section = "MAIN";
+
+bool endsWith(const std::string& text, const std::string& tail) {
+    return text.size() >= tail.size() &&
+           text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+std::string withExtension(const std::string& fileName, const std::string& extension) {
+    const auto dot = fileName.rfind('.');
+    return (dot == std::string::npos ? fileName : fileName.substr(0, dot)) + extension;
+}
+
+bool fileExists(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
+}
+
+bool isNonEmptyFile(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0;
+}
+
+std::string lineBreaksExpanded(std::string text) {
+    for (std::size_t at = text.find("\\n"); at != std::string::npos; at = text.find("\\n", at))
+        text.replace(at, 2, "\n");
+    return text;
+}
+
+} // namespace
+
+JobRunner::JobRunner(Seams seams, std::function<Options()> options, CaptionLookup captions,
+                     Clock clock)
+    : m_seams(seams), m_options(std::move(options)), m_captions(std::move(captions)),
+      m_clock(std::move(clock)) {
+    if (!m_captions)
+        m_captions = [](const std::string&, const std::string&, const std::string& text) {
+            return lineBreaksExpanded(text);
+        };
+    if (!m_clock)
+        m_clock = [] { return QDateTime::currentMSecsSinceEpoch(); };
+}
+
+std::string JobRunner::outputFolder(const Options& options, const std::string& inputDirectory) {
+    if (options.rbOutIn)
+        return inputDirectory;
+    std::string folder = options.edOutDir;
+    if (endsWith(folder, "/"))
+        folder.pop_back();
+    if (endsWith(folder, "/."))
+        folder.resize(folder.size() - 2);
+    folder = TrimBlanks(folder);
+    return folder.empty() ? inputDirectory : folder;
+}
+
+std::string JobRunner::outputPath(const std::string& folder, const std::string& fileName,
+                                  bool decoding, bool reencoding) {
+    std::string name = withExtension(fileName, decoding ? ".wav" : ".mp3");
+    if (reencoding)
+        name = withExtension(name, "") + "_NEW.mp3";
+    return folder + "/" + name;
+}
+
+std::string JobRunner::caption(const std::string& key, const std::string& defaultText) const {
+    return m_captions(Section, key, defaultText);
+}
+
+std::string JobRunner::captionWith(const std::string& key, const std::string& defaultText,
+                                   const std::string& argument) const {
+    // Line breaks are expanded before the argument goes in, so a path keeps its bytes.
+    std::string text = caption(key, defaultText);
+    const auto at = text.find("%s");
+    if (at != std::string::npos)
+        text.replace(at, 2, argument);
+    return text;
+}
+
+bool JobRunner::aborting() const {
+    return m_seams.encoder.abortRequested() || m_seams.encoder.abortAfterCurrentRequested();
+}
+
+void JobRunner::run(bool reencoding) {
+    if (m_running)
+        return;
+    int selectedCount = 0;
+    for (int row = 0; row < m_seams.list.rowCount(); ++row)
+        selectedCount += m_seams.list.isSelected(row) ? 1 : 0;
+    m_reencoding = reencoding;
+    m_running = true;
+    try {
+        beginRun(selectedCount);
+        if (convertRows(selectedCount))
+            removeConvertedRows();
+    } catch (...) {
+        endRun();
+        throw;
+    }
+    endRun();
+}
+
+void JobRunner::beginRun(int selectedCount) {
+    m_seams.errors.clearErrors();
+    m_yesToAll = false;
+    m_noToAll = false;
+    m_seams.display.beginRun(m_options().chProgressInNewWindow, selectedCount);
+    m_seams.display.setBusy(true);
+    m_startTick = m_clock();
+    m_currentFileNo = 0;
+}
+
+bool JobRunner::convertRows(int selectedCount) {
+    // The list is locked during a run, so the row count taken here holds to the end.
+    const int rowCount = m_seams.list.rowCount();
+    for (int row = 0; row < rowCount; ++row) {
+        if (!m_seams.list.isSelected(row))
+            continue;
+        if (aborting())
+            break;
+        if (convertRow(row, selectedCount) == Outcome::Aborted)
+            return false;
+    }
+    return true;
+}
+
+bool JobRunner::mayOverwrite(const std::string& output) {
+    if (!fileExists(output) || m_options().chOverwrite || m_yesToAll)
+        return true;
+    if (m_noToAll)
+        return false;
+    const QueryAnswer answer = m_seams.answerer.askOverwrite(captionWith(
+        "OverwritePrompt", "File \"%s\" already exists!\\nDo you wish to overwrite it?", output));
+    m_noToAll = answer == QueryAnswer::NoToAll;
+    m_yesToAll = answer == QueryAnswer::YesToAll;
+    return answer == QueryAnswer::Yes || answer == QueryAnswer::YesToAll;
+}
+
+JobRunner::Outcome JobRunner::convertRow(int row, int selectedCount) {
+    ++m_currentFileNo;
+    const std::string fileName = m_seams.list.fileName(row);
+    const std::string directory = m_seams.list.directory(row);
+    const std::string input = directory + "/" + fileName;
+    const std::string kind = ExtNoDot(fileName);
+    if (!fileExists(input))
+        m_seams.errors.addError(captionWith("FileNotExists", "File \"%s\" does not exists!", input),
+                                "Main", "Encoding");
+
+    const Options options = m_options();
+    const std::string folder = outputFolder(options, directory);
+    std::error_code ignored; // a folder that cannot be made fails in the encoder
+    std::filesystem::create_directories(folder, ignored);
+    m_decoding = !m_reencoding && IsMpegAudioExt(kind);
+    const std::string output = outputPath(folder, fileName, m_decoding, m_reencoding);
+    m_seams.display.setCurrentFile(m_currentFileNo, m_decoding);
+    if (!mayOverwrite(output))
+        return Outcome::Skipped;
+
+    const std::string parameters = m_decoding ? m_seams.encoder.decodingParams()
+                                              : " --nohist " + m_seams.encoder.encodingParams();
+    std::string fileCaption = m_reencoding ? caption("Reencoding", "Re-encoding...")
+                              : m_decoding ? caption("Decoding", "Decoding...")
+                                           : caption("Encoding", "Encoding...");
+    fileCaption +=
+        " (" + std::to_string(m_currentFileNo) + " / " + std::to_string(selectedCount) + ")";
+    m_seams.display.setFileCaption(fileCaption);
+    m_seams.display.clearOutputLines();
+
+    const std::uint32_t exitCode = m_seams.encoder.runEncoder(parameters, input, output);
+    m_seams.list.setResultCode(row, std::to_string(exitCode));
+    if (exitCode == 0) {
+        m_seams.lines.addLine("OK");
+    } else if (!aborting()) {
+        const std::string error = caption("Error", "Error!");
+        m_seams.lines.addLine(error);
+        m_seams.errors.addError(error + "\n" + caption("ReturnedValue", "Returned value :") +
+                                    std::to_string(exitCode),
+                                "Main", "Encoding");
+    }
+    if (aborting()) {
+        if (m_seams.encoder.abortRequested() && fileExists(output))
+            DeleteFileForced(output);
+        return Outcome::Aborted;
+    }
+    if (exitCode != 0)
+        return Outcome::Failed;
+    finishConverted(input, output, selectedCount);
+    return Outcome::Converted;
+}
+
+void JobRunner::finishConverted(const std::string& input, const std::string& output,
+                                int selectedCount) {
+    const std::string kind = ExtNoDot(input);
+    const Options options = m_options();
+    if (options.chAddId3Tag && !m_decoding && (IsEncodableExt(kind) || KindOf(input) == "mp3")) {
+        m_seams.lines.addLine(caption("AddingTag", "Adding ID3v2 Tag..."));
+        const bool tagged =
+            m_seams.tagger.addTag(output, m_currentFileNo, m_reencoding, selectedCount);
+        m_seams.lines.appendToLastLine(" " +
+                                       (tagged ? std::string("OK") : caption("Error", "Error")));
+    }
+    // An encoder that reports success without writing its output must not cost the input.
+    if (options.chDeleteInput && isNonEmptyFile(output))
+        DeleteFileForced(input);
+}
+
+void JobRunner::removeConvertedRows() {
+    if (m_options().chRemoveFromList)
+        m_seams.list.removeSucceeded();
+    m_seams.list.renumber();
+}
+
+void JobRunner::endRun() {
+    const bool aborted = aborting();
+    m_seams.lines.addLine(LogSeparator);
+    if (aborted) {
+        m_seams.lines.addLine(caption("OperationAborted", "Operation aborted by user!"));
+    } else {
+        m_seams.lines.addLine(
+            caption("ElapsedTime", "Elapsed time :") + " " +
+            FormatElapsed(static_cast<std::uint64_t>(m_clock() - m_startTick), true));
+        m_seams.lines.addLine(caption("Done", "Done"));
+    }
+    m_seams.display.setBusy(false);
+    m_decoding = false;
+    m_running = false;
+    m_currentFileNo = 0;
+    m_seams.display.setCurrentFile(0, false);
+    m_seams.display.endRun(caption("Close", "Close"));
+    const Options options = m_options();
+    if (!m_seams.encoder.abortRequested() && options.chClose)
+        m_seams.display.exitApplication();
+    if (m_seams.errors.errorCount() > 0)
+        m_seams.errors.showErrors();
+    m_reencoding = false;
+    m_seams.display.initActions();
+    if (!aborted && options.bAutoCloseProgressWindow)
+        m_seams.display.hideProgressWindow();
+}

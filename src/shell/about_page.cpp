@@ -1,0 +1,120 @@
+#include "shell/about_page.h"
+
+#include "shell/named.h"
+
+#include "controls/link_label.h"
+#include "settings/panel_placement.h"
+#include "shell/main_actions.h"
+#include "shell/url_opener.h"
+
+#include <QLabel>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QRegion>
+#include <QVBoxLayout>
+
+namespace {
+
+void clipToRoundedRect(QWidget* widget, int radius) {
+    QPainterPath path;
+    path.addRoundedRect(QRectF(widget->rect()), radius, radius);
+    widget->setMask(QRegion(path.toFillPolygon().toPolygon()));
+}
+
+} // namespace
+
+AboutPage::AboutPage(QWidget* parent) : QWidget(parent) {
+    setObjectName("tsAbout");
+    pnAboutBg = named(new QWidget(this), "pnAboutBg");
+    pnAboutBg->setAutoFillBackground(true);
+    pnAboutBg->setBackgroundRole(QPalette::Base);
+    pnAbout = named(new QWidget(pnAboutBg), "pnAbout");
+    pnAbout->setAutoFillBackground(true);
+    pnAbout->setBackgroundRole(QPalette::Base);
+    pnAbout->setFixedSize(380, 340);
+    pnAboutU = named(new QWidget(pnAbout), "pnAboutU");
+    pnAboutU->setAutoFillBackground(true);
+    pnAboutU->setBackgroundRole(QPalette::AlternateBase);
+
+    lblName = named(new QLabel(pnAboutU), "lblName");
+    QFont big = lblName->font();
+    big.setPointSize(big.pointSize() * 2 + 4);
+    big.setBold(true);
+    lblName->setFont(big);
+    lblVersion = named(new QLabel(pnAboutU), "lblVersion");
+    lblFreeware = named(new QLabel(pnAboutU), "lblFreeware");
+    lblReleaseDate = named(new QLabel(pnAboutU), "lblReleaseDate");
+    auto* upper = new QVBoxLayout(pnAboutU);
+    for (QLabel* label : {lblName, lblVersion, lblFreeware, lblReleaseDate}) {
+        label->setAlignment(Qt::AlignHCenter);
+        upper->addWidget(label);
+    }
+
+    lnkMaker = link("lnkMaker", MakerHomePage);
+    lnkProgram = link("lnkProgram", ProgramHomePage);
+    lblUses = named(new QLabel(pnAbout), "lblUses");
+    lblLame = named(new QLabel(pnAbout), "lblLame");
+    lnkLame = link("lnkLame", MainActions::LameHomePage);
+    lblId3lib = named(new QLabel(pnAbout), "lblId3lib");
+    lnkId3lib = link("lnkId3lib", Id3libHomePage);
+    imgLame = named(new QPushButton("LAME", pnAbout), "imgLame");
+    imgId3lib = named(new QPushButton("id3lib", pnAbout), "imgId3lib");
+    imgLame->setToolTip(QString("LAME- ") + MainActions::LameHomePage);
+    imgId3lib->setToolTip(QString("id3lib - ") + Id3libHomePage);
+    for (QPushButton* image : {imgLame, imgId3lib})
+        image->setFlat(true);
+    connect(imgLame, &QPushButton::clicked, this, [this] { ShellRun(MainActions::LameHomePage); });
+    connect(imgId3lib, &QPushButton::clicked, this, [this] { ShellRun(Id3libHomePage); });
+
+    auto* layout = new QVBoxLayout(pnAbout);
+    layout->addWidget(pnAboutU);
+    for (QWidget* widget : std::initializer_list<QWidget*>{lnkMaker, lnkProgram, lblUses, lblLame,
+                                                           lnkLame, lblId3lib, lnkId3lib})
+        layout->addWidget(widget, 0, Qt::AlignHCenter);
+    auto* logos = new QHBoxLayout;
+    logos->addWidget(imgLame);
+    logos->addWidget(imgId3lib);
+    layout->addLayout(logos);
+}
+
+TLinkLabel* AboutPage::link(const char* name, const char* address) {
+    auto* label = named(new TLinkLabel(pnAbout), name);
+    label->setText(address);
+    label->setURL(address);
+    label->setToolTip(address);
+    label->setOnClick([this, label] { ShellRun(label->URL().toStdString()); });
+    return label;
+}
+
+void AboutPage::InitAboutTab() {
+    lblName->setText("Brevlin");
+    lblVersion->setText("Version 1.8");
+    lblFreeware->setText("Freeware");
+    lblReleaseDate->setText("15 December 2026");
+    lblUses->setText("This program uses:");
+    lblLame->setText("LAME 3.99.5 - MPEG layer III encoder");
+    lblId3lib->setText("id3lib.dll - ID3v1/ID3v2 tagging library");
+}
+
+void AboutPage::ShellRun(const std::string& address) {
+    if (m_opener)
+        m_opener->openTrimmed(address);
+}
+
+void AboutPage::CenterPnAbout() {
+    pnAboutBg->setGeometry(rect());
+    pnAbout->move(centeredOrigin(pnAboutBg->width(), pnAbout->width()),
+                  centeredOrigin(pnAboutBg->height(), pnAbout->height()));
+}
+
+void AboutPage::roundCorners() {
+    clipToRoundedRect(pnAboutBg, 5);
+    clipToRoundedRect(pnAbout, 2);
+    clipToRoundedRect(pnAboutU, 8);
+}
+
+void AboutPage::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    CenterPnAbout();
+    roundCorners();
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QWidget>
+
+#include <string>
+
+class QLabel;
+class TLinkLabel;
+class QPushButton;
+class UrlOpener;
+
+// The "About" page: name, version and release, the home pages, and the libraries used,
+// each with its link. Links open through the URL opener.
+class AboutPage : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr const char* MakerHomePage = "https://github.com/brevlin";
+    static constexpr const char* ProgramHomePage = "https://github.com/brevlin/brevlin";
+    static constexpr const char* Id3libHomePage = "https://id3lib.sourceforge.net";
+
+    explicit AboutPage(QWidget* parent = nullptr);
+
+    void setUrlOpener(UrlOpener* opener) { m_opener = opener; }
+    void InitAboutTab();
+    void CenterPnAbout();
+    // Clips the panels to their rounded corners.
+    void roundCorners();
+    // The shared click handler of the links and the two logos.
+    void ShellRun(const std::string& address);
+
+    QWidget* pnAboutBg;
+    QWidget* pnAbout;
+    QWidget* pnAboutU;
+    QLabel* lblName;
+    QLabel* lblVersion;
+    QLabel* lblFreeware;
+    QLabel* lblReleaseDate;
+    TLinkLabel* lnkMaker;
+    TLinkLabel* lnkProgram;
+    QLabel* lblUses;
+    QLabel* lblLame;
+    TLinkLabel* lnkLame;
+    QLabel* lblId3lib;
+    TLinkLabel* lnkId3lib;
+    QPushButton* imgLame;
+    QPushButton* imgId3lib;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    TLinkLabel* link(const char* name, const char* address);
+
+    UrlOpener* m_opener = nullptr;
+};

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QWidget>
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QVBoxLayout;
+
+// The "Input / Output" page: the file list (placed by the window) and the output options.
+class InOutPage : public QWidget {
+    Q_OBJECT
+public:
+    explicit InOutPage(QWidget* parent = nullptr);
+
+    // Puts the list control in its place above the output options.
+    void setFileListWidget(QWidget* list);
+    // The two output choices; both may be off (a settings file can say so).
+    void setOutputChoice(bool outIn, bool useBelow);
+
+    QLabel* lblInputFiles;
+    QWidget* pnFileList;
+    QWidget* pnOptions;
+    QGroupBox* gbOutDir;
+    QRadioButton* rbOutIn;
+    QRadioButton* rbUseBelow;
+    QLineEdit* edOutDir;
+    QPushButton* btnBrowseOutDir;
+    QCheckBox* chDeleteInput;
+    QCheckBox* chRemoveFromList;
+    QCheckBox* chOverwrite;
+
+private:
+    QVBoxLayout* m_listLayout;
+};

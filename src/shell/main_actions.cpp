@@ -1,0 +1,165 @@
+#include "shell/main_actions.h"
+
+#include "shell/action_rules.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QWidgetAction>
+
+namespace {
+
+// The program-drawn "Go to LAME home page" item: the address in blue on the button face,
+// with the tool bar's hover colours while highlighted.
+QWidgetAction* lameHomePageItem(QMenu* menu, QAction* visit) {
+    auto* item = new QWidgetAction(menu);
+    item->setObjectName("mnuGoToLameHomePage");
+    auto* button = new QPushButton(visit->text(), menu);
+    button->setFlat(true);
+    button->setStyleSheet("QPushButton { color: blue; background: palette(button);"
+                          " border: 1px solid palette(button); padding: 3px 8px; }"
+                          "QPushButton:hover { background: rgb(216, 213, 207);"
+                          " border: 1px solid rgb(80, 80, 80); }");
+    item->setDefaultWidget(button);
+    QObject::connect(button, &QPushButton::clicked, menu, [menu, visit] {
+        menu->close();
+        visit->trigger();
+    });
+    return item;
+}
+
+} // namespace
+
+MainActions::MainActions(QWidget* window) : QObject(window), m_window(window) {
+    actEncode = make("actEncode", "Encode / Decode", {}, Qt::Key_F9);
+    actReencode = make("actReencode", "Re-encode MP3", {}, Qt::Key_F8);
+    actExit = make("actExit", "Exit", {}, {});
+    actInvertSelection = make("actInvertSelection", "Invert selection", {}, Qt::CTRL | Qt::Key_I);
+    actSelectAll = make("actSelectAll", "Select all", {}, Qt::CTRL | Qt::Key_A);
+    actInitControls = make("actInitControls", {}, {}, {});
+    actMinimizeToTray = make("actMinimizeToTray", {}, "Minimize to tray", Qt::CTRL | Qt::Key_M);
+    actSetExpertMode = make("actSetExpertMode", "Switch to Expert Mode", {}, {});
+    actSetSimpleMode = make("actSetSimpleMode", "Switch to Simple Mode", {}, {});
+    actSwitchMode = make("actSwitchMode", "Switch to Expert Mode", {}, Qt::Key_F11);
+    actSavePreset = make("actSavePreset", {}, "Save LAME settings...", Qt::CTRL | Qt::Key_S);
+    // Ctrl+O belongs to "Add files to list...": this command only shows the key in its
+    // menu item and is reached by mouse.
+    actLoadPreset = make("actLoadPreset", {}, "Load LAME settings...", {});
+    actLoadFileList =
+        make("actLoadFileList", {}, "Load file list...", Qt::CTRL | Qt::SHIFT | Qt::Key_O);
+    actSaveFileList =
+        make("actSaveFileList", {}, "Save file list...", Qt::CTRL | Qt::SHIFT | Qt::Key_S);
+    actVisitLameHP = make("actVisitLameHP", LameHomePage, LameHomePage, {});
+    actShowHideToolBar = make("actShowHideToolBar", "Show / Hide toolbar", {}, {});
+    actShowHideToolBar->setCheckable(true);
+    actShowHideToolBar->setChecked(true);
+    actSaveBat = make("actSaveBat", "Save BAT file...", {}, Qt::CTRL | Qt::SHIFT | Qt::Key_B);
+    actAddFiles = make("actAddFiles", "Add files to list...", {}, Qt::CTRL | Qt::Key_O);
+    actRemoveSelected =
+        make("actRemoveSelected", "Remove selected files from list", {}, Qt::CTRL | Qt::Key_Delete);
+    actShowHideErrors = make("actShowHideErrors", "Show/Hide Error Log", {}, Qt::Key_F12);
+    actSetAssoc = make("actSetAssoc", "actSetAssoc", {}, {});
+    actUnAssoc = make("actUnAssoc", "actUnAssoc", {}, {});
+    actDeleteRegKeys =
+        make("actDeleteRegKeys", "Delete all registry keys created by program and exit", {}, {});
+    actDefaultSettings = make("actDefaultSettings", "Brevlin default settings...", {}, {});
+    actDefaultLAMESettings = make("actDefaultLAMESettings", "LAME default settings...", {}, {});
+    actShowHideProgressWindow =
+        make("actShowHideProgressWindow", "Show / Hide Progress window", {}, Qt::Key_F10);
+    actHelp = make("actHelp", "Help", {}, Qt::Key_F1);
+}
+
+QAction* MainActions::make(const char* name, const QString& text, const QString& hint,
+                           const QKeySequence& key) {
+    auto* action = new QAction(text.isEmpty() ? hint : text, this);
+    action->setObjectName(name);
+    action->setToolTip(hint.isEmpty() ? text : hint);
+    action->setStatusTip(hint.isEmpty() ? text : hint);
+    action->setShortcut(key);
+    action->setShortcutContext(Qt::WindowShortcut);
+    m_window->addAction(action);
+    return action;
+}
+
+QAction* MainActions::forwarder(QMenu* menu, const char* name, QAction* target,
+                                const QString& keyText) {
+    auto* item = menu->addAction(target->text() + (keyText.isEmpty() ? "" : "\t" + keyText));
+    item->setObjectName(name);
+    connect(item, &QAction::triggered, target, &QAction::trigger);
+    connect(target, &QAction::changed, item, [item, target, keyText] {
+        item->setText(target->text() + (keyText.isEmpty() ? "" : "\t" + keyText));
+        item->setEnabled(target->isEnabled());
+    });
+    return item;
+}
+
+void MainActions::buildMenuBar(QMenuBar* bar) {
+    QMenu* file = bar->addMenu("File");
+    file->setObjectName("mnuFile");
+    file->addActions({actEncode, actReencode});
+    file->addSeparator();
+    file->addActions({actSwitchMode, actSaveBat});
+    file->addSeparator();
+    file->addActions({actShowHideProgressWindow, actShowHideErrors});
+    file->addSeparator();
+    file->addAction(actExit);
+
+    QMenu* list = bar->addMenu("File list");
+    list->setObjectName("mnuFileList");
+    list->addActions({actAddFiles, actRemoveSelected, actSelectAll, actInvertSelection});
+    list->addSeparator();
+    mnuLoadFileList = forwarder(list, "mnuLoadFileList", actLoadFileList, "Ctrl+Shift+O");
+    mnuSaveFileList = forwarder(list, "mnuSaveFileList", actSaveFileList, "Ctrl+Shift+S");
+
+    QMenu* view = bar->addMenu("View");
+    view->setObjectName("mnuView");
+    view->addSeparator();
+    view->addAction(actShowHideToolBar);
+    view->menuAction()->setVisible(false);
+
+    QMenu* language = bar->addMenu("Language");
+    language->setObjectName("mnuLang");
+
+    QMenu* lame = bar->addMenu("LAME");
+    lame->setObjectName("mnuLame");
+    lame->addAction(actSwitchMode);
+    lame->addSeparator();
+    mnuLoadLameSettings = forwarder(lame, "mnuLoadLameSettings", actLoadPreset, "Ctrl+O");
+    mnuSaveLameSettings = forwarder(lame, "mnuSaveLameSettings", actSavePreset, "Ctrl+S");
+    lame->addSeparator();
+    lame->addAction(actDefaultLAMESettings);
+    lame->addSeparator();
+    mnuGoToLameHomePage = lameHomePageItem(lame, actVisitLameHP);
+    lame->addAction(mnuGoToLameHomePage);
+
+    QAction* divider = bar->addAction("|");
+    divider->setObjectName("mnuDivider");
+    divider->setEnabled(false);
+    QAction* help = bar->addAction("Help");
+    help->setObjectName("mnuHelp");
+    help->setVisible(false);
+    connect(help, &QAction::triggered, actHelp, &QAction::trigger);
+}
+
+QMenu* MainActions::buildListMenu(QWidget* parent) {
+    popLvFiles = new QMenu(parent);
+    popLvFiles->setObjectName("popLvFiles");
+    popLvFiles->addActions({actAddFiles, actRemoveSelected, actSelectAll, actInvertSelection});
+    popLvFiles->addSeparator();
+    popLoadFileList = forwarder(popLvFiles, "popLoadFileList", actLoadFileList, "Ctrl+Shift+O");
+    popSaveFileList = forwarder(popLvFiles, "popSaveFileList", actSaveFileList, "Ctrl+Shift+S");
+    return popLvFiles;
+}
+
+void MainActions::applyRules(const ActionRules& rules) {
+    actAddFiles->setEnabled(rules.actAddFiles);
+    actLoadFileList->setEnabled(rules.actLoadFileList);
+    actSelectAll->setEnabled(rules.actSelectAll);
+    actInvertSelection->setEnabled(rules.actInvertSelection);
+    actSaveFileList->setEnabled(rules.actSaveFileList);
+    actRemoveSelected->setEnabled(rules.actRemoveSelected);
+    actSaveBat->setEnabled(rules.actSaveBat);
+    actEncode->setEnabled(rules.actEncode);
+    actReencode->setEnabled(rules.actReencode);
+}

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QObject>
+
+class QAction;
+class QMenu;
+class QMenuBar;
+class QWidget;
+class QWidgetAction;
+struct ActionRules;
+
+// The main window's commands with their keys, captions and hints, and the menus that
+// show them. Each action keeps its design name as member name and object name.
+class MainActions : public QObject {
+    Q_OBJECT
+public:
+    static constexpr const char* LameHomePage = "https://lame.sourceforge.io";
+
+    // Creates the actions and adds them to `window`, so their keys work anywhere in it.
+    explicit MainActions(QWidget* window);
+
+    // Builds the menu bar, left to right, and the file list's context menu.
+    void buildMenuBar(QMenuBar* bar);
+    QMenu* buildListMenu(QWidget* parent);
+    void applyRules(const ActionRules& rules);
+
+    QAction* actEncode;
+    QAction* actReencode;
+    QAction* actExit;
+    QAction* actInvertSelection;
+    QAction* actSelectAll;
+    QAction* actInitControls;
+    QAction* actMinimizeToTray;
+    QAction* actSetExpertMode;
+    QAction* actSetSimpleMode;
+    QAction* actSwitchMode;
+    QAction* actSavePreset;
+    QAction* actLoadPreset;
+    QAction* actLoadFileList;
+    QAction* actSaveFileList;
+    QAction* actVisitLameHP;
+    QAction* actShowHideToolBar;
+    QAction* actSaveBat;
+    QAction* actAddFiles;
+    QAction* actRemoveSelected;
+    QAction* actShowHideErrors;
+    QAction* actSetAssoc;
+    QAction* actUnAssoc;
+    QAction* actDeleteRegKeys;
+    QAction* actDefaultSettings;
+    QAction* actDefaultLAMESettings;
+    QAction* actShowHideProgressWindow;
+    QAction* actHelp; // F1 and the hidden "Help" menu item
+
+    // Menu items that forward to an action but carry their own captions.
+    QAction* mnuLoadLameSettings = nullptr;
+    QAction* mnuSaveLameSettings = nullptr;
+    QAction* mnuLoadFileList = nullptr;
+    QAction* mnuSaveFileList = nullptr;
+    QAction* popLoadFileList = nullptr;
+    QAction* popSaveFileList = nullptr;
+    QWidgetAction* mnuGoToLameHomePage = nullptr;
+    QMenu* popLvFiles = nullptr;
+
+private:
+    QAction* make(const char* name, const QString& text, const QString& hint,
+                  const QKeySequence& key);
+    QAction* forwarder(QMenu* menu, const char* name, QAction* target, const QString& keyText);
+
+    QWidget* m_window;
+};

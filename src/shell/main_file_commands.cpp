@@ -1,0 +1,41 @@
+#include "shell/main_file_commands.h"
+
+#include "engine/bat_script.h"
+#include "filelist/file_list.h"
+#include "filelist/file_list_dialogs.h"
+#include "shell/main_actions.h"
+#include "shell/save_bat_dialog.h"
+
+#include <QAction>
+#include <QWidget>
+
+MainFileCommands::MainFileCommands(Parts parts)
+    : QObject(parts.window), m_parts(parts),
+      m_listDialogs(new FileListDialogs(parts.intake, parts.window)) {
+    m_listDialogs->setListFolder(m_parts.programFolder.toStdString());
+    MainActions& a = m_parts.actions;
+    FileList* list = &m_parts.list;
+    connect(a.actAddFiles, &QAction::triggered, m_listDialogs,
+            &FileListDialogs::actAddFilesExecute);
+    connect(a.actLoadFileList, &QAction::triggered, m_listDialogs,
+            &FileListDialogs::actLoadFileListExecute);
+    connect(a.actSaveFileList, &QAction::triggered, m_listDialogs,
+            &FileListDialogs::actSaveFileListExecute);
+    connect(m_listDialogs, &FileListDialogs::intakeFailed, this,
+            [this](const QString& message) { m_parts.reportFailure(message.toStdString()); });
+    connect(a.actRemoveSelected, &QAction::triggered, list, &FileList::removeSelected);
+    connect(a.actSelectAll, &QAction::triggered, list, &FileList::selectAll);
+    connect(a.actInvertSelection, &QAction::triggered, list, &FileList::invertSelection);
+    connect(a.actSaveBat, &QAction::triggered, this, &MainFileCommands::actSaveBatExecute);
+}
+
+void MainFileCommands::actSaveBatExecute() {
+    const QString chosen = SaveBatDialog::ask(m_parts.window, m_parts.programFolder);
+    if (chosen.isEmpty())
+        return;
+    try {
+        BatScript(m_parts.scriptInput()).SaveBat(chosen.toStdString());
+    } catch (const ScriptWriteError& error) {
+        m_parts.reportFailure(error.what());
+    }
+}

@@ -1,0 +1,107 @@
+#include "shell/options_page.h"
+
+#include "shell/named.h"
+
+#include "shell/desktop_integration.h"
+#include "shell/desktop_integration_actions.h"
+#include "shell/main_actions.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// A button that shows its action's caption and runs it.
+QPushButton* actionButton(QAction* action, const char* name, QWidget* parent) {
+    auto* button = named(new QPushButton(action->text(), parent), name);
+    button->setToolTip(action->toolTip());
+    QObject::connect(button, &QPushButton::clicked, action, &QAction::trigger);
+    QObject::connect(action, &QAction::changed, button, [button, action] {
+        button->setText(action->text());
+        button->setEnabled(action->isEnabled());
+    });
+    return button;
+}
+
+} // namespace
+
+OptionsPage::OptionsPage(MainActions& actions, QWidget* parent)
+    : QWidget(parent), m_actions(actions) {
+    setObjectName("tsOptions");
+    lblLameExe = named(new QLabel("LAME encoder :", this), "lblLameExe");
+    edLameExe = named(new QLineEdit(this), "edLameExe");
+    btnBrowseLameExe = named(new QPushButton("Browse...", this), "btnBrowseLameExe");
+    chProgressInNewWindow = named(new QCheckBox("Show conversion progress in a new window", this),
+                                  "chProgressInNewWindow");
+    chProgressInNewWindow->setChecked(true);
+
+    gbSupportedFiles = named(new QGroupBox("Supported files", this), "gbSupportedFiles");
+    btnSetAssoc = actionButton(actions.actSetAssoc, "btnSetAssoc", gbSupportedFiles);
+    btnUnAssoc = actionButton(actions.actUnAssoc, "btnUnAssoc", gbSupportedFiles);
+    lblAdminWarning = named(new QLabel("lblAdminWarning", gbSupportedFiles), "lblAdminWarning");
+    lblAdminWarning->setStyleSheet("color: red;");
+    lblAdminWarning->setWordWrap(true);
+    auto* supported = new QVBoxLayout(gbSupportedFiles);
+    supported->addWidget(btnSetAssoc);
+    supported->addWidget(btnUnAssoc);
+    supported->addWidget(lblAdminWarning);
+
+    gbShortcuts = named(new QGroupBox("Shortcuts", this), "gbShortcuts");
+    chShortcut_Desktop =
+        named(new QCheckBox("Create shortcut on the Desktop", gbShortcuts), "chShortcut_Desktop");
+    chShortcut_StartMenu = named(new QCheckBox("Create shortcut in the Start Menu", gbShortcuts),
+                                 "chShortcut_StartMenu");
+    auto* shortcuts = new QVBoxLayout(gbShortcuts);
+    shortcuts->addWidget(chShortcut_Desktop);
+    shortcuts->addWidget(chShortcut_StartMenu);
+
+    gbDefaultSettings = named(new QGroupBox("Default settings", this), "gbDefaultSettings");
+    btnAppDefault = actionButton(actions.actDefaultSettings, "btnAppDefault", gbDefaultSettings);
+    btnLameDefault =
+        actionButton(actions.actDefaultLAMESettings, "btnLameDefault", gbDefaultSettings);
+    auto* defaults = new QHBoxLayout(gbDefaultSettings);
+    defaults->addWidget(btnAppDefault);
+    defaults->addWidget(btnLameDefault);
+
+    btnDelRegAndGoodbye = actionButton(actions.actDeleteRegKeys, "btnDelRegAndGoodbye", this);
+
+    auto* lameRow = new QHBoxLayout;
+    lameRow->addWidget(lblLameExe);
+    lameRow->addWidget(edLameExe, 1);
+    lameRow->addWidget(btnBrowseLameExe);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(lameRow);
+    layout->addWidget(chProgressInNewWindow);
+    layout->addWidget(gbSupportedFiles);
+    layout->addWidget(gbShortcuts);
+    layout->addWidget(gbDefaultSettings);
+    layout->addWidget(btnDelRegAndGoodbye);
+    layout->addStretch(1);
+}
+
+void OptionsPage::bindDesktopIntegration(DesktopIntegrationActions& integration,
+                                         std::function<void()> reportException) {
+    connect(m_actions.actSetAssoc, &QAction::triggered, this, [&integration, reportException] {
+        try {
+            integration.actSetAssocExecute();
+        } catch (const std::exception&) {
+            reportException();
+        }
+    });
+    connect(m_actions.actUnAssoc, &QAction::triggered, &integration,
+            &DesktopIntegrationActions::actUnAssocExecute);
+    connect(m_actions.actDeleteRegKeys, &QAction::triggered, &integration,
+            &DesktopIntegrationActions::actDeleteRegKeysExecute);
+    // Ends the program without the close sequence.
+    connect(&integration, &DesktopIntegrationActions::endProgramAtOnce, this,
+            [] { QCoreApplication::exit(0); });
+    integration.bindShortcutBox(chShortcut_Desktop, DesktopIntegration::DesktopFolder);
+    integration.bindShortcutBox(chShortcut_StartMenu, DesktopIntegration::StartMenuFolder);
+}

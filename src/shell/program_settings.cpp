@@ -1,0 +1,130 @@
+#include "shell/program_settings.h"
+
+#include "util/ini_file.h"
+
+#include <cctype>
+#include <sys/stat.h>
+
+namespace {
+
+const char* const Section = "MAIN";
+const char* const DefaultHelpFile = "Bvn.chm";
+
+std::string fileNamePart(const std::string& path) {
+    // A value written on Windows may hold backslashes; only the name counts.
+    const auto cut = path.find_last_of("/\\");
+    return cut == std::string::npos ? path : path.substr(cut + 1);
+}
+
+int readInt(const IniFile& ini, const char* key, int defaultValue) {
+    return static_cast<int>(ini.readInteger(Section, key, defaultValue));
+}
+
+} // namespace
+
+bool ProgramSettings::isExistingFile(const std::string& path) {
+    struct stat info {};
+    return !path.empty() && ::stat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
+}
+
+int ProgramSettings::clampedEdge(int edge, int screenExtent, int windowExtent) {
+    if (edge < 0)
+        return 0;
+    if (edge > screenExtent - 40)
+        return screenExtent - windowExtent;
+    return edge;
+}
+
+ProgramSettings ProgramSettings::load(const IniFile& ini, const ProgramSettings& current,
+                                      const Environment& environment) {
+    ProgramSettings s = current;
+    if (!ini.exists()) {
+        s.Width = MinimumWidth;
+        s.Height = MinimumHeight;
+    }
+    const std::string langFile = ini.readString(Section, "LangFile", "");
+    if (isExistingFile(langFile))
+        s.LangFile = langFile;
+    const std::string mode = ini.readString(Section, "Mode", "S");
+    s.ExpertMode = !mode.empty() && std::toupper(static_cast<unsigned char>(mode[0])) == 'E';
+    s.Maximized = ini.readBool(Section, "Maximized", false);
+    if (!s.Maximized) {
+        s.Width = readInt(ini, "Width", s.Width);
+        s.Height = readInt(ini, "Height", s.Height);
+        s.Left = clampedEdge(readInt(ini, "Left", 0), environment.screenWidth, s.Width);
+        s.Top = clampedEdge(readInt(ini, "Top", s.Top), environment.screenHeight, s.Height);
+    }
+    // Two radio buttons: checking one unchecks the other, unchecking leaves the other.
+    s.rbOutIn = ini.readBool(Section, "rbOutIn", true);
+    if (s.rbOutIn)
+        s.rbUseBelow = false;
+    if (ini.readBool(Section, "rbUseBelow", false)) {
+        s.rbUseBelow = true;
+        s.rbOutIn = false;
+    } else {
+        s.rbUseBelow = false;
+    }
+    s.OutDir = ini.readString(Section, "OutDir", "");
+    if (s.OutDir.empty())
+        s.OutDir = environment.desktopFolder;
+    s.chDeleteInput = ini.readBool(Section, "chDeleteInput", false);
+    s.chRemoveFromList = ini.readBool(Section, "chRemoveFromList", true);
+    s.chOverwrite = ini.readBool(Section, "chOverwrite", false);
+    s.chClose = ini.readBool(Section, "chClose", false);
+    s.TAG_AutoNumbering = ini.readBool(Section, "TAG_AutoNumbering", s.TAG_AutoNumbering);
+    s.TAG_AddEncoderInfo = ini.readBool(Section, "TAG_AddEncoderInfo", s.TAG_AddEncoderInfo);
+    s.TAG_Save = ini.readBool(Section, "TAG_Save", s.TAG_Save);
+    const std::string helpCandidate =
+        environment.helpFolder + "/" +
+        fileNamePart(ini.readString(Section, "HelpFile", DefaultHelpFile));
+    if (isExistingFile(helpCandidate))
+        s.HelpFile = helpCandidate;
+    else if (s.HelpFile.empty())
+        s.HelpFile = environment.helpFolder + "/" + DefaultHelpFile;
+    s.LameExe = ini.readString(Section, "LameExe", s.LameExe);
+    s.bAutoCloseProgressWindow = ini.readBool(Section, "bAutoCloseProgressWindow", true);
+    s.bSaveErrorLog = ini.readBool(Section, "bSaveErrorLog", true);
+    s.ProgressInNewWindow = ini.readBool(Section, "ProgressInNewWindow", true);
+    s.bMultipleInstances = ini.readBool(Section, "bMultipleInstances", false);
+    return s;
+}
+
+void ProgramSettings::save(IniFile& ini) const {
+    if (isExistingFile(LameExe))
+        ini.writeString(Section, "LameExe", LameExe);
+    ini.writeString(Section, "Mode", ExpertMode ? "Expert" : "Simple");
+    ini.writeBool(Section, "Maximized", Maximized);
+    if (!Maximized) {
+        ini.writeInteger(Section, "Left", Left);
+        ini.writeInteger(Section, "Top", Top);
+        ini.writeInteger(Section, "Width", Width);
+        ini.writeInteger(Section, "Height", Height);
+    }
+    ini.writeBool(Section, "rbOutIn", rbOutIn);
+    ini.writeBool(Section, "rbUseBelow", rbUseBelow);
+    ini.writeString(Section, "OutDir", OutDir);
+    ini.writeBool(Section, "chDeleteInput", chDeleteInput);
+    ini.writeBool(Section, "chRemoveFromList", chRemoveFromList);
+    ini.writeBool(Section, "chOverwrite", chOverwrite);
+    ini.writeBool(Section, "chClose", chClose);
+    ini.writeBool(Section, "TAG_Save", TAG_Save);
+    ini.writeBool(Section, "TAG_AddEncoderInfo", TAG_AddEncoderInfo);
+    ini.writeBool(Section, "TAG_AutoNumbering", TAG_AutoNumbering);
+    if (isExistingFile(LangFile))
+        ini.writeString(Section, "LangFile", LangFile);
+    ini.writeBool(Section, "ProgressInNewWindow", ProgressInNewWindow);
+}
+
+void ProgramSettings::restoreDefaults() {
+    rbOutIn = true;
+    rbUseBelow = false;
+    chDeleteInput = false;
+    chRemoveFromList = true;
+    chOverwrite = false;
+    chClose = false;
+    TAG_AddEncoderInfo = true;
+    TAG_Save = true;
+    TAG_AutoNumbering = true;
+    LameExe = "lame";
+    ProgressInNewWindow = true;
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <string>
+
+class IniFile;
+
+// The program's own settings, section MAIN of the settings file: window placement, mode,
+// output options, tag switches, the encoder path, the language, the progress choice and
+// the hidden options. Fields carry the names of their keys. The window copies its
+// controls into a ProgramSettings before saving and applies one after loading.
+struct ProgramSettings {
+    static constexpr int MinimumWidth = 474;
+    static constexpr int MinimumHeight = 520;
+
+    std::string LangFile;
+    bool ExpertMode = false; // key "Mode"
+    bool Maximized = false;
+    int Width = MinimumWidth;
+    int Height = MinimumHeight;
+    int Left = 0;
+    int Top = 0;
+    bool rbOutIn = true;
+    bool rbUseBelow = false;
+    std::string OutDir;
+    bool chDeleteInput = false;
+    bool chRemoveFromList = true;
+    bool chOverwrite = false;
+    bool chClose = false;
+    bool TAG_AutoNumbering = true;
+    bool TAG_AddEncoderInfo = true;
+    bool TAG_Save = true;
+    std::string HelpFile;
+    std::string LameExe; // the LAME path
+    bool bAutoCloseProgressWindow = true;
+    bool bSaveErrorLog = true;
+    bool ProgressInNewWindow = true;
+    bool bMultipleInstances = false;
+
+    // What loading needs beyond the file.
+    struct Environment {
+        std::string helpFolder;
+        std::string desktopFolder; // the output folder when OutDir is empty
+        int screenWidth = 0;
+        int screenHeight = 0;
+    };
+
+    // Reads the file over `current` (the state of the controls now, which gives the
+    // defaults of the keys whose default is "as it is"). A missing file is no error.
+    static ProgramSettings load(const IniFile& ini, const ProgramSettings& current,
+                                const Environment& environment);
+    // Writes the keys in their fixed order; LameExe and LangFile only when they name an
+    // existing file, the geometry only when not maximized, the hidden options never.
+    // Raises IniWriteError at the first key that cannot be written.
+    void save(IniFile& ini) const;
+    // "Default settings...": the option values go back to their defaults; mode, geometry,
+    // output folder, language and hidden options stay.
+    void restoreDefaults();
+
+    // A stored left or top edge brought back onto a screen of `screenExtent` pixels.
+    static int clampedEdge(int edge, int screenExtent, int windowExtent);
+    static bool isExistingFile(const std::string& path);
+};

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QObject>
+
+class QSocketNotifier;
+
+// Turns SIGTERM and SIGINT into a Qt signal on the GUI thread, so that a request from
+// the system to quit runs the same close sequence as "Exit". The handler only writes a
+// byte to a pipe; the notifier reads it in the event loop.
+class QuitSignals : public QObject {
+    Q_OBJECT
+public:
+    explicit QuitSignals(QObject* parent = nullptr);
+    ~QuitSignals() override;
+
+signals:
+    void quitRequested();
+
+private:
+    void readPipe();
+
+    QSocketNotifier* m_notifier = nullptr;
+};

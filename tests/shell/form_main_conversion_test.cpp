@@ -1,0 +1,367 @@
+// Conversions started from the main window, with the real encoder, id3lib and an
+// independent tag reader, and with a fake encoder where timing or exit codes matter.
+#include "shell/form_main.h"
+
+#include "app/form_query.h"
+#include "app/query_answerer.h"
+#include "controls/tray_icon.h"
+#include "engine/form_errors.h"
+#include "engine/form_progress.h"
+#include "engine/run_state.h"
+#include "filelist/file_list.h"
+#include "shell/in_out_page.h"
+#include "shell/main_actions.h"
+#include "shell/options_page.h"
+#include "tagging/tag_page.h"
+#include "tagging/tag_writer.h"
+
+#include "tag_reader.h"
+#include "temp_folder.h"
+#include "wav_writer.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdio>
+#include <deque>
+#include <map>
+#include <memory>
+#include <sys/stat.h>
+
+namespace {
+
+bool exists(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0;
+}
+
+// The ID3v2 text frames of a file as python3-mutagen reads them.
+std::map<std::string, std::string> mutagenFrames(const std::string& path) {
+    return readTagsWithMutagen(path).v2;
+}
+
+// Chooses the files in the next modal file dialog, as a user would type them.
+void chooseInNextDialog(const QStringList& files) {
+    QTimer::singleShot(0, [files] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        dialog->findChild<QLineEdit*>("fileNameEdit")->setText("\"" + files.join("\" \"") + "\"");
+        static_cast<QDialog*>(dialog)->accept();
+    });
+}
+
+class ConversionTest : public ::testing::Test {
+protected:
+    TempFolder folder;
+    ProgramPaths paths{folder.file("brevlin"), folder.file("cfg")};
+    std::unique_ptr<TFormMain> form;
+    std::unique_ptr<TFormProgress> progress;
+    std::unique_ptr<TFormErrors> errors;
+    QStringList captions;
+
+    void SetUp() override {
+        RunState::instance() = RunState{};
+        form = std::make_unique<TFormMain>(paths);
+        progress = std::make_unique<TFormProgress>(RunState::instance(), paths.lastOperationFile());
+        errors = std::make_unique<TFormErrors>(paths);
+        form->setCompanionWindows(progress.get(), errors.get());
+        QObject::connect(progress.get(), &QWidget::windowTitleChanged, [this](const QString& t) {
+            if (t.contains(" / "))
+                captions << t;
+        });
+        form->show();
+        QApplication::setActiveWindow(form.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    }
+    void TearDown() override {
+        // Forms go before the shared run state is reset by the next test.
+        form.reset();
+        progress.reset();
+        errors.reset();
+    }
+    std::string wav(const std::string& name, double seconds = 0.5) {
+        const std::string path = folder.file(name);
+        writeSineWav(path, seconds);
+        return path;
+    }
+    // Presses a key in the main window, which has to be the active one for its shortcuts.
+    void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QApplication::setActiveWindow(form.get());
+        QTest::keyClick(form.get(), static_cast<Qt::Key>(key), modifiers);
+    }
+    void add(const std::string& path) { ASSERT_TRUE(form->fileList().AddToList(path)); }
+    void selectOnly(int row) {
+        for (int r = 0; r < form->fileList().count(); ++r)
+            form->fileList().setSelected(r, r == row);
+    }
+    std::vector<std::string> codes() const {
+        std::vector<std::string> result;
+        for (const auto& entry : form->fileList().entries())
+            result.push_back(entry.ResultCode);
+        return result;
+    }
+    bool memoHas(const std::string& text) const {
+        for (const auto& line : progress->memoLines())
+            if (line.find(text) != std::string::npos)
+                return true;
+        return false;
+    }
+};
+
+TEST_F(ConversionTest, ThreeWavFilesBecomeTaggedMp3sBesideTheInputs) {
+    for (const char* name : {"one.wav", "two.wav", "three.wav"})
+        add(wav(name));
+    form->tagPage()->edArtist->setText("The Artist");
+    form->tagPage()->edAlbum->setText("Album");
+    form->tsInOut->chRemoveFromList->setChecked(false);
+    press(Qt::Key_F9);
+
+    EXPECT_EQ(captions,
+              QStringList({"Encoding... (1 / 3)", "Encoding... (2 / 3)", "Encoding... (3 / 3)"}));
+    EXPECT_EQ(codes(), (std::vector<std::string>{"0", "0", "0"}));
+    for (const char* name : {"one", "two", "three"}) {
+        auto frames = mutagenFrames(folder.file(std::string(name) + ".mp3"));
+        EXPECT_EQ(frames["TPE1"], "The Artist") << name;
+        EXPECT_EQ(frames["TALB"], "Album") << name;
+    }
+    EXPECT_TRUE(memoHas("Done"));
+    EXPECT_EQ(errors->ErrorCount(), 0);
+    EXPECT_TRUE(form->pc->isEnabled());
+    EXPECT_TRUE(form->actions()->actEncode->isEnabled());
+    EXPECT_TRUE(exists(paths.lastOperationFile()));
+
+    // A later run with "Remove files from list" takes every row with code 0 away.
+    form->tsInOut->chRemoveFromList->setChecked(true);
+    form->tsInOut->chOverwrite->setChecked(true);
+    selectOnly(0);
+    press(Qt::Key_F9);
+    EXPECT_EQ(form->fileList().count(), 0);
+}
+
+TEST_F(ConversionTest, AnMp3RowIsDecodedAndNotTagged) {
+    add(wav("song.wav"));
+    press(Qt::Key_F9);
+    ASSERT_TRUE(exists(folder.file("song.mp3")));
+    ::mkdir(folder.file("dec").c_str(), 0755);
+    std::rename(folder.file("song.mp3").c_str(), folder.file("dec/song.mp3").c_str());
+    add(folder.file("dec/song.mp3"));
+    captions.clear();
+    press(Qt::Key_F9);
+    EXPECT_EQ(captions, QStringList({"Decoding... (1 / 1)"}));
+    struct stat info {};
+    ASSERT_EQ(::stat(folder.file("dec/song.wav").c_str(), &info), 0);
+    EXPECT_GT(info.st_size, 44);
+    EXPECT_FALSE(memoHas("Adding ID3v2 Tag"));
+    EXPECT_EQ(form->fileList().count(), 0);
+}
+
+TEST_F(ConversionTest, ReencodingWritesNewFilesWithOnlyTheEncoderFrames) {
+    add(wav("take.wav"));
+    form->tagPage()->edArtist->setText("Someone");
+    press(Qt::Key_F9);
+    ::mkdir(folder.file("re").c_str(), 0755);
+    std::rename(folder.file("take.mp3").c_str(), folder.file("re/take.mp3").c_str());
+    add(folder.file("re/take.mp3"));
+    form->tagPage()->edArtist->setText("Somebody else");
+    form->lameSettings().settings().SIMPLE.Quality.setPosition(5);
+    captions.clear();
+    press(Qt::Key_F8);
+    EXPECT_EQ(captions, QStringList({"Re-encoding... (1 / 1)"}));
+    // The encoder carries the old tag over; the run only replaces the encoder frames.
+    auto before = mutagenFrames(folder.file("re/take.mp3"));
+    auto after = mutagenFrames(folder.file("re/take_NEW.mp3"));
+    EXPECT_EQ(before["TSSE"], "-V 2 --vbr-new");
+    EXPECT_EQ(after["TSSE"], "-V 5 --vbr-new");
+    EXPECT_EQ(after["TENC"], TagWriter::EncodedByText());
+    EXPECT_EQ(after["TPE1"], "Someone");
+    before.erase("TSSE");
+    after.erase("TSSE");
+    EXPECT_EQ(after, before);
+    EXPECT_FALSE(RunState::instance().bReencoding);
+}
+
+TEST_F(ConversionTest, CtrlOAddsFilesAndNeverLoadsLameSettings) {
+    chooseInNextDialog(
+        {QString::fromStdString(wav("a.wav")), QString::fromStdString(wav("b.wav"))});
+    press(Qt::Key_O, Qt::ControlModifier);
+    EXPECT_EQ(form->fileList().count(), 2);
+    EXPECT_TRUE(form->actions()->actEncode->isEnabled());
+    EXPECT_FALSE(form->actions()->actReencode->isEnabled());
+    EXPECT_TRUE(form->actions()->actSelectAll->isEnabled());
+}
+
+TEST_F(ConversionTest, HandedOverFilesReachTheListThroughThePendingQueue) {
+    form->receiveHandOff(wav("second.wav"));
+    EXPECT_EQ(form->handedOffFiles().size(), 1u);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return form->fileList().count() == 1; }, 10000));
+    EXPECT_TRUE(form->handedOffFiles().empty());
+}
+
+TEST_F(ConversionTest, FilesDroppedOnTheWindowJoinTheList) {
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(QString::fromStdString(wav("dropped.wav")))});
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(form.get(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(form.get(), &drop);
+    ASSERT_EQ(form->fileList().count(), 1);
+    EXPECT_EQ(form->fileList().entry(0).FileName, "dropped.wav");
+}
+
+class FakeEncoderTest : public ConversionTest {
+protected:
+    void SetUp() override {
+        ConversionTest::SetUp();
+        form->tsOptions->edLameExe->setText(FAKE_LAME);
+        ASSERT_EQ(form->lamePath(), FAKE_LAME);
+        qputenv("FAKE_LAME_LINES", "40");
+        qputenv("FAKE_LAME_DELAY_MS", "10");
+        qputenv("FAKE_LAME_EXIT", "0");
+        for (const char* name : {"1.wav", "2.wav", "3.wav"})
+            add(folder.write(name, "not really audio"));
+    }
+    // Runs `what` from inside the run once the caption of file `fileNo` shows.
+    void whenFileStarts(int fileNo, std::function<void()> what) {
+        const QString tail = QString(" (%1 / 3)").arg(fileNo);
+        QObject::connect(progress.get(), &QWidget::windowTitleChanged, form.get(),
+                         [tail, what](const QString& title) {
+                             if (title.endsWith(tail))
+                                 QTimer::singleShot(0, what);
+                         });
+    }
+};
+
+TEST_F(FakeEncoderTest, AbortInTheSecondFileDeletesItsOutputAndKeepsTheRows) {
+    bool closeRefused = false;
+    whenFileStarts(2, [this, &closeRefused] {
+        closeRefused = !form->close();
+        progress->actAbort->trigger();
+    });
+    press(Qt::Key_F9);
+    EXPECT_TRUE(closeRefused);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_TRUE(exists(folder.file("1.mp3")));
+    EXPECT_FALSE(exists(folder.file("2.mp3")));
+    EXPECT_FALSE(exists(folder.file("3.mp3")));
+    EXPECT_EQ(codes(), (std::vector<std::string>{"0", "1", ""}));
+    const auto lines = progress->memoLines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), "Operation aborted by user!");
+    EXPECT_EQ(progress->actAbort->text(), "Close");
+}
+
+TEST_F(FakeEncoderTest, AbortAfterCurrentFileFinishesTheSecondAndStartsNoThird) {
+    form->tsInOut->chDeleteInput->setChecked(true);
+    whenFileStarts(2, [this] { progress->actAbortA->trigger(); });
+    press(Qt::Key_F9);
+    EXPECT_EQ(codes(), (std::vector<std::string>{"0", "0", ""}));
+    EXPECT_TRUE(exists(folder.file("2.mp3")));
+    EXPECT_TRUE(exists(folder.file("2.wav")));  // not deleted
+    EXPECT_FALSE(exists(folder.file("1.wav"))); // deleted after its success
+    EXPECT_FALSE(exists(folder.file("3.mp3")));
+    EXPECT_EQ(TempFolder::read(folder.file("2.mp3")), "fake encoder output"); // untagged
+    EXPECT_EQ(form->fileList().count(), 3);
+}
+
+TEST_F(FakeEncoderTest, MinimizeToTrayDuringARunHidesBothWindowsAndTheTrayBringsThemBack) {
+    bool hiddenBoth = false;
+    bool shownBoth = false;
+    whenFileStarts(2, [this, &hiddenBoth, &shownBoth] {
+        form->actions()->actMinimizeToTray->trigger();
+        hiddenBoth = !form->isVisible() && !progress->isVisible();
+        form->ti->handleMessage(TTrayIcon::LeftButtonDown, Qt::NoModifier, {});
+        form->ti->handleMessage(TTrayIcon::LeftButtonUp, Qt::NoModifier, {});
+        shownBoth = form->isVisible() && progress->isVisible();
+    });
+    press(Qt::Key_F9);
+    EXPECT_TRUE(hiddenBoth);
+    EXPECT_TRUE(shownBoth);
+    EXPECT_EQ(form->ti->Hint(), "Brevlin 1.8");
+}
+
+TEST_F(FakeEncoderTest, TerminationDuringARunAbortsAndClosesAfterIt) {
+    bool closed = false;
+    QObject::connect(form.get(), &TFormMain::closed, [&closed] { closed = true; });
+    whenFileStarts(2, [] { std::raise(SIGTERM); });
+    press(Qt::Key_F9);
+    EXPECT_TRUE(closed);
+    EXPECT_FALSE(exists(folder.file("3.mp3")));
+    EXPECT_TRUE(exists(paths.settingsFile()));
+}
+
+TEST_F(FakeEncoderTest, ExistingOutputsAreSkippedWithoutAnyoneToAsk) {
+    folder.write("2.mp3", "keep me");
+    press(Qt::Key_F9);
+    EXPECT_EQ(TempFolder::read(folder.file("2.mp3")), "keep me");
+    EXPECT_EQ(form->fileList().count(), 1); // rows 1 and 3 converted and removed
+    form->tsInOut->chOverwrite->setChecked(true);
+    form->fileList().selectAll();
+    press(Qt::Key_F9);
+    EXPECT_NE(TempFolder::read(folder.file("2.mp3")).find("fake encoder output"),
+              std::string::npos);
+}
+
+// The query dialog asks before each existing output; its answers come from a queue.
+TEST_F(FakeEncoderTest, QueryDialogAnswersDecideWhichExistingOutputsAreReplaced) {
+    TFormQuery query(form.get());
+    QueryAnswerer answerer(query);
+    form->setOverwriteAnswerer(&answerer);
+    struct Case {
+        std::vector<const char*> buttons;
+        std::string replaced; // which of 1, 2, 3 got new output
+    } cases[] = {{{"btnYes", "btnNo", "btnNo"}, "1"},
+                 {{"btnNo", "btnYesToAll"}, "23"},
+                 {{"btnNoToAll"}, ""},
+                 {{"btnYes", "btnNoToAll"}, "1"}};
+    for (const auto& c : cases) {
+        for (const char* n : {"1", "2", "3"})
+            folder.write(std::string(n) + ".mp3", "old");
+        std::deque<const char*> buttons(c.buttons.begin(), c.buttons.end());
+        int asked = 0;
+        QTimer answer;
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            if (QApplication::activeModalWidget() != &query || buttons.empty())
+                return;
+            ++asked;
+            query.findChild<QPushButton*>(buttons.front())->click();
+            buttons.pop_front();
+        });
+        answer.start(0);
+        form->tsInOut->chRemoveFromList->setChecked(false);
+        form->fileList().selectAll();
+        press(Qt::Key_F9);
+        answer.stop();
+        EXPECT_EQ(asked, static_cast<int>(c.buttons.size())) << c.replaced;
+        std::string replaced;
+        for (const char* n : {"1", "2", "3"})
+            if (TempFolder::read(folder.file(std::string(n) + ".mp3")) != "old")
+                replaced += n;
+        EXPECT_EQ(replaced, c.replaced);
+    }
+    form->setOverwriteAnswerer(nullptr);
+}
+
+TEST_F(FakeEncoderTest, AFailingEncoderIsLoggedWithItsExitCode) {
+    qputenv("FAKE_LAME_EXIT", "7");
+    form->fileList().setSelected(1, false);
+    form->fileList().setSelected(2, false);
+    press(Qt::Key_F9);
+    EXPECT_EQ(codes()[0], "7");
+    EXPECT_EQ(errors->ErrorCount(), 1);
+    EXPECT_TRUE(errors->isVisible());
+}
+
+} // namespace

@@ -1,0 +1,462 @@
+#include "shell/form_main.h"
+
+#include "controls/link_label.h"
+#include "engine/form_errors.h"
+#include "engine/form_progress.h"
+#include "engine/progress_panel.h"
+#include "engine/run_state.h"
+#include "settings/lame_params.h"
+#include "shell/about_page.h"
+#include "shell/in_out_page.h"
+#include "shell/main_actions.h"
+#include "shell/main_dialogs.h"
+#include "shell/main_tool_bar.h"
+#include "shell/options_page.h"
+#include "shell/url_opener.h"
+#include "util/ini_file.h"
+
+#include "temp_folder.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStandardPaths>
+#include <QTabWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <memory>
+#include <sys/stat.h>
+
+namespace {
+
+class RecordingOpener : public UrlOpener {
+public:
+    std::vector<std::string> opened;
+    void open(const std::string& address) override { opened.push_back(address); }
+};
+
+class ScriptedDialogs : public MainDialogs {
+public:
+    bool answer = true;
+    int questions = 0;
+    QString lastQuestion;
+    QString folder;
+    QString folderStart;
+    bool confirm(QWidget*, const QString& text) override {
+        ++questions;
+        lastQuestion = text;
+        return answer;
+    }
+    QString file;
+    QString fileFolder;
+    QString fileFilter;
+    QString openFile(QWidget*, const QString& start, const QString& filter, bool) override {
+        fileFolder = start;
+        fileFilter = filter;
+        return file;
+    }
+    QString saveFile(QWidget*, const QString& start, const QString& filter,
+                     const QString&) override {
+        fileFolder = start;
+        fileFilter = filter;
+        return file;
+    }
+    QString existingFolder(QWidget*, const QString&, const QString& start) override {
+        folderStart = start;
+        return folder;
+    }
+};
+
+class FormMainTest : public ::testing::Test {
+protected:
+    TempFolder folder;
+    RecordingOpener opener;
+    ScriptedDialogs dialogs;
+
+    ProgramPaths paths() const { return ProgramPaths(folder.file("brevlin"), folder.file("cfg")); }
+    std::string settingsFile() const { return paths().settingsFile(); }
+
+    std::unique_ptr<TFormMain> start() {
+        auto form = std::make_unique<TFormMain>(paths());
+        form->setUrlOpener(&opener);
+        form->setDialogs(&dialogs);
+        return form;
+    }
+    static QAction* action(TFormMain& form, const char* name) {
+        return form.findChild<QAction*>(name);
+    }
+    static void showActive(TFormMain& form) {
+        form.show();
+        QApplication::setActiveWindow(&form);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    }
+    static bool tabShown(TFormMain& form, QWidget* page) {
+        return form.pc->isTabVisible(form.pc->indexOf(page));
+    }
+};
+
+TEST_F(FormMainTest, FirstStartWithoutSettingsFileGivesTheDefaults) {
+    auto form = start();
+    EXPECT_FALSE(form->isExpertMode());
+    EXPECT_TRUE(tabShown(*form, form->tsSimple));
+    EXPECT_FALSE(tabShown(*form, form->tsExpert));
+    EXPECT_EQ(form->width(), 474);
+    EXPECT_EQ(form->height(), 520);
+    EXPECT_EQ(form->x(), 0);
+    EXPECT_EQ(form->tsInOut->edOutDir->text(),
+              QStandardPaths::writableLocation(QStandardPaths::DesktopLocation));
+    EXPECT_TRUE(form->tsInOut->rbOutIn->isChecked());
+    EXPECT_FALSE(form->tsInOut->rbUseBelow->isChecked());
+    EXPECT_TRUE(form->tsInOut->chRemoveFromList->isChecked());
+    EXPECT_FALSE(form->tsInOut->chDeleteInput->isChecked());
+    EXPECT_FALSE(form->tsInOut->chOverwrite->isChecked());
+    EXPECT_FALSE(form->chClose->isChecked());
+    EXPECT_TRUE(form->tsOptions->chProgressInNewWindow->isChecked());
+    EXPECT_EQ(form->pc->currentWidget(), form->tsInOut);
+    EXPECT_EQ(form->windowTitle(), "Brevlin 1.8");
+    EXPECT_EQ(form->minimumSize(), QSize(474, 520));
+    EXPECT_FALSE(form->pnProgress->isVisible());
+    struct stat info {};
+    EXPECT_EQ(::stat(paths().presetsFolder().c_str(), &info), 0);
+}
+
+TEST_F(FormMainTest, CloseWritesKeysInOrderAndSecondStartRestoresThem) {
+    {
+        auto form = start();
+        form->actions()->actSwitchMode->trigger();
+        form->resize(700, 600);
+        form->move(30, 40);
+        form->tsInOut->rbUseBelow->setChecked(true);
+        form->tsInOut->edOutDir->setText(folder.path().c_str());
+        form->tsInOut->chOverwrite->setChecked(true);
+        form->chClose->setChecked(true);
+        form->tsOptions->chProgressInNewWindow->setChecked(false);
+        form->show();
+        EXPECT_TRUE(form->close());
+    }
+    const IniFile ini(settingsFile());
+    EXPECT_EQ(ini.keyNames("MAIN"),
+              (std::vector<std::string>{
+                  "Mode", "Maximized", "Left", "Top", "Width", "Height", "rbOutIn", "rbUseBelow",
+                  "OutDir", "chDeleteInput", "chRemoveFromList", "chOverwrite", "chClose",
+                  "TAG_Save", "TAG_AddEncoderInfo", "TAG_AutoNumbering", "ProgressInNewWindow"}));
+    auto again = start();
+    EXPECT_TRUE(again->isExpertMode());
+    EXPECT_EQ(again->size(), QSize(700, 600));
+    EXPECT_TRUE(again->tsInOut->rbUseBelow->isChecked());
+    EXPECT_FALSE(again->tsInOut->rbOutIn->isChecked());
+    EXPECT_EQ(again->tsInOut->edOutDir->text(), QString(folder.path().c_str()));
+    EXPECT_TRUE(again->tsInOut->chOverwrite->isChecked());
+    EXPECT_TRUE(again->chClose->isChecked());
+    EXPECT_FALSE(again->tsOptions->chProgressInNewWindow->isChecked());
+}
+
+TEST_F(FormMainTest, MaximizedStartKeepsStoredGeometry) {
+    folder.write("brevlin.ini", "[MAIN]\nMaximized=1\nLeft=7\nWidth=640\nMode=Expert\n");
+    {
+        auto form = start();
+        EXPECT_TRUE(form->windowState() & Qt::WindowMaximized);
+        EXPECT_TRUE(form->isExpertMode());
+        EXPECT_TRUE(form->close());
+    }
+    const IniFile ini(settingsFile());
+    EXPECT_TRUE(ini.readBool("MAIN", "Maximized", false));
+    EXPECT_EQ(ini.readInteger("MAIN", "Left", 0), 7);
+    EXPECT_EQ(ini.readInteger("MAIN", "Width", 0), 640);
+}
+
+TEST_F(FormMainTest, LameExeNamingAMissingFileIsUsedButNotShownNorRewritten) {
+    folder.write("brevlin.ini", "[MAIN]\nLameExe=/missing/lame\n");
+    {
+        auto form = start();
+        EXPECT_EQ(form->lamePath(), "/missing/lame");
+        EXPECT_TRUE(form->tsOptions->edLameExe->text().isEmpty());
+        form->close();
+    }
+    EXPECT_EQ(IniFile(settingsFile()).readString("MAIN", "LameExe", ""), "/missing/lame");
+    folder.write("mylame", "");
+    auto form = start();
+    form->tsOptions->edLameExe->setText(folder.file("mylame").c_str());
+    EXPECT_EQ(form->lamePath(), folder.file("mylame"));
+    form->close();
+    EXPECT_EQ(IniFile(settingsFile()).readString("MAIN", "LameExe", ""), folder.file("mylame"));
+}
+
+TEST_F(FormMainTest, HiddenKeysAreNeverWritten) {
+    folder.write("brevlin.ini", "[MAIN]\nbSaveErrorLog=0\nHelpFile=x.chm\n");
+    auto form = start();
+    form->close();
+    const IniFile ini(settingsFile());
+    EXPECT_EQ(ini.readString("MAIN", "bSaveErrorLog", ""), "0");
+    EXPECT_EQ(ini.readString("MAIN", "HelpFile", ""), "x.chm");
+    EXPECT_FALSE(ini.hasKey("MAIN", "bAutoCloseProgressWindow"));
+    EXPECT_FALSE(ini.hasKey("MAIN", "bMultipleInstances"));
+}
+
+TEST_F(FormMainTest, BatchRunLeavesBothSettingsFilesAsTheyWere) {
+    const std::string before = "[MAIN]\nMode=E\n; comment\nchClose=1\n";
+    const std::string lastBefore = "[GENERAL]\nMode=Expert\n";
+    folder.write("brevlin.ini", before);
+    ::mkdir(folder.file("presets").c_str(), 0755);
+    folder.write("presets/__Last.ini", lastBefore);
+    auto form = start();
+    form->setBatchMode(true);
+    form->chClose->setChecked(false);
+    form->actions()->actSwitchMode->trigger();
+    EXPECT_TRUE(form->close());
+    EXPECT_EQ(TempFolder::read(settingsFile()), before);
+    EXPECT_EQ(TempFolder::read(paths().lastSettingsFile()), lastBefore);
+}
+
+TEST_F(FormMainTest, LastLameSettingsAreSavedAtCloseAndTheirModeWinsAtStart) {
+    {
+        auto form = start();
+        form->actions()->actSwitchMode->trigger();
+        form->close();
+    }
+    const IniFile last(paths().lastSettingsFile());
+    EXPECT_EQ(last.readString("GENERAL", "Mode", ""), "Expert");
+    EXPECT_EQ(last.keyNames("EXPERT_ADVANCED").size() > 50, true);
+    // The settings file says Simple, the last LAME settings say Expert: Expert wins.
+    IniFile(settingsFile()).writeString("MAIN", "Mode", "Simple");
+    auto again = start();
+    EXPECT_TRUE(again->isExpertMode());
+}
+
+TEST_F(FormMainTest, LameSettingsDialogsStartInThePresetsFolder) {
+    auto form = start();
+    form->actions()->actSwitchMode->trigger();
+    dialogs.file = folder.file("presets/mine.ini").c_str();
+    form->actions()->actSavePreset->trigger();
+    EXPECT_EQ(dialogs.fileFolder, QString(paths().presetsFolder().c_str()));
+    EXPECT_EQ(dialogs.fileFilter, "INI Files (*.ini)");
+    EXPECT_EQ(IniFile(folder.file("presets/mine.ini")).readString("GENERAL", "Mode", ""), "Expert");
+    form->actions()->actSwitchMode->trigger();
+    EXPECT_FALSE(form->isExpertMode());
+    form->findChild<QAction*>("mnuLoadLameSettings")->trigger();
+    EXPECT_TRUE(form->isExpertMode());
+    // A name that does not exist loads as an empty file: Simple mode.
+    dialogs.file = folder.file("presets/none.ini").c_str();
+    form->actions()->actLoadPreset->trigger();
+    EXPECT_FALSE(form->isExpertMode());
+    dialogs.file.clear(); // cancelled
+    form->actions()->actSwitchMode->trigger();
+    form->actions()->actLoadPreset->trigger();
+    EXPECT_TRUE(form->isExpertMode());
+}
+
+TEST_F(FormMainTest, UnwritableSettingsFileKeepsTheWindowOpen) {
+    ::mkdir(settingsFile().c_str(), 0755); // a folder where the file should be
+    auto form = start();
+    TFormProgress progress(RunState::instance(), paths().lastOperationFile());
+    TFormErrors errors(paths());
+    form->setCompanionWindows(&progress, &errors);
+    form->show();
+    EXPECT_FALSE(form->close());
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(form->lastCloseError(), "Unable to write to " + settingsFile());
+    EXPECT_EQ(errors.ErrorCount(), 1);
+    EXPECT_TRUE(errors.isVisible());
+}
+
+TEST_F(FormMainTest, TerminationSignalRunsTheCloseSequence) {
+    auto form = start();
+    form->show();
+    bool closed = false;
+    QObject::connect(form.get(), &TFormMain::closed, [&closed] { closed = true; });
+    std::raise(SIGTERM);
+    EXPECT_TRUE(QTest::qWaitFor([&closed] { return closed; }));
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_TRUE(IniFile(settingsFile()).exists());
+}
+
+TEST_F(FormMainTest, F11TwiceReturnsToTheStartingModeAndTheActivePageFollows) {
+    auto form = start();
+    showActive(*form);
+    form->pc->setCurrentWidget(form->tsSimple);
+    QTest::keyClick(form.get(), Qt::Key_F11);
+    EXPECT_TRUE(form->isExpertMode());
+    EXPECT_EQ(form->pc->currentWidget(), form->tsExpert);
+    EXPECT_EQ(form->actions()->actSwitchMode->text(), "Switch to Simple Mode");
+    QTest::keyClick(form.get(), Qt::Key_F11);
+    EXPECT_FALSE(form->isExpertMode());
+    EXPECT_EQ(form->pc->currentWidget(), form->tsSimple);
+    EXPECT_EQ(form->actions()->actSwitchMode->text(), "Switch to Expert Mode");
+    form->pc->setCurrentWidget(form->tsTag);
+    QTest::keyClick(form.get(), Qt::Key_F11);
+    EXPECT_EQ(form->pc->currentWidget(), form->tsTag);
+}
+
+TEST_F(FormMainTest, F1OpensTheTopicOfThePage) {
+    auto form = start();
+    showActive(*form);
+    struct Case {
+        QWidget* page;
+        bool expert;
+        bool basic;
+        const char* topic;
+    } cases[] = {{form->tsInOut, false, true, "inout.html"},
+                 {form->tsSimple, false, true, "simple.html"},
+                 {form->tsExpert, true, true, "expert_basic.html"},
+                 {form->tsExpert, true, false, "expert_advanced.html"},
+                 {form->tsTag, true, true, "tag.html"},
+                 {form->tsOptions, false, true, "options.html"},
+                 {form->tsAbout, false, true, "index.html"}};
+    for (const auto& c : cases) {
+        if (c.expert != form->isExpertMode())
+            form->actions()->actSwitchMode->trigger();
+        form->pcLame->setCurrentWidget(c.basic ? form->tsLameBasic : form->tsLameAdvanced);
+        form->pc->setCurrentWidget(c.page);
+        opener.opened.clear();
+        QTest::keyClick(form.get(), Qt::Key_F1);
+        ASSERT_EQ(opener.opened.size(), 1u) << c.topic;
+        EXPECT_EQ(opener.opened[0], paths().helpFolder() + "/html/" + c.topic);
+    }
+}
+
+TEST_F(FormMainTest, EmptyListDisablesTheListCommands) {
+    auto form = start();
+    for (const char* name : {"actSelectAll", "actInvertSelection", "actSaveFileList",
+                             "actRemoveSelected", "actSaveBat", "actEncode", "actReencode"})
+        EXPECT_FALSE(action(*form, name)->isEnabled()) << name;
+    for (const char* name : {"actAddFiles", "actExit", "actSwitchMode", "actLoadFileList"})
+        EXPECT_TRUE(action(*form, name)->isEnabled()) << name;
+}
+
+TEST_F(FormMainTest, CommandTableKeysAndMenus) {
+    auto form = start();
+    const std::pair<const char*, QKeySequence> keys[] = {
+        {"actEncode", QKeySequence(Qt::Key_F9)},
+        {"actReencode", QKeySequence(Qt::Key_F8)},
+        {"actSwitchMode", QKeySequence(Qt::Key_F11)},
+        {"actShowHideErrors", QKeySequence(Qt::Key_F12)},
+        {"actShowHideProgressWindow", QKeySequence(Qt::Key_F10)},
+        {"actAddFiles", QKeySequence(Qt::CTRL | Qt::Key_O)},
+        {"actLoadPreset", QKeySequence()},
+        {"actSavePreset", QKeySequence(Qt::CTRL | Qt::Key_S)},
+        {"actSaveBat", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_B)},
+        {"actRemoveSelected", QKeySequence(Qt::CTRL | Qt::Key_Delete)},
+        {"actMinimizeToTray", QKeySequence(Qt::CTRL | Qt::Key_M)}};
+    for (const auto& [name, key] : keys)
+        EXPECT_EQ(action(*form, name)->shortcut(), key) << name;
+    QStringList menus;
+    for (QAction* item : form->menuBar()->actions())
+        menus << item->text();
+    EXPECT_EQ(menus, QStringList({"File", "File list", "View", "Language", "LAME", "|", "Help"}));
+    EXPECT_FALSE(form->findChild<QMenu*>("mnuView")->menuAction()->isVisible());
+    EXPECT_TRUE(form->findChild<QAction*>("mnuLoadLameSettings")->text().endsWith("\tCtrl+O"));
+    EXPECT_NE(form->findChild<QMenu*>("popLvFiles"), nullptr);
+}
+
+TEST_F(FormMainTest, DefaultSettingsAskFirstAndRestoreTheOptions) {
+    auto form = start();
+    form->actions()->actSwitchMode->trigger();
+    form->tsInOut->rbUseBelow->setChecked(true);
+    form->tsInOut->chDeleteInput->setChecked(true);
+    form->tsInOut->chOverwrite->setChecked(true);
+    form->tsInOut->chRemoveFromList->setChecked(false);
+    form->chClose->setChecked(true);
+    form->tsOptions->chProgressInNewWindow->setChecked(false);
+    dialogs.answer = false;
+    form->actions()->actDefaultSettings->trigger();
+    EXPECT_EQ(dialogs.lastQuestion, "Restore default settings.\nAre you sure?");
+    EXPECT_TRUE(form->tsInOut->chDeleteInput->isChecked());
+    dialogs.answer = true;
+    form->actions()->actDefaultSettings->trigger();
+    EXPECT_TRUE(form->tsInOut->rbOutIn->isChecked());
+    EXPECT_FALSE(form->tsInOut->chDeleteInput->isChecked());
+    EXPECT_FALSE(form->tsInOut->chOverwrite->isChecked());
+    EXPECT_TRUE(form->tsInOut->chRemoveFromList->isChecked());
+    EXPECT_FALSE(form->chClose->isChecked());
+    EXPECT_TRUE(form->tsOptions->chProgressInNewWindow->isChecked());
+    EXPECT_EQ(form->tsOptions->edLameExe->text(), "lame");
+    EXPECT_EQ(form->lamePath(), "lame");
+    EXPECT_TRUE(form->isExpertMode()); // the mode stays
+}
+
+TEST_F(FormMainTest, LameDefaultSettingsAskAndSwitchToSimpleMode) {
+    auto form = start();
+    form->actions()->actSwitchMode->trigger();
+    form->lameSettings().settings().SIMPLE.Bitrate.setPosition(128);
+    dialogs.answer = false;
+    form->actions()->actDefaultLAMESettings->trigger();
+    EXPECT_EQ(dialogs.lastQuestion, "Restore default LAME settings.\nAre you sure?");
+    EXPECT_TRUE(form->isExpertMode());
+    EXPECT_EQ(form->lameSettings().settings().SIMPLE.Bitrate.position(), 128);
+    dialogs.answer = true;
+    form->actions()->actDefaultLAMESettings->trigger();
+    EXPECT_FALSE(form->isExpertMode());
+    EXPECT_EQ(form->lameSettings().settings().SIMPLE.Bitrate.position(), 192);
+    EXPECT_EQ(GetEncodingParams(form->lameSettings().settings(), false),
+              "-V 2 --vbr-new <input_file> <output_file>");
+    // The Simple page shows the reset values.
+    EXPECT_EQ(form->findChild<QLabel*>("lblSimpleBitrateValue")->text(), "192");
+}
+
+TEST_F(FormMainTest, OutputFolderBrowseStartsInAFolder) {
+    auto form = start();
+    // The folder box and its button only work with "Use below:".
+    EXPECT_FALSE(form->tsInOut->edOutDir->isEnabled());
+    EXPECT_FALSE(form->tsInOut->btnBrowseOutDir->isEnabled());
+    form->tsInOut->rbUseBelow->setChecked(true);
+    EXPECT_TRUE(form->tsInOut->btnBrowseOutDir->isEnabled());
+    dialogs.folder = "/chosen";
+    form->tsInOut->edOutDir->setText(folder.path().c_str());
+    form->tsInOut->btnBrowseOutDir->click();
+    EXPECT_EQ(dialogs.folderStart, QString(folder.path().c_str()));
+    EXPECT_EQ(form->tsInOut->edOutDir->text(), "/chosen");
+    form->tsInOut->edOutDir->setText(folder.write("file.txt", "").c_str());
+    form->tsInOut->btnBrowseOutDir->click();
+    EXPECT_EQ(dialogs.folderStart, QString(folder.path().c_str()));
+    dialogs.folder.clear(); // cancelled: nothing changes
+    form->tsInOut->btnBrowseOutDir->click();
+    EXPECT_EQ(form->tsInOut->edOutDir->text(), "/chosen");
+}
+
+TEST_F(FormMainTest, AboutLinksOpenTheirAddresses) {
+    auto form = start();
+    EXPECT_EQ(form->tsAbout->lblName->text(), "Brevlin");
+    EXPECT_EQ(form->tsAbout->lblVersion->text(), "Version 1.8");
+    form->tsAbout->ShellRun("  https://example.org/x  ");
+    form->tsAbout->ShellRun("   ");
+    form->tsAbout->imgLame->click();
+    form->show();
+    QTest::mouseClick(static_cast<QWidget*>(form->tsAbout->lnkId3lib), Qt::LeftButton);
+    form->actions()->actVisitLameHP->trigger();
+    EXPECT_EQ(opener.opened,
+              (std::vector<std::string>{"https://example.org/x", MainActions::LameHomePage,
+                                        AboutPage::Id3libHomePage, MainActions::LameHomePage}));
+}
+
+TEST_F(FormMainTest, AboutPanelIsCentred) {
+    auto form = start();
+    form->resize(800, 700);
+    form->show();
+    const QWidget* bg = form->tsAbout->pnAboutBg;
+    const QWidget* panel = form->tsAbout->pnAbout;
+    form->pc->setCurrentWidget(form->tsAbout);
+    QApplication::processEvents();
+    const int d = bg->width() - panel->width();
+    EXPECT_EQ(panel->x(), d < 0 ? 0 : d - d / 2);
+}
+
+TEST_F(FormMainTest, ShowHideToolbar) {
+    auto form = start();
+    form->show();
+    form->actions()->actShowHideToolBar->trigger();
+    EXPECT_FALSE(form->pnMenu->isVisible());
+    EXPECT_FALSE(form->actions()->actShowHideToolBar->isChecked());
+    form->actions()->actShowHideToolBar->trigger();
+    EXPECT_TRUE(form->pnMenu->isVisible());
+}
+
+} // namespace

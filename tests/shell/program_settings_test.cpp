@@ -1,0 +1,232 @@
+#include "shell/program_settings.h"
+
+#include "util/ini_file.h"
+
+#include "temp_folder.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+class ProgramSettingsTest : public ::testing::Test {
+protected:
+    TempFolder folder;
+    ProgramSettings::Environment environment{folder.file("help"), "/home/u/Desktop", 1920, 1080};
+
+    ProgramSettings load(const std::string& content, ProgramSettings current = {}) {
+        folder.write("brevlin.ini", content);
+        return ProgramSettings::load(IniFile(folder.file("brevlin.ini")), current, environment);
+    }
+};
+
+TEST_F(ProgramSettingsTest, MissingFileGivesEveryDefault) {
+    ProgramSettings current;
+    current.Width = 617;
+    current.Height = 675;
+    current.Top = 81;
+    current.LameExe = "/opt/lame";
+    const ProgramSettings s =
+        ProgramSettings::load(IniFile(folder.file("none.ini")), current, environment);
+    EXPECT_FALSE(s.ExpertMode);
+    EXPECT_FALSE(s.Maximized);
+    EXPECT_EQ(s.Width, 474);
+    EXPECT_EQ(s.Height, 520);
+    EXPECT_EQ(s.Left, 0);
+    EXPECT_EQ(s.Top, 81);
+    EXPECT_TRUE(s.rbOutIn);
+    EXPECT_FALSE(s.rbUseBelow);
+    EXPECT_EQ(s.OutDir, "/home/u/Desktop");
+    EXPECT_FALSE(s.chDeleteInput);
+    EXPECT_TRUE(s.chRemoveFromList);
+    EXPECT_FALSE(s.chOverwrite);
+    EXPECT_FALSE(s.chClose);
+    EXPECT_TRUE(s.TAG_AutoNumbering && s.TAG_AddEncoderInfo && s.TAG_Save);
+    EXPECT_EQ(s.LameExe, "/opt/lame");
+    EXPECT_EQ(s.HelpFile, folder.file("help/Bvn.chm"));
+    EXPECT_TRUE(s.bAutoCloseProgressWindow);
+    EXPECT_TRUE(s.bSaveErrorLog);
+    EXPECT_TRUE(s.ProgressInNewWindow);
+    EXPECT_TRUE(s.LangFile.empty());
+}
+
+TEST_F(ProgramSettingsTest, ModeDecidedByFirstCharacter) {
+    const std::pair<const char*, bool> cases[] = {{"E", true},  {"expert", true}, {"Expert", true},
+                                                  {"X", false}, {"", false},      {"s", false}};
+    for (const auto& [mode, expert] : cases)
+        EXPECT_EQ(load(std::string("[MAIN]\nMode=") + mode + "\n").ExpertMode, expert) << mode;
+}
+
+TEST_F(ProgramSettingsTest, LeftAndTopAreClampedToTheScreen) {
+    struct Case {
+        int stored, expected;
+    } cases[] = {{5000, 1303}, {1880, 1880}, {1881, 1303}, {-10, 0}, {0, 0}};
+    for (const auto& c : cases)
+        EXPECT_EQ(load("[MAIN]\nWidth=617\nLeft=" + std::to_string(c.stored) + "\n").Left,
+                  c.expected)
+            << c.stored;
+    EXPECT_EQ(load("[MAIN]\nHeight=600\nTop=2000\n").Top, 480);
+    EXPECT_EQ(load("[MAIN]\nTop=-3\n").Top, 0);
+}
+
+TEST_F(ProgramSettingsTest, MaximizedSkipsGeometryButReadsTheRest) {
+    ProgramSettings current;
+    current.Width = 700;
+    const ProgramSettings s = load("[MAIN]\nMaximized=1\nWidth=900\nLeft=50\nchClose=1\n", current);
+    EXPECT_TRUE(s.Maximized);
+    EXPECT_EQ(s.Width, 700);
+    EXPECT_EQ(s.Left, 0);
+    EXPECT_TRUE(s.chClose);
+}
+
+TEST_F(ProgramSettingsTest, OutputRadioButtons) {
+    struct Case {
+        const char* content;
+        bool outIn, useBelow;
+    } cases[] = {{"rbOutIn=1\nrbUseBelow=1", false, true},
+                 {"rbOutIn=0\nrbUseBelow=0", false, false},
+                 {"rbOutIn=0\nrbUseBelow=1", false, true},
+                 {"rbOutIn=1\nrbUseBelow=0", true, false}};
+    for (const auto& c : cases) {
+        const ProgramSettings s = load(std::string("[MAIN]\n") + c.content + "\n");
+        EXPECT_EQ(s.rbOutIn, c.outIn) << c.content;
+        EXPECT_EQ(s.rbUseBelow, c.useBelow) << c.content;
+    }
+}
+
+TEST_F(ProgramSettingsTest, FileReferencesAreCheckedAndLameExeIsTakenAsItIs) {
+    folder.write("German.ini", "[INFO]\n");
+    ::mkdir(folder.file("help").c_str(), 0755);
+    folder.write("help/manual.chm", "");
+    const ProgramSettings s = load("[MAIN]\nLangFile=" + folder.file("German.ini") +
+                                   "\nHelpFile=C:\\docs\\manual.chm\nLameExe=/missing/lame\n");
+    EXPECT_EQ(s.LangFile, folder.file("German.ini"));
+    EXPECT_EQ(s.HelpFile, folder.file("help/manual.chm"));
+    EXPECT_EQ(s.LameExe, "/missing/lame");
+    const ProgramSettings t = load("[MAIN]\nLangFile=/missing.ini\nHelpFile=/x/gone.chm\n");
+    EXPECT_TRUE(t.LangFile.empty());
+    EXPECT_EQ(t.HelpFile, folder.file("help/Bvn.chm"));
+}
+
+TEST_F(ProgramSettingsTest, NonIntegerValuesReadAsDefaults) {
+    const ProgramSettings s = load("[MAIN]\nchRemoveFromList=yes\nchClose=2\nWidth=wide\n");
+    EXPECT_TRUE(s.chRemoveFromList);
+    EXPECT_TRUE(s.chClose);
+    EXPECT_EQ(s.Width, 474);
+}
+
+TEST_F(ProgramSettingsTest, SaveWritesKeysInOrderAndNeverTheHiddenOnes) {
+    folder.write("lame", "");
+    folder.write("English.ini", "");
+    ProgramSettings s;
+    s.LameExe = folder.file("lame");
+    s.LangFile = folder.file("English.ini");
+    s.ExpertMode = true;
+    s.Left = 10;
+    s.Top = 20;
+    s.Width = 617;
+    s.Height = 675;
+    s.OutDir = "/out";
+    s.bAutoCloseProgressWindow = false;
+    IniFile ini(folder.file("new.ini"));
+    s.save(ini);
+    EXPECT_EQ(TempFolder::read(folder.file("new.ini")),
+              "[MAIN]\nLameExe=" + folder.file("lame") +
+                  "\nMode=Expert\nMaximized=0\nLeft=10\nTop=20\nWidth=617\nHeight=675\n"
+                  "rbOutIn=1\nrbUseBelow=0\nOutDir=/out\nchDeleteInput=0\nchRemoveFromList=1\n"
+                  "chOverwrite=0\nchClose=0\nTAG_Save=1\nTAG_AddEncoderInfo=1\n"
+                  "TAG_AutoNumbering=1\nLangFile=" +
+                  folder.file("English.ini") + "\nProgressInNewWindow=1\n");
+}
+
+TEST_F(ProgramSettingsTest, SaveLeavesKeysItMayNotWrite) {
+    const std::string before = "[MAIN]\nLameExe=/stored/lame\nLeft=33\nLangFile=/stored.ini\n"
+                               "bSaveErrorLog=0\n[OTHER]\nx=1\n";
+    folder.write("s.ini", before);
+    ProgramSettings s;
+    s.LameExe = "/missing/lame";
+    s.LangFile = "/missing.ini";
+    s.Maximized = true;
+    s.Left = 99;
+    IniFile ini(folder.file("s.ini"));
+    s.save(ini);
+    EXPECT_EQ(ini.readString("MAIN", "LameExe", ""), "/stored/lame");
+    EXPECT_EQ(ini.readString("MAIN", "LangFile", ""), "/stored.ini");
+    EXPECT_EQ(ini.readInteger("MAIN", "Left", 0), 33);
+    EXPECT_TRUE(ini.readBool("MAIN", "Maximized", false));
+    EXPECT_FALSE(ini.readBool("MAIN", "bSaveErrorLog", true));
+    EXPECT_EQ(ini.readString("OTHER", "x", ""), "1");
+}
+
+TEST_F(ProgramSettingsTest, SaveRoundTrips) {
+    ProgramSettings s;
+    s.ExpertMode = true;
+    s.Width = 800;
+    s.Height = 700;
+    s.Left = 100;
+    s.Top = 50;
+    s.rbOutIn = false;
+    s.rbUseBelow = true;
+    s.OutDir = "/music out";
+    s.chDeleteInput = s.chOverwrite = s.chClose = true;
+    s.chRemoveFromList = false;
+    s.TAG_AutoNumbering = false;
+    s.ProgressInNewWindow = false;
+    IniFile ini(folder.file("r.ini"));
+    s.save(ini);
+    const ProgramSettings r = ProgramSettings::load(ini, ProgramSettings{}, environment);
+    EXPECT_TRUE(r.ExpertMode);
+    EXPECT_EQ(r.Width, 800);
+    EXPECT_EQ(r.Height, 700);
+    EXPECT_EQ(r.Left, 100);
+    EXPECT_EQ(r.Top, 50);
+    EXPECT_FALSE(r.rbOutIn);
+    EXPECT_TRUE(r.rbUseBelow);
+    EXPECT_EQ(r.OutDir, "/music out");
+    EXPECT_TRUE(r.chDeleteInput && r.chOverwrite && r.chClose);
+    EXPECT_FALSE(r.chRemoveFromList);
+    EXPECT_FALSE(r.TAG_AutoNumbering);
+    EXPECT_FALSE(r.ProgressInNewWindow);
+}
+
+TEST_F(ProgramSettingsTest, UnwritableFileRaisesUnableToWrite) {
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root writes everywhere";
+    ::mkdir(folder.file("ro").c_str(), 0555);
+    IniFile ini(folder.file("ro/s.ini"));
+    try {
+        ProgramSettings().save(ini);
+        FAIL() << "no error";
+    } catch (const IniWriteError& error) {
+        EXPECT_EQ(std::string(error.what()), "Unable to write to " + folder.file("ro/s.ini"));
+    }
+    ::chmod(folder.file("ro").c_str(), 0755);
+}
+
+TEST_F(ProgramSettingsTest, RestoreDefaultsLeavesModeGeometryFolderAndLanguage) {
+    ProgramSettings s;
+    s.ExpertMode = true;
+    s.Width = 999;
+    s.OutDir = "/keep";
+    s.LangFile = "/keep.ini";
+    s.rbOutIn = false;
+    s.rbUseBelow = true;
+    s.chDeleteInput = s.chOverwrite = s.chClose = true;
+    s.chRemoveFromList = s.TAG_Save = s.ProgressInNewWindow = false;
+    s.LameExe = "/opt/lame";
+    s.bSaveErrorLog = false;
+    s.restoreDefaults();
+    EXPECT_TRUE(s.rbOutIn);
+    EXPECT_FALSE(s.rbUseBelow);
+    EXPECT_FALSE(s.chDeleteInput || s.chOverwrite || s.chClose);
+    EXPECT_TRUE(s.chRemoveFromList && s.TAG_Save && s.ProgressInNewWindow);
+    EXPECT_EQ(s.LameExe, "lame");
+    EXPECT_TRUE(s.ExpertMode);
+    EXPECT_EQ(s.Width, 999);
+    EXPECT_EQ(s.OutDir, "/keep");
+    EXPECT_EQ(s.LangFile, "/keep.ini");
+    EXPECT_FALSE(s.bSaveErrorLog);
+}
+
+} // namespace
