@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
@@ -21,10 +22,19 @@ namespace {
 // Every object below root by lower-cased object name.
 using ObjectIndex = std::multimap<QString, QObject*>;
 
+// Whether the object belongs to a dialog of its own below root (a window the main window
+// owns, a file dialog), whose controls that window's captions do not reach.
+bool insideChildDialog(const QObject* object, const QWidget* root) {
+    for (const QObject* owner = object->parent(); owner && owner != root; owner = owner->parent())
+        if (qobject_cast<const QDialog*>(owner))
+            return true;
+    return qobject_cast<const QDialog*>(object) != nullptr;
+}
+
 ObjectIndex indexOf(QWidget* root) {
     ObjectIndex index;
     for (QObject* object : root->findChildren<QObject*>())
-        if (!object->objectName().isEmpty())
+        if (!object->objectName().isEmpty() && !insideChildDialog(object, root))
             index.emplace(object->objectName().toLower(), object);
     return index;
 }
