@@ -173,6 +173,14 @@ std::vector<std::string> cutOffCaptions(QWidget* root) {
         } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
             if (!button->text().isEmpty() && button->sizeHint().width() > button->width())
                 cut.push_back(describe(button, button->text(), button->sizeHint().width()));
+        } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
+            // Any item, shown, plus the room of the drop-down arrow.
+            for (int item = 0; item < combo->count() && !combo->isEditable(); ++item) {
+                const QString text = combo->itemText(item);
+                const int needed = combo->fontMetrics().horizontalAdvance(text) + 28;
+                if (needed > combo->width())
+                    cut.push_back(describe(combo, text, needed));
+            }
         } else if (auto* bar = qobject_cast<QTabBar*>(widget)) {
             if (bar->sizeHint().width() > bar->width())
                 cut.push_back(describe(bar, bar->tabText(0) + "...", bar->sizeHint().width()));

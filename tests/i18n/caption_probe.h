@@ -35,8 +35,8 @@ QString expectedText(const CaptionTarget& target, const std::string& stored);
 std::vector<std::string> wrongCaptions(QWidget* root, CaptionWindow window, bool expectMarkers);
 
 // Every visible caption below root that does not fit its control (a label, button, check
-// box, radio button or group box narrower than its text, or tabs that do not all fit
-// their bar), described for a failure message.
+// box, radio button, group box or the shown item of a drop-down list narrower than its
+// text, or tabs that do not all fit their bar), described for a failure message.
 std::vector<std::string> cutOffCaptions(QWidget* root);
 
 } // namespace caption_probe
