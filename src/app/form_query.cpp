@@ -2,7 +2,7 @@
 
 #include "app/batch_conversion.h"
 #include "app/params_rec.h"
-#include "i18n/lang_ini.h"
+#include "i18n/caption_applier.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -82,10 +82,7 @@ TFormQuery* TFormQuery::instance() {
 }
 
 void TFormQuery::LoadStrings() {
-    btnYes->setText(QString::fromStdString(GetLangStr("MAIN", "btnYes", "&Yes")));
-    btnNo->setText(QString::fromStdString(GetLangStr("MAIN", "btnNo", "&No")));
-    btnYesToAll->setText(QString::fromStdString(GetLangStr("MAIN", "btnYesToAll", "Yes to &All")));
-    btnNoToAll->setText(QString::fromStdString(GetLangStr("MAIN", "btnNoToAll", "N&o to All")));
+    CaptionApplier::apply(this, CaptionWindow::Query);
 }
 
 int TFormQuery::ask(const std::string& message) {

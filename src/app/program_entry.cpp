@@ -83,19 +83,20 @@ int ProgramEntry::handOff() {
 int ProgramEntry::runWindows(bool serveHandOffs) {
     BrevlinApplication application(m_argc, m_argv);
     const IniFile programSettings(m_paths.settingsFile());
-    const std::string lamePath =
-        programSettings.readString("MAIN", "LameExe", m_paths.defaultLamePath());
-    LameSettingsModel lameSettings;
+    // The main window loads the program settings and the LAME settings of the last run;
+    // the command line comes after them, so "-PF" overrides the last run's settings.
     TFormMain formMain;
+    LameSettingsModel& lameSettings = formMain.lameSettings();
     ParseProgramParams(m_paths.presetsFolder(), lameSettings,
                        [&formMain](const std::string& name) { formMain.receiveHandOff(name); });
     TFormProgress formProgress(&formMain);
-    formProgress.setLamePathSource([lamePath] { return lamePath; });
+    formProgress.setLamePathSource([&formMain] { return formMain.lamePath(); });
     TFormErrors formErrors(&formMain);
     formErrors.errorLog().bSaveErrorLog = programSettings.readBool("MAIN", "bSaveErrorLog", true);
     application.setErrorWindow(&formErrors);
     TBatchEncode batchEncode(formMain, formProgress, formErrors, [&] {
-        return BatchSources::fromSettings(lameSettings, lamePath, m_paths.presetsFolder());
+        return BatchSources::fromSettings(lameSettings, formMain.lamePath(),
+                                          m_paths.presetsFolder());
     });
     // The query dialog is created last: in a batch run its creation starts the batch
     // conversion, which ends the process with the encoder's exit code.

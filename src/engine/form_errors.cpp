@@ -3,7 +3,7 @@
 #include "controls/button_ex.h"
 #include "controls/button_styles.h"
 #include "engine/log_memo.h"
-#include "i18n/lang_ini.h"
+#include "i18n/caption_applier.h"
 #include "util/program_paths.h"
 
 #include <QAction>
@@ -78,14 +78,9 @@ TFormErrors::TFormErrors(const ProgramPaths& paths, QWidget* parent)
 }
 
 void TFormErrors::LoadStrings() {
-    setWindowTitle(QString::fromStdString(GetLangStr("MAIN", "Errors", "Errors")));
-    actEsc->setText(QString::fromStdString(GetLangStr("MAIN", "Close", "Close")));
-    actClearErrors->setText(QString::fromStdString(GetLangStr("MAIN", "Clear", "Clear")));
+    CaptionApplier::apply(this, CaptionWindow::Errors);
     btnAbort->setText(actEsc->text());
     btnClear->setText(actClearErrors->text());
-    btnTerminate->setText(
-        QString::fromStdString(GetLangStr("MAIN", "Terminate", "Terminate application")));
-    btnSave->setText(QString::fromStdString(GetLangStr("MAIN", "SaveErrorLog", "Save...")));
     m_log.LoadStrings();
 }
 

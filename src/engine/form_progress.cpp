@@ -7,6 +7,7 @@
 #include "engine/progress_rules.h"
 #include "engine/run_state.h"
 #include "engine/terminate_app.h"
+#include "i18n/caption_applier.h"
 #include "i18n/lang_ini.h"
 #include "util/program_paths.h"
 
@@ -115,16 +116,10 @@ void TFormProgress::setSelectedCountSource(std::function<int()> source) {
 }
 
 void TFormProgress::LoadStrings() {
-    actAbort->setText(QString::fromStdString(GetLangStr("MAIN", "Abort", "Abort")));
-    actAbortA->setText(QString::fromStdString(
-        GetLangStr("MAIN", "AbortAfterCurrent", "Abort after current file")));
-    const QString fileText = QString::fromStdString(GetLangStr("MAIN", "lblFile", "File :"));
-    const QString totalText = QString::fromStdString(GetLangStr("MAIN", "lblTotal", "Total :"));
-    lblFile->setText(fileText);
-    lblTotal->setText(totalText);
+    CaptionApplier::apply(this, CaptionWindow::Progress);
     if (m_mainPanel) {
-        m_mainPanel->lblFile->setText(fileText);
-        m_mainPanel->lblTotal->setText(totalText);
+        m_mainPanel->lblFile->setText(lblFile->text());
+        m_mainPanel->lblTotal->setText(lblTotal->text());
     }
     setWindowTitle("Progress");
     me->clear();
@@ -132,9 +127,10 @@ void TFormProgress::LoadStrings() {
 }
 
 void TFormProgress::fitAbortAButtons() {
-    for (TButtonEx* button : {btnAbortA, m_mainPanel ? m_mainPanel->btnAbortA : nullptr})
-        if (button)
-            button->setFixedWidth(button->fontMetrics().horizontalAdvance(actAbortA->text()) + 20);
+    CaptionApplier::fitAbortAfterCurrent(btnAbortA, btnAbort, actAbortA->text());
+    if (m_mainPanel)
+        CaptionApplier::fitAbortAfterCurrent(m_mainPanel->btnAbortA, m_mainPanel->btnAbort,
+                                             actAbortA->text());
 }
 
 void TFormProgress::BeginEncoding() {

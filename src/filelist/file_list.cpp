@@ -223,6 +223,16 @@ QVariant FileList::headerData(int section, Qt::Orientation orientation, int role
     return toQString(m_captions[static_cast<std::size_t>(section)]);
 }
 
+bool FileList::setHeaderData(int section, Qt::Orientation orientation, const QVariant& value,
+                             int role) {
+    if (orientation != Qt::Horizontal || (role != Qt::EditRole && role != Qt::DisplayRole) ||
+        section < 0 || section >= ColumnCount)
+        return false;
+    m_captions[static_cast<std::size_t>(section)] = value.toString().toStdString();
+    emit headerDataChanged(Qt::Horizontal, section, section);
+    return true;
+}
+
 Qt::ItemFlags FileList::flags(const QModelIndex& index) const {
     if (!index.isValid())
         return Qt::ItemIsDropEnabled;

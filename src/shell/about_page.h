@@ -1,5 +1,7 @@
 #pragma once
 
+#include "util/product_info.h"
+
 #include <QWidget>
 
 #include <string>
@@ -15,7 +17,7 @@ class AboutPage : public QWidget {
     Q_OBJECT
 public:
     static constexpr const char* MakerHomePage = "https://github.com/brevlin";
-    static constexpr const char* ProgramHomePage = "https://github.com/brevlin/brevlin";
+    static constexpr const char* ProgramHomePage = ProductInfo::HomePage;
     static constexpr const char* Id3libHomePage = "https://id3lib.sourceforge.net";
 
     explicit AboutPage(QWidget* parent = nullptr);

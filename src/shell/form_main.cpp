@@ -2,6 +2,7 @@
 
 #include "shell/named.h"
 
+#include "app/form_query.h"
 #include "controls/page_control_ex.h"
 #include "controls/tray_icon.h"
 #include "engine/bat_script.h"
@@ -10,10 +11,15 @@
 #include "engine/form_progress.h"
 #include "engine/progress_panel.h"
 #include "engine/run_state.h"
+#include "filelist/file_dialog_filters.h"
 #include "filelist/file_intake.h"
 #include "filelist/file_list.h"
+#include "filelist/file_list_dialogs.h"
 #include "filelist/file_list_view.h"
+#include "i18n/caption_applier.h"
 #include "i18n/lang_ini.h"
+#include "i18n/language_choice.h"
+#include "i18n/language_menu.h"
 #include "settings/command_line_view.h"
 #include "settings/expert_advanced_page.h"
 #include "settings/expert_basic_page.h"
@@ -107,6 +113,9 @@ void TFormMain::FormCreate() {
     m_dialogs = m_ownDialogs.get();
     m_actions = new MainActions(this);
     m_actions->buildMenuBar(menuBar());
+    m_languages =
+        new LanguageMenu(menuBar()->findChild<QMenu*>("mnuLang"), m_paths.langFolder(), this);
+    m_languages->setReloadCaptions([this] { reloadCaptions(); });
     buildPages();
     buildBars();
     ti = new TTrayIcon(this);
@@ -141,6 +150,8 @@ void TFormMain::FormCreate() {
     connectCommands();
     InitActions();
     LoadInfoFromIni();
+    InitLang();
+    LoadStrings();
     pnMenu->btnAddFiles->setText({});
     pnMenu->btnRemoveSelected->setText({});
     if (ProgramSettings::isExistingFile(m_lamePath))
@@ -279,7 +290,9 @@ void TFormMain::connectCommands() {
 
 ProgramSettings TFormMain::currentProgramSettings() const {
     ProgramSettings s = m_settings;
-    s.LangFile = m_langFile;
+    // The checked language's file, or the stored value when there is none to write.
+    const std::string checked = LanguageChoice::langFileToSave(GetCurrentLangItem());
+    s.LangFile = checked.empty() ? m_langFile : checked;
     s.ExpertMode = isExpertMode();
     s.Maximized = isMaximized();
     s.Left = x();
@@ -308,6 +321,10 @@ void TFormMain::LoadInfoFromIni() {
                                                    screen.width(), screen.height()};
     const IniFile ini(m_paths.settingsFile());
     applyProgramSettings(ProgramSettings::load(ini, currentProgramSettings(), environment));
+    if (!m_langFile.empty()) {
+        LangIni::close();
+        LangIni::open(m_langFile);
+    }
     // The last run's LAME settings carry their own mode, which wins.
     if (ProgramSettings::isExistingFile(m_paths.lastSettingsFile()))
         m_lameSettings.LoadLameSettings(m_paths.lastSettingsFile());
@@ -744,4 +761,46 @@ void TFormMain::edLameExeChange() {
 void TFormMain::receiveHandOff(const std::string& fileName) {
     m_handedOffFiles.push_back(fileName);
     m_intake->receiveCopyData(fileName.data(), fileName.size());
+}
+
+// ---- languages ----
+
+void TFormMain::LoadStrings() {
+    if (!LangIni::isOpen())
+        return;
+    CaptionApplier::apply(this, CaptionWindow::Main);
+    InitFilters();
+}
+
+void TFormMain::PrepareLangIniList() {
+    m_languages->PrepareLangIniList();
+}
+
+void TFormMain::InitLang() {
+    const bool firstRun = !IniFile(m_paths.settingsFile()).exists();
+    m_languages->InitLang(firstRun, QLocale::system().language(),
+                          [this] { actSetSimpleModeExecute(); });
+}
+
+void TFormMain::LangMenuClick(QObject* sender) {
+    m_languages->LangMenuClick(sender);
+}
+
+const TIniListItem* TFormMain::GetCurrentLangItem() const {
+    return m_languages->GetCurrentLangItem();
+}
+
+void TFormMain::InitFilters() {
+    m_fileCommands->listDialogs().setFilters(
+        FileDialogFilters::InitFilters(IniFile(LangIni::path())));
+}
+
+void TFormMain::reloadCaptions() {
+    LoadStrings();
+    if (m_progressWindow)
+        m_progressWindow->LoadStrings();
+    if (m_errorsWindow)
+        m_errorsWindow->LoadStrings();
+    if (TFormQuery* query = TFormQuery::instance())
+        query->LoadStrings();
 }

@@ -27,6 +27,7 @@ class FileIntake;
 class FileList;
 class FileListView;
 class InOutPage;
+class LanguageMenu;
 class MainActions;
 class MainDialogs;
 class MainFileCommands;
@@ -39,6 +40,7 @@ class TProgressPanel;
 class TTrayIcon;
 class TagPage;
 struct ScriptInput;
+struct TIniListItem;
 class QCheckBox;
 class QLabel;
 class QPushButton;
@@ -71,6 +73,15 @@ public:
 
     void LoadInfoFromIni();
     void SaveInfoToIni();
+    // Captions of the current language; nothing happens while no language file is open.
+    void LoadStrings();
+    void PrepareLangIniList();
+    // Chooses the language at start: the first run follows the user's locale.
+    void InitLang();
+    void LangMenuClick(QObject* sender);
+    const TIniListItem* GetCurrentLangItem() const;
+    // The file dialogs' filters from the current language file.
+    void InitFilters();
     void InitActions();
     void AppHelp();
     void FormResize();
@@ -168,6 +179,8 @@ private:
     void actSetExpertModeExecute();
     void actSetSimpleModeExecute();
     void actSwitchModeExecute();
+    // After a language switch: main window, progress window, error log, query dialog.
+    void reloadCaptions();
     void showModePage(QWidget* shown, QWidget* hidden, QAction* otherModeCommand);
     void actShowHideToolBarExecute();
     void actMinimizeToTrayExecute();
@@ -202,6 +215,7 @@ private:
     MainFileCommands* m_fileCommands = nullptr;
     DesktopIntegration m_desktop;
     DesktopIntegrationActions* m_desktopActions = nullptr;
+    LanguageMenu* m_languages = nullptr;
     TFormProgress* m_progressWindow = nullptr;
     TFormErrors* m_errorsWindow = nullptr;
     OverwriteAnswerer* m_answerer = nullptr;

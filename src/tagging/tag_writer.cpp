@@ -1,6 +1,7 @@
 #include "tagging/tag_writer.h"
 
 #include "util/case_insensitive.h"
+#include "util/product_info.h"
 #include "util/trim_blanks.h"
 
 #include <QString>
@@ -103,7 +104,8 @@ bool isWritableFile(const std::string& path) {
 } // namespace
 
 const std::string& TagWriter::EncodedByText() {
-    static const std::string text = "Brevlin 1.8 (https://brevlin.org)";
+    static const std::string text =
+        std::string(ProductInfo::Title) + " (" + ProductInfo::HomePage + ")";
     return text;
 }
 

@@ -65,6 +65,25 @@ TEST_F(BatchProgramTest, FailureEndsWithTheEncodersCodeAndIsLogged) {
     EXPECT_NE(log.find("does not exists!"), std::string::npos);
 }
 
+// Without "-PF" a batch run leaves the window's settings out; "-PF" loads the named file
+// over the settings of the last run and encodes with it.
+TEST_F(BatchProgramTest, UsesTheWindowSettingsOnlyWhenAFileIsNamed) {
+    writeSineWav(m_folder.file("song.wav"), 0.2);
+    m_folder.write("brevlin.ini", std::string("[MAIN]\nLameExe=") + FAKE_ENCODER_PATH + "\n");
+    std::filesystem::create_directories(m_folder.file("presets"));
+    m_folder.write("presets/__Last.ini", "[GENERAL]\nMode=Expert\n");
+    m_folder.write("presets/insane.ini", "[GENERAL]\nMode=Expert\n[EXPERT_BASIC]\nPreset=3\n");
+    const std::string log = m_folder.file("arguments.log");
+    qputenv("FAKE_ENCODER_LOG", QByteArray::fromStdString(log));
+
+    EXPECT_EQ(brevlin({"-b", "-O", "song.wav"}), 0);
+    EXPECT_EQ(TempFolder::read(log), "--nohist\nsong.wav\nsong.mp3\n--end--\n");
+    EXPECT_EQ(brevlin({"-b", "-O", "-PF", "insane", "song.wav"}), 0);
+    qunsetenv("FAKE_ENCODER_LOG");
+    EXPECT_NE(TempFolder::read(log).find("--preset\ninsane\n"), std::string::npos)
+        << TempFolder::read(log);
+}
+
 TEST_F(BatchProgramTest, EncoderThatCannotStartEndsWithStatusOne) {
     writeSineWav(m_folder.file("song.wav"), 0.2);
     m_folder.write("brevlin.ini", "[MAIN]\nLameExe=" + m_folder.file("no-lame") + "\n");

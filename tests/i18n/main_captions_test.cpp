@@ -1,0 +1,225 @@
+#include "app/form_query.h"
+#include "engine/form_errors.h"
+#include "engine/form_progress.h"
+#include "engine/run_state.h"
+#include "i18n/caption_applier.h"
+#include "i18n/caption_table.h"
+#include "i18n/lang_ini.h"
+#include "shell/form_main.h"
+#include "shell/main_actions.h"
+#include "util/ini_file.h"
+#include "util/program_paths.h"
+
+#include "caption_probe.h"
+#include "temp_folder.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTabWidget>
+#include <filesystem>
+#include <gtest/gtest.h>
+
+namespace {
+
+using caption_probe::wrongCaptions;
+
+const std::string LangSource = BREVLIN_LANG_SOURCE_DIR;
+const std::string RenderFolder = BREVLIN_RENDER_DIR;
+
+std::string joined(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines)
+        text += line + "\n";
+    return text;
+}
+
+// The four windows of a program installed in a temporary folder, with the shipped
+// languages and two test languages in its lang folder: "Marker" gives every key of the
+// caption table its own marker, "Bare" holds no caption key at all.
+class MainCaptionsTest : public ::testing::Test {
+protected:
+    void SetUp() override { start("[MAIN]\nMode=S\n"); }
+    void TearDown() override { LangIni::close(); }
+
+    // Creates the four windows as the program does, with the given settings file; a
+    // settings file keeps the user's locale from choosing the language (no first run).
+    void start(const std::string& settings) {
+        m_query.reset();
+        m_main.reset();
+        LangIni::close();
+        std::filesystem::create_directories(m_folder.file("lang"));
+        for (const char* file : {"English.ini", "German.ini", "French.ini"})
+            std::filesystem::copy_file(LangSource + "/" + file, m_folder.file("lang/") + file,
+                                       std::filesystem::copy_options::overwrite_existing);
+        m_folder.write("lang/Marker.ini", caption_probe::markerLanguageFile());
+        m_folder.write("lang/Bare.ini", "[INFO]\nLangName=Bare\n");
+        m_folder.write("brevlin.ini", settings);
+        m_main = std::make_unique<TFormMain>(m_paths);
+        m_main->setCompanionWindows(&m_progress, &m_errors);
+        m_query = std::make_unique<TFormQuery>(m_main.get());
+    }
+
+    void choose(const QString& language) {
+        for (QAction* entry : languageMenu()->actions())
+            if (entry->text() == language)
+                return entry->trigger();
+        FAIL() << "no language " << language.toStdString();
+    }
+    QMenu* languageMenu() const { return m_main->menuBar()->findChild<QMenu*>("mnuLang"); }
+    QStringList checkedLanguages() const {
+        QStringList checked;
+        for (QAction* entry : languageMenu()->actions())
+            if (entry->isChecked())
+                checked << entry->text();
+        return checked;
+    }
+    std::vector<std::string> wrongInAllWindows(bool markers) {
+        std::vector<std::string> wrong = wrongCaptions(m_main.get(), CaptionWindow::Main, markers);
+        for (const auto& [form, window] :
+             {std::pair<QWidget*, CaptionWindow>{&m_progress, CaptionWindow::Progress},
+              {&m_errors, CaptionWindow::Errors},
+              {m_query.get(), CaptionWindow::Query}}) {
+            const auto more = wrongCaptions(form, window, markers);
+            wrong.insert(wrong.end(), more.begin(), more.end());
+        }
+        return wrong;
+    }
+    QFileDialog* dialog(const char* name) const { return m_main->findChild<QFileDialog*>(name); }
+    std::string savedLangFile() const {
+        return IniFile(m_paths.settingsFile()).readString("MAIN", "LangFile", "");
+    }
+
+    TempFolder m_folder;
+    ProgramPaths m_paths{m_folder.file("brevlin"), m_folder.file("cfg")};
+    TFormProgress m_progress{RunState::instance(), m_folder.file("last_operation.txt")};
+    TFormErrors m_errors{m_paths};
+    std::unique_ptr<TFormMain> m_main;
+    std::unique_ptr<TFormQuery> m_query;
+};
+
+TEST_F(MainCaptionsTest, EveryKeyArrivesInEveryWindowAndTheDefaultsReturn) {
+    EXPECT_EQ(joined(CaptionApplier::missingTargets(m_main.get(), CaptionWindow::Main)), "");
+    EXPECT_EQ(checkedLanguages(), QStringList());
+
+    choose("Marker");
+    EXPECT_EQ(checkedLanguages(), QStringList{"Marker"});
+    EXPECT_EQ(joined(wrongInAllWindows(true)), "");
+    // The mode switch takes the other mode's caption in both modes.
+    m_main->actions()->actSwitchMode->trigger();
+    EXPECT_EQ(joined(wrongCaptions(m_main.get(), CaptionWindow::Main, true)), "");
+    m_main->actions()->actSwitchMode->trigger();
+    EXPECT_TRUE(dialog("dlgOpen")->nameFilters().join(";").contains("<MAIN.OpenDialogFilter0>"));
+    EXPECT_EQ(dialog("dlgSaveFL")->defaultSuffix(), "<MAIN.FLExt>");
+
+    // A language without the keys shows the built-in texts, not the markers.
+    choose("Bare");
+    EXPECT_EQ(joined(wrongInAllWindows(false)), "");
+    EXPECT_EQ(dialog("dlgOpen")->nameFilters(),
+              QStringList{"All supported files (WAV, MP3, MP2, MP1, ...) "
+                          "(*.wav *.pcm *.aif *.aiff *.raw *.mp3 *.mp2 *.mp1)"});
+    EXPECT_EQ(dialog("dlgSaveFL")->defaultSuffix(), "lst");
+}
+
+TEST_F(MainCaptionsTest, WithoutALanguageFileTheMainWindowKeepsItsDesignTexts) {
+    EXPECT_FALSE(LangIni::isOpen());
+    EXPECT_EQ(m_main->actions()->actSetAssoc->text(), "actSetAssoc");
+    EXPECT_EQ(m_main->findChild<QLabel*>("lblAdminWarning")->text(), "lblAdminWarning");
+    // The other windows use the built-in texts.
+    EXPECT_EQ(m_errors.windowTitle(), "Errors");
+}
+
+TEST_F(MainCaptionsTest, CombosKeepTheirItemAcrossASwitch) {
+    auto* presets = m_main->findChild<QComboBox*>("cbPresets");
+    presets->setCurrentIndex(1);
+    choose("Deutsch");
+    EXPECT_EQ(presets->currentIndex(), 1);
+    EXPECT_EQ(presets->currentText(), "Standard (~192 kbps)");
+    auto* priority = m_main->findChild<QComboBox*>("cbPriority");
+    priority->setCurrentIndex(3);
+    choose("Français");
+    EXPECT_EQ(presets->currentIndex(), 1);
+    EXPECT_EQ(priority->currentIndex(), 3);
+    EXPECT_EQ(priority->currentText(), "3 - Haute");
+    EXPECT_EQ(m_main->findChild<QLabel*>("lblCommandLine")->text(), " Ligne de commande :");
+}
+
+TEST_F(MainCaptionsTest, OpenDialogFilterNumberingMayHaveGaps) {
+    m_folder.write("lang/Gaps.ini", "[INFO]\nLangName=Gaps\n[MAIN]\n"
+                                    "OpenDialogFilter20=Last|*.mp1\n"
+                                    "OpenDialogFilter0=First|*.wav\n"
+                                    "OpenDialogFilter7=Middle|*.mp3;*.mp2\n");
+    m_main->PrepareLangIniList();
+    choose("Gaps");
+    EXPECT_EQ(dialog("dlgOpen")->nameFilters(),
+              (QStringList{"First (*.wav)", "Middle (*.mp3 *.mp2)", "Last (*.mp1)"}));
+}
+
+TEST_F(MainCaptionsTest, StartsInTheSavedLanguageAndKeepsItWhenTheChosenFileIsGone) {
+    const std::string german = m_folder.file("lang/German.ini");
+    start("[MAIN]\nMode=S\nLangFile=" + german + "\n");
+    EXPECT_EQ(checkedLanguages(), QStringList{"Deutsch"});
+    EXPECT_EQ(m_main->actions()->actExit->text(), "Beenden");
+    EXPECT_EQ(m_progress.actAbort->text(), "Abbrechen");
+
+    choose("Français");
+    EXPECT_EQ(m_main->actions()->actExit->text(), "Quitter");
+    m_main->SaveInfoToIni();
+    EXPECT_EQ(savedLangFile(), m_folder.file("lang/French.ini"));
+
+    // A chosen language whose file is gone at close leaves the stored value alone.
+    start("[MAIN]\nMode=S\nLangFile=" + german + "\n");
+    choose("Français");
+    std::filesystem::remove(m_folder.file("lang/French.ini"));
+    m_main->SaveInfoToIni();
+    EXPECT_EQ(savedLangFile(), german);
+}
+
+TEST_F(MainCaptionsTest, OutsideLanguageFileChecksTheListedNamesakeAndSavesThatFile) {
+    const std::string outside =
+        m_folder.write("Mine.ini", "[INFO]\nLangName=DEUTSCH\n[MAIN]\nactExit=Schluss\n");
+    start("[MAIN]\nMode=S\nLangFile=" + outside + "\n");
+    EXPECT_EQ(m_main->actions()->actExit->text(), "Schluss");
+    EXPECT_EQ(checkedLanguages(), QStringList{"Deutsch"});
+    m_main->SaveInfoToIni();
+    EXPECT_EQ(savedLangFile(), m_folder.file("lang/German.ini"));
+}
+
+// Renders every page of the main window in each shipped language to
+// "<render folder>/main-<language>-<page>.png" and checks that every caption fits.
+TEST_F(MainCaptionsTest, ShippedLanguagesFitEveryPage) {
+    m_main->resize(617, 675);
+    m_main->show();
+    auto* pc = m_main->findChild<QTabWidget*>("pc");
+    auto* pcLame = m_main->findChild<QTabWidget*>("pcLame");
+    std::filesystem::create_directories(RenderFolder);
+    for (const QString language : {"English", "Deutsch", "Français"}) {
+        choose(language);
+        std::vector<std::pair<std::string, QWidget*>> pages;
+        for (int i = 0; i < pc->count(); ++i)
+            pages.emplace_back(pc->widget(i)->objectName().toStdString(), pc->widget(i));
+        for (const auto& [name, page] : pages) {
+            const bool expert = name == "tsExpert";
+            if (name == "tsSimple" || expert) {
+                if (CaptionApplier::expertModeShown(m_main.get()) != expert)
+                    m_main->actions()->actSwitchMode->trigger();
+            }
+            for (int sub = 0; sub < (expert ? pcLame->count() : 1); ++sub) {
+                pc->setCurrentWidget(page);
+                if (expert)
+                    pcLame->setCurrentIndex(sub);
+                QApplication::processEvents();
+                const std::string shot = "main-" + language.toStdString() + "-" + name +
+                                         (expert ? "-" + std::to_string(sub) : "");
+                m_main->grab().save(QString::fromStdString(RenderFolder + "/" + shot + ".png"));
+                EXPECT_EQ(joined(caption_probe::cutOffCaptions(m_main.get())), "") << shot;
+            }
+        }
+    }
+}
+
+} // namespace
