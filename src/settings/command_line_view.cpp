@@ -16,6 +16,8 @@ constexpr int VisibleLines = 4;
 
 CommandLineView::CommandLineView(QWidget* parent) : QWidget(parent) {
     setObjectName("pnCL");
+    // The view keeps its own height; the settings pages above it take the rest.
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     lblCommandLine = label(this, "lblCommandLine", " Command line :");
     rbCLEncoding = radio(this, "rbCLEncoding", "Encoding params");
     rbCLDecoding = radio(this, "rbCLDecoding", "Decoding params");
