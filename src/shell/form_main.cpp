@@ -190,8 +190,7 @@ void TFormMain::buildPages() {
     tsLameAdvanced->layout()->addWidget(m_advancedPage);
     m_commandLine = new CommandLineView(tsExpert);
     pnCL = m_commandLine;
-    // The settings take the height the command line does not need.
-    static_cast<QVBoxLayout*>(tsExpert->layout())->addWidget(pcLame, 1);
+    tsExpert->layout()->addWidget(pcLame);
     tsExpert->layout()->addWidget(pnCL);
     tsSimple = page("tsSimple", pc);
     m_simplePage = new SimplePage(tsSimple);
