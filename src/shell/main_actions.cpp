@@ -59,8 +59,8 @@ MainActions::MainActions(QWidget* window) : QObject(window), m_window(window) {
     actRemoveSelected =
         make("actRemoveSelected", "Remove selected files from list", {}, Qt::CTRL | Qt::Key_Delete);
     actShowHideErrors = make("actShowHideErrors", "Show/Hide Error Log", {}, Qt::Key_F12);
-    actSetAssoc = make("actSetAssoc", "actSetAssoc", {}, {});
-    actUnAssoc = make("actUnAssoc", "actUnAssoc", {}, {});
+    actSetAssoc = make("actSetAssoc", "Add \"Open with ...\" to context menu", {}, {});
+    actUnAssoc = make("actUnAssoc", "Remove \"Open with ...\" from context menu", {}, {});
     actDeleteRegKeys =
         make("actDeleteRegKeys", "Delete all registry keys created by program and exit", {}, {});
     actDefaultSettings = make("actDefaultSettings", "Brevlin default settings...", {}, {});

@@ -42,7 +42,11 @@ OptionsPage::OptionsPage(MainActions& actions, QWidget* parent)
     gbSupportedFiles = named(new QGroupBox("Supported files", this), "gbSupportedFiles");
     btnSetAssoc = actionButton(actions.actSetAssoc, "btnSetAssoc", gbSupportedFiles);
     btnUnAssoc = actionButton(actions.actUnAssoc, "btnUnAssoc", gbSupportedFiles);
-    lblAdminWarning = named(new QLabel("lblAdminWarning", gbSupportedFiles), "lblAdminWarning");
+    // Readable texts even without a language file (not the bare control names).
+    lblAdminWarning =
+        named(new QLabel("To perform these operations, you must have administrator privileges",
+                         gbSupportedFiles),
+              "lblAdminWarning");
     lblAdminWarning->setStyleSheet("color: red;");
     lblAdminWarning->setWordWrap(true);
     auto* supported = new QVBoxLayout(gbSupportedFiles);

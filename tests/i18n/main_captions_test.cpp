@@ -125,10 +125,12 @@ TEST_F(MainCaptionsTest, EveryKeyArrivesInEveryWindowAndTheDefaultsReturn) {
     EXPECT_EQ(dialog("dlgSaveFL")->defaultSuffix(), "lst");
 }
 
-TEST_F(MainCaptionsTest, WithoutALanguageFileTheMainWindowKeepsItsDesignTexts) {
+TEST_F(MainCaptionsTest, WithoutALanguageFileTheMainWindowKeepsReadableDesignTexts) {
     EXPECT_FALSE(LangIni::isOpen());
-    EXPECT_EQ(m_main->actions()->actSetAssoc->text(), "actSetAssoc");
-    EXPECT_EQ(m_main->findChild<QLabel*>("lblAdminWarning")->text(), "lblAdminWarning");
+    EXPECT_EQ(m_main->actions()->actSetAssoc->text(), "Add \"Open with ...\" to context menu");
+    EXPECT_EQ(m_main->actions()->actUnAssoc->text(), "Remove \"Open with ...\" from context menu");
+    EXPECT_EQ(m_main->findChild<QLabel*>("lblAdminWarning")->text(),
+              "To perform these operations, you must have administrator privileges");
     // The other windows use the built-in texts.
     EXPECT_EQ(m_errors.windowTitle(), "Errors");
 }
