@@ -271,7 +271,6 @@ void TFormMain::connectCommands() {
     connect(lvFiles, &FileListView::popupRequested, a.popLvFiles,
             [this](const QPoint& at) { m_actions->popLvFiles->popup(at); });
     connect(m_fileList, &FileList::actionsChanged, this, &TFormMain::InitActions);
-    connect(m_intake, &FileIntake::pendingFilesAdded, this, [this] { m_handedOffFiles.clear(); });
     connect(ti, &TTrayIcon::OnClick, this, &TFormMain::tiClick);
     m_fileCommands =
         new MainFileCommands({this, *m_fileList, *m_intake, *m_actions, qs(m_paths.programFolder()),
@@ -759,7 +758,6 @@ void TFormMain::edLameExeChange() {
 }
 
 void TFormMain::receiveHandOff(const std::string& fileName) {
-    m_handedOffFiles.push_back(fileName);
     m_intake->receiveCopyData(fileName.data(), fileName.size());
 }
 

@@ -89,8 +89,6 @@ public:
     bool isExpertMode() const;
     // The language file named by the settings file (empty when none exists), and the one
     // checked in the Language menu, which the next close writes.
-    const std::string& languageFile() const { return m_langFile; }
-    void setLanguageFile(const std::string& path) { m_langFile = path; }
     const std::string& lamePath() const { return m_lamePath; }
     const ProgramPaths& paths() const { return m_paths; }
     // The program settings as the controls show them now.
@@ -139,7 +137,6 @@ public:
 
     // File names handed over by second instances, byte for byte, in arrival order,
     // kept until the file intake takes them.
-    const std::vector<std::string>& handedOffFiles() const { return m_handedOffFiles; }
 
 public slots:
     void receiveHandOff(const std::string& fileName);
@@ -234,5 +231,4 @@ private:
     bool m_closeDone = false;
     bool m_closeAfterRun = false;
     std::string m_lastCloseError;
-    std::vector<std::string> m_handedOffFiles;
 };

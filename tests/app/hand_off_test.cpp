@@ -1,6 +1,7 @@
 #include "app/hand_off_codec.h"
 #include "app/instance_client.h"
 #include "app/instance_server.h"
+#include "filelist/file_intake.h"
 #include "shell/form_main.h"
 #include "util/program_paths.h"
 
@@ -59,7 +60,7 @@ TEST(InstanceServer, MainWindowReceivesWhatTheMatchingClientHandsOver) {
     EXPECT_TRUE(handOffFromThread(socket, self, name));
     EXPECT_FALSE(handOffFromThread(socket, self + "-other", "other.wav"));
     EXPECT_FALSE(handOffFromThread(folder.file("nobody"), self, "nobody.wav"));
-    EXPECT_EQ(formMain.handedOffFiles(), std::vector<std::string>{name});
+    EXPECT_EQ(formMain.fileIntake().PendingFiles(), std::vector<std::string>{name});
 }
 
 } // namespace

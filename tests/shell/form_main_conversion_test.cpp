@@ -8,6 +8,7 @@
 #include "engine/form_errors.h"
 #include "engine/form_progress.h"
 #include "engine/run_state.h"
+#include "filelist/file_intake.h"
 #include "filelist/file_list.h"
 #include "shell/in_out_page.h"
 #include "shell/main_actions.h"
@@ -204,9 +205,9 @@ TEST_F(ConversionTest, CtrlOAddsFilesAndNeverLoadsLameSettings) {
 
 TEST_F(ConversionTest, HandedOverFilesReachTheListThroughThePendingQueue) {
     form->receiveHandOff(wav("second.wav"));
-    EXPECT_EQ(form->handedOffFiles().size(), 1u);
+    EXPECT_EQ(form->fileIntake().PendingFiles().size(), 1u);
     EXPECT_TRUE(QTest::qWaitFor([this] { return form->fileList().count() == 1; }, 10000));
-    EXPECT_TRUE(form->handedOffFiles().empty());
+    EXPECT_TRUE(form->fileIntake().PendingFiles().empty());
 }
 
 TEST_F(ConversionTest, FilesDroppedOnTheWindowJoinTheList) {
