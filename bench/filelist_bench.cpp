@@ -100,13 +100,3 @@ void BM_CommandsOnLongList(benchmark::State& state) {
 BENCHMARK(BM_CommandsOnLongList)->Unit(benchmark::kMillisecond)->Arg(20000);
 
 } // namespace
-
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
