@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QEventLoop>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -18,7 +19,7 @@ TFormQuery* theQuery = nullptr;
 
 } // namespace
 
-TFormQuery::TFormQuery(QWidget* owner) : QDialog(owner) {
+TFormQuery::TFormQuery(QWidget* owner) : QDialog(owner), m_owner(owner) {
     setObjectName("FormQuery");
     theQuery = this;
     setWindowTitle("Brevlin 1.8");
@@ -87,8 +88,41 @@ void TFormQuery::LoadStrings() {
 
 int TFormQuery::ask(const std::string& message) {
     lblText->setText(QString::fromStdString(message));
-    lblText->repaint();
-    return exec();
+    stackAboveProgress();
+    // Not modal: a modal question would block the progress window and its Abort. The
+    // conversion waits here; the main window's settings are locked during a run anyway.
+    setWindowModality(Qt::NonModal);
+    QEventLoop answered;
+    connect(this, &QDialog::finished, &answered, &QEventLoop::quit);
+    setResult(QueryClosed);
+    show();
+    raise();
+    activateWindow();
+    answered.exec(QEventLoop::DialogExec);
+    // Back to the owner, whose lifetime the question's follows.
+    if (parentWidget() != m_owner)
+        setParent(m_owner, windowFlags());
+    return result();
+}
+
+void TFormQuery::abandon() {
+    if (isVisible())
+        done(QueryClosed);
+}
+
+void TFormQuery::stackAboveProgress() {
+    // The progress window is the owner's window named "FormProgress"; it stays on top.
+    auto* progress = m_owner
+                         ? m_owner->findChild<QDialog*>("FormProgress", Qt::FindDirectChildrenOnly)
+                         : nullptr;
+    QWidget* parent = progress && progress->isVisible() ? progress : m_owner;
+    if (progress)
+        if (auto* abort = progress->findChild<QAction*>("actAbort"))
+            connect(abort, &QAction::triggered, this, &TFormQuery::abandon, Qt::UniqueConnection);
+    if (parentWidget() != parent)
+        setParent(parent, windowFlags());
+    setWindowFlag(Qt::WindowStaysOnTopHint,
+                  parent && parent->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
 }
 
 void TFormQuery::closeEvent(QCloseEvent* event) {

@@ -20,8 +20,12 @@ public:
     static TFormQuery* instance();
 
     void LoadStrings();
-    // Shows the message modally and returns the answer.
+    // Shows the message and returns the answer. The question opens above the progress
+    // window when that is shown (it stays on top) and takes the focus; the progress
+    // window stays usable, so Abort can end the run while the question is open.
     int ask(const std::string& message);
+    // Closes an open question as its close box does (Abort of the run it belongs to).
+    void abandon();
 
     QLabel* img;
     QLabel* lblText;
@@ -33,4 +37,11 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void reject() override;
+
+private:
+    // Makes the question a window of the progress window while that is shown, else of
+    // the owner, and keeps it in the same stacking layer.
+    void stackAboveProgress();
+
+    QWidget* m_owner;
 };

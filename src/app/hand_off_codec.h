@@ -2,25 +2,29 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 // The messages between a second instance and the running one, over a local socket.
 // Each message is one kind byte, the payload's length as 4 bytes (most significant
-// first) and the payload's bytes, exactly as many as the length says: a file name is
-// handed over byte for byte, without a terminating NUL.
-//   second -> first: Identify (empty), then File (the first argument's bytes)
+// first) and the payload's bytes, exactly as many as the length says.
+//   second -> first: Identify (empty), then Names (every name of its command line)
 //   first -> second: Executable (its path), MainWindow (its class name), then
-//                    Acknowledge (empty) once the file has been taken
+//                    Acknowledge (empty) once the names have been taken
+// The Names payload is the names in order, each as its length (4 bytes, most significant
+// first) and its bytes: a name is handed over byte for byte, line breaks included and
+// without a terminating NUL. No names at all asks the running instance to come to the
+// front.
 class HandOffCodec {
 public:
     enum Kind : char {
         Identify = 'I',
         Executable = 'E',
         MainWindow = 'W',
-        File = 'F',
+        Names = 'N',
         Acknowledge = 'A',
     };
-    // Longer messages are refused: no argument of a command line comes near it.
-    static constexpr std::size_t MaxPayload = 1 << 20;
+    // Longer messages are refused: no command line comes near it.
+    static constexpr std::size_t MaxPayload = 1 << 24;
 
     struct Message {
         char kind = 0;
@@ -32,4 +36,8 @@ public:
     enum class Take { Complete, Incomplete, Invalid };
     // Takes the first whole message off the front of buffer.
     static Take take(std::string& buffer, Message& message);
+
+    // The payload of a Names message, and back; false when the payload is malformed.
+    static std::string encodeNames(const std::vector<std::string>& names);
+    static bool decodeNames(const std::string& payload, std::vector<std::string>& names);
 };

@@ -49,7 +49,7 @@ private:
 } // namespace
 
 bool InstanceClient::handOff(const std::string& socketPath, const std::string& ownExecutable,
-                             const std::string& fileName) {
+                             const std::vector<std::string>& names) {
     Connection connection(socketPath);
     if (!connection.connected())
         return false;
@@ -61,6 +61,6 @@ bool InstanceClient::handOff(const std::string& socketPath, const std::string& o
         !connection.receive(HandOffCodec::MainWindow, windowClass) ||
         !ProgramStart::isRunningInstance(ownExecutable, executable, windowClass))
         return false;
-    connection.send(HandOffCodec::File, fileName);
+    connection.send(HandOffCodec::Names, HandOffCodec::encodeNames(names));
     return connection.receive(HandOffCodec::Acknowledge, acknowledgement);
 }

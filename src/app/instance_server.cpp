@@ -40,13 +40,14 @@ void InstanceServer::serve(QLocalSocket* socket) {
             if (message.kind == HandOffCodec::Identify) {
                 answer(socket, HandOffCodec::Executable, ProgramPaths::currentExecutable());
                 answer(socket, HandOffCodec::MainWindow, m_mainWindow->metaObject()->className());
-            } else if (message.kind == HandOffCodec::File) {
-                if (m_mainWindow->isMinimized())
-                    m_mainWindow->showNormal();
-                m_mainWindow->raise();
-                m_mainWindow->activateWindow();
+            } else if (message.kind == HandOffCodec::Names) {
+                std::vector<std::string> names;
+                if (!HandOffCodec::decodeNames(message.payload, names)) {
+                    socket->abort();
+                    return;
+                }
                 emit activated();
-                emit handOffReceived(message.payload);
+                emit handOffReceived(names);
                 answer(socket, HandOffCodec::Acknowledge, std::string());
             }
         }

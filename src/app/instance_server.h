@@ -3,14 +3,16 @@
 #include <QLocalServer>
 #include <QObject>
 #include <string>
+#include <vector>
 
 class QLocalSocket;
 class QWidget;
 
 // Run by the first interactive instance: answers a second instance's questions (the
-// executable path and the main window's class) and takes the file name it hands over.
-// On a hand-off it brings the main window to the front, passes the name on through
-// handOffReceived and then acknowledges, so the sender knows it was handled.
+// executable path and the main window's class) and takes the names it hands over.
+// On a hand-off it passes the names on through handOffReceived (whose receiver brings
+// the main window to the front) and then acknowledges, so the sender knows they were
+// handled.
 class InstanceServer : public QObject {
     Q_OBJECT
 public:
@@ -22,7 +24,7 @@ public:
 
 signals:
     void activated();
-    void handOffReceived(const std::string& fileName);
+    void handOffReceived(const std::vector<std::string>& names);
 
 private:
     void serve(QLocalSocket* socket);

@@ -135,6 +135,17 @@ TParamsRec ParseParams(const std::vector<std::string>& arguments,
     return record;
 }
 
+std::vector<std::string> HandOffNames(const std::vector<std::string>& arguments) {
+    std::vector<std::string> names;
+    ParseParamsActions actions;
+    actions.appendPending = [&names](const std::string& name) {
+        // Full paths stay byte for byte; relative list lines are expanded here.
+        names.push_back(name.empty() || name.front() == '/' ? name : fullPath(name));
+    };
+    ParseParams(arguments, actions);
+    return names;
+}
+
 void ParseProgramParams(const std::string& presetsFolder, LameSettingsModel& settings,
                         std::function<void(const std::string& name)> appendPending) {
     const auto& all = ProgramArguments::current().all();

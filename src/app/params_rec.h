@@ -37,6 +37,12 @@ struct ParseParamsActions {
 TParamsRec ParseParams(const std::vector<std::string>& arguments,
                        const ParseParamsActions& actions);
 
+// The names a second instance hands to the running one: those the running instance's own
+// command line would queue (file and folder arguments, the lines of list files), in
+// order, each made a full path against this instance's current folder, whose meaning the
+// running instance does not share.
+std::vector<std::string> HandOffNames(const std::vector<std::string>& arguments);
+
 class LameSettingsModel;
 
 // ParseParams of the running program: reads this process's command line, keeps the

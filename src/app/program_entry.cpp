@@ -9,6 +9,8 @@
 #include "app/query_answerer.h"
 #include "engine/form_errors.h"
 #include "engine/form_progress.h"
+#include "filelist/file_intake.h"
+#include "filelist/file_list.h"
 #include "settings/lame_settings_model.h"
 #include "shell/form_main.h"
 #include "util/ini_file.h"
@@ -17,6 +19,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -53,15 +56,21 @@ std::string ProgramEntry::socketPath() {
 
 int ProgramEntry::run() {
     // Batch runs neither take nor test the instance lock.
-    if (!m_start.batch())
+    if (!m_start.batch()) {
         m_lock = std::make_unique<InstanceLock>(ProgramStart::MutexName);
+        // A name that another user can take first must not keep the program from
+        // starting: it then runs as an instance of its own.
+        if (!m_lock->usable())
+            std::fprintf(stderr, "brevlin: %s; starting without the single-instance rule\n",
+                         m_lock->problem().c_str());
+    }
     switch (m_start.choose(m_lock && m_lock->alreadyExisted())) {
     case ProgramStart::Path::HandOff:
         report("start handoff");
         return handOff();
     case ProgramStart::Path::Interactive:
         report("start interactive");
-        return runWindows(!m_lock->alreadyExisted());
+        return runWindows(m_lock->usable() && !m_lock->alreadyExisted());
     case ProgramStart::Path::Batch:
         report("start batch");
         return runWindows(false);
@@ -71,12 +80,13 @@ int ProgramEntry::run() {
 
 int ProgramEntry::handOff() {
     std::this_thread::sleep_for(ProgramStart::handOffWait());
-    // Only the first argument is handed over; nothing is reported on this road.
-    const std::string fileName = m_arguments.at(1);
-    if (!fileName.empty()) {
-        QCoreApplication application(m_argc, m_argv);
-        InstanceClient::handOff(socketPath(), m_paths.executable(), fileName);
-    }
+    // Every name goes over in one message; with none the running instance comes to the
+    // front. Nothing is reported on this road.
+    const auto& all = m_arguments.all();
+    const std::vector<std::string> names = HandOffNames(
+        std::vector<std::string>(all.empty() ? all.end() : all.begin() + 1, all.end()));
+    QCoreApplication application(m_argc, m_argv);
+    InstanceClient::handOff(socketPath(), m_paths.executable(), names);
     return 0;
 }
 
@@ -87,8 +97,10 @@ int ProgramEntry::runWindows(bool serveHandOffs) {
     // the command line comes after them, so "-PF" overrides the last run's settings.
     TFormMain formMain;
     LameSettingsModel& lameSettings = formMain.lameSettings();
-    ParseProgramParams(m_paths.presetsFolder(), lameSettings,
-                       [&formMain](const std::string& name) { formMain.receiveHandOff(name); });
+    // Names of the command line are queued whole: a line break is part of a name.
+    ParseProgramParams(m_paths.presetsFolder(), lameSettings, [&formMain](const std::string& name) {
+        formMain.fileIntake().appendPending(name);
+    });
     TFormProgress formProgress(&formMain);
     formProgress.setLamePathSource([&formMain] { return formMain.lamePath(); });
     TFormErrors formErrors(&formMain);
@@ -113,7 +125,18 @@ int ProgramEntry::runWindows(bool serveHandOffs) {
                      &TFormMain::receiveHandOff);
     QObject::connect(&server, &InstanceServer::activated, [] { report("activated"); });
     QObject::connect(&server, &InstanceServer::handOffReceived,
-                     [](const std::string& fileName) { report("received " + hex(fileName)); });
+                     [](const std::vector<std::string>& names) {
+                         std::string line = "received";
+                         for (const auto& name : names)
+                             line += " " + hex(name);
+                         report(line);
+                     });
+    QObject::connect(&formMain.fileIntake(), &FileIntake::pendingFilesAdded, [&formMain] {
+        std::string line = "listed";
+        for (const auto& path : formMain.fileList().fullPaths())
+            line += " " + hex(path);
+        report(line);
+    });
     if (serveHandOffs && server.listen(socketPath()))
         report("listening");
     formMain.show();

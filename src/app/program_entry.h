@@ -14,8 +14,9 @@ class InstanceLock;
 //
 // With the environment variable BREVLIN_INSTANCE_REPORT set, the program prints what
 // it decided and received on standard output ("start interactive|handoff|batch",
-// "listening", "activated", "received <hex bytes>"), so tests with two real processes
-// can follow it.
+// "listening", "activated", "received <hex of each name>", and "listed <hex of each
+// row's path>" whenever the pending-file queue has gone to the list), so tests with two
+// real processes can follow it.
 class ProgramEntry {
 public:
     ProgramEntry(int& argc, char** argv);

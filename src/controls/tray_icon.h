@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QPoint>
 #include <QSystemTrayIcon>
+#include <functional>
 
 class QMenu;
 
@@ -60,6 +61,12 @@ public:
     // A report of the notification area, with the keyboard state and the cursor position.
     void handleMessage(Message message, Qt::KeyboardModifiers modifiers, const QPoint& position);
 
+    // Whether a click on the icon can bring the window back: the desktop has a
+    // notification area and the icon is in it.
+    bool isAvailable() const { return m_IconVisible && m_trayAvailable(); }
+    // Replaces the question to the desktop whether it has a notification area (tests).
+    void setTrayAvailableProbe(std::function<bool()> probe) { m_trayAvailable = std::move(probe); }
+
     // What the notification area shows now.
     const QSystemTrayIcon& systemIcon() const { return m_tray; }
 
@@ -84,5 +91,6 @@ private:
     bool m_StartMinimized = false;
     bool m_loading = true;
     bool m_leftDown = false;
+    std::function<bool()> m_trayAvailable = [] { return QSystemTrayIcon::isSystemTrayAvailable(); };
     QSystemTrayIcon m_tray;
 };

@@ -121,7 +121,6 @@ void TFormProgress::LoadStrings() {
         m_mainPanel->lblFile->setText(lblFile->text());
         m_mainPanel->lblTotal->setText(lblTotal->text());
     }
-    setWindowTitle("Progress");
     me->clear();
     fitAbortAButtons();
 }

@@ -116,9 +116,9 @@ void FileIntake::appendPending(const std::string& name) {
     m_pendingFiles.push_back(name);
 }
 
-void FileIntake::receiveCopyData(const char* data, std::size_t size) {
-    for (const auto& line : splitLines(std::string(data, size)))
-        appendPending(line);
+void FileIntake::receiveNames(const std::vector<std::string>& names) {
+    for (const auto& name : names)
+        appendPending(name);
     startExpl();
 }
 
@@ -132,8 +132,12 @@ void FileIntake::tmExplTimer() {
     std::vector<std::string> names;
     names.swap(m_pendingFiles);
     sortWithoutCase(names);
-    for (const auto& name : names)
-        m_list.AddToList(name);
+    for (const auto& name : names) {
+        if (isExistingFolder(name))
+            dropFolder(name);
+        else
+            m_list.AddToList(name);
+    }
     emit pendingFilesAdded();
 }
 

@@ -30,14 +30,15 @@ public:
     // The pending-file queue.
     const std::vector<std::string>& PendingFiles() const { return m_pendingFiles; }
     void appendPending(const std::string& name);
-    // A name block handed over by a second instance: exactly size bytes, split into lines
-    // (CR LF, CR or LF); each line is queued and tmExpl started.
-    void receiveCopyData(const char* data, std::size_t size);
+    // The names handed over by a second instance, each queued whole (a line break is part
+    // of a name), in their order; tmExpl is started.
+    void receiveNames(const std::vector<std::string>& names);
     // Starts tmExpl; a running timer keeps its countdown.
     void startExpl();
     bool isExplActive() const { return m_tmExpl.isActive(); }
     int explRemainingTime() const { return m_tmExpl.remainingTime(); }
-    // Adds the queued names, sorted without letter case, and empties the queue.
+    // Adds the queued names, sorted without letter case, and empties the queue. A queued
+    // folder is searched like a dropped one.
     void tmExplTimer();
 
     // Files chosen in the open dialog, in the dialog's order.

@@ -2,7 +2,9 @@
 
 #include "filelist/file_intake.h"
 
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <stdexcept>
 
 namespace {
@@ -26,11 +28,15 @@ QString toQString(const std::string& text) {
 FileListDialogs::FileListDialogs(FileIntake& intake, QWidget* parent)
     : QObject(parent), m_intake(intake) {
     dlgOpen = dialog(parent, "dlgOpen", QFileDialog::AcceptOpen, QFileDialog::ExistingFiles);
+    dlgOpenFolder =
+        dialog(parent, "dlgOpenFolder", QFileDialog::AcceptOpen, QFileDialog::Directory);
+    dlgOpenFolder->setOption(QFileDialog::ShowDirsOnly);
     dlgOpenFL = dialog(parent, "dlgOpenFL", QFileDialog::AcceptOpen, QFileDialog::ExistingFile);
     dlgSaveFL = dialog(parent, "dlgSaveFL", QFileDialog::AcceptSave, QFileDialog::AnyFile);
     // An existing list file is replaced without a question.
     dlgSaveFL->setOption(QFileDialog::DontConfirmOverwrite);
     setFilters(FileDialogFilters::designFilters());
+    setStartFolder(QDir::homePath().toStdString());
 }
 
 void FileListDialogs::setFilters(const FileDialogFilters& filters) {
@@ -40,21 +46,32 @@ void FileListDialogs::setFilters(const FileDialogFilters& filters) {
     dlgSaveFL->setDefaultSuffix(toQString(filters.listExt));
 }
 
-void FileListDialogs::setListFolder(const std::string& folder) {
-    dlgOpenFL->setDirectory(toQString(folder));
-    dlgSaveFL->setDirectory(toQString(folder));
+void FileListDialogs::setStartFolder(const std::string& folder) {
+    for (QFileDialog* dialog : {dlgOpen, dlgOpenFolder, dlgOpenFL, dlgSaveFL})
+        dialog->setDirectory(toQString(folder));
 }
 
 std::vector<std::string> FileListDialogs::run(QFileDialog* dialog) {
     std::vector<std::string> names;
-    if (dialog->exec() == QDialog::Accepted)
-        for (const QString& name : dialog->selectedFiles())
-            names.push_back(name.toStdString());
+    if (dialog->exec() != QDialog::Accepted)
+        return names;
+    const QStringList chosen = dialog->selectedFiles();
+    for (const QString& name : chosen)
+        names.push_back(name.toStdString());
+    // The next time the dialog opens where this choice was made.
+    if (!chosen.isEmpty())
+        dialog->setDirectory(QFileInfo(chosen.front()).absolutePath());
     return names;
 }
 
 void FileListDialogs::actAddFilesExecute() {
     m_intake.addFiles(run(dlgOpen));
+}
+
+void FileListDialogs::actAddFolderExecute() {
+    const auto folders = run(dlgOpenFolder);
+    if (!folders.empty())
+        m_intake.dropFiles(folders);
 }
 
 void FileListDialogs::actLoadFileListExecute() {

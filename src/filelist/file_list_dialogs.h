@@ -10,9 +10,10 @@ class FileIntake;
 class QFileDialog;
 class QWidget;
 
-// The three file dialogs of the file list: "Add files to list..." (dlgOpen), "Load file
-// list..." (dlgOpenFL) and "Save file list..." (dlgSaveFL). What the user chooses goes to
-// the file intake.
+// The file dialogs of the file list: "Add files to list..." (dlgOpen), "Add folder..."
+// (dlgOpenFolder), "Load file list..." (dlgOpenFL) and "Save file list..." (dlgSaveFL).
+// What the user chooses goes to the file intake. Each dialog opens in the folder it was
+// last used in, and in the user's home the first time.
 class FileListDialogs : public QObject {
     Q_OBJECT
 public:
@@ -20,14 +21,17 @@ public:
 
     // The filters of all three dialogs, as built by FileDialogFilters::InitFilters.
     void setFilters(const FileDialogFilters& filters);
-    // The folder both list-file dialogs open in (the program folder).
-    void setListFolder(const std::string& folder);
+    // The folder every dialog opens in until it has been used (the user's home).
+    void setStartFolder(const std::string& folder);
 
     void actAddFilesExecute();
+    // A chosen folder is searched as a dropped one is.
+    void actAddFolderExecute();
     void actLoadFileListExecute();
     void actSaveFileListExecute();
 
     QFileDialog* dlgOpen;
+    QFileDialog* dlgOpenFolder;
     QFileDialog* dlgOpenFL;
     QFileDialog* dlgSaveFL;
 

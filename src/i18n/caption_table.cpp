@@ -98,6 +98,7 @@ void addMain(TableBuilder& t) {
     t.caption("Abort", "Abort", {{Window::Progress, "actAbort", Role::Text}});
     t.caption("AbortAfterCurrent", "Abort after current file",
               {{Window::Progress, "actAbortA", Role::Text}});
+    t.caption("Progress", "Progress", {{Window::Progress, "", Role::WindowTitle}});
     t.caption("btnYes", "&Yes", {{Window::Query, "btnYes", Role::Text}});
     t.caption("btnNo", "&No", {{Window::Query, "btnNo", Role::Text}});
     t.caption("btnYesToAll", "Yes to &All", {{Window::Query, "btnYesToAll", Role::Text}});
@@ -124,6 +125,7 @@ void addMain(TableBuilder& t) {
     t.message("Error", "Error!");
     t.message("ReturnedValue", "Returned value :");
     t.message("AddingTag", "Adding ID3v2 Tag...");
+    t.message("HelpNotOpened", "The help page could not be opened.\\nHelp file: %s");
 
     // The open dialog's filter is made of the OpenDialogFilterN keys that a language file
     // holds; the numbering may have gaps. The English file lists these pieces.
@@ -156,6 +158,7 @@ void addInputOutput(TableBuilder& t) {
     t.control("chRemoveFromList", "Remove files from list after encoding/decoding");
     t.caption("actAddFiles", "Add files to list...",
               {inMain("actAddFiles"), inMain("btnAddFiles", Role::Hint)});
+    t.control("actAddFolder", "Add folder...");
     t.caption("actRemoveSelected", "Remove selected files from list",
               {inMain("actRemoveSelected"), inMain("btnRemoveSelected", Role::Hint)});
     t.control("actSelectAll", "Select all");
@@ -359,6 +362,7 @@ void addOptions(TableBuilder& t) {
     t.control("gbSupportedFiles", "Supported files");
     t.control("gbShortcuts", "Shortcuts");
     t.control("actDeleteRegKeys", "Delete all registry keys created by program and exit");
+    t.control("lblLameExe", "LAME encoder :");
     t.control("btnBrowseLameExe", "Browse...");
     t.control("gbDefaultSettings", "Default settings");
     t.control("actDefaultLAMESettings", "Default LAME Settings");

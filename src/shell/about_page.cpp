@@ -3,9 +3,11 @@
 #include "shell/named.h"
 
 #include "controls/link_label.h"
+#include "engine/lame_version.h"
 #include "settings/panel_placement.h"
 #include "shell/main_actions.h"
 #include "shell/url_opener.h"
+#include "tagging/id3lib_version.h"
 
 #include <QLabel>
 #include <QPainterPath>
@@ -56,6 +58,10 @@ AboutPage::AboutPage(QWidget* parent) : QWidget(parent) {
     lblLame = named(new QLabel(pnAbout), "lblLame");
     lnkLame = link("lnkLame", MainActions::LameHomePage);
     lblId3lib = named(new QLabel(pnAbout), "lblId3lib");
+    for (QLabel* label : {lblLame, lblId3lib}) {
+        label->setWordWrap(true);
+        label->setAlignment(Qt::AlignHCenter);
+    }
     lnkId3lib = link("lnkId3lib", Id3libHomePage);
     imgLame = named(new QPushButton("LAME", pnAbout), "imgLame");
     imgId3lib = named(new QPushButton("id3lib", pnAbout), "imgId3lib");
@@ -68,9 +74,12 @@ AboutPage::AboutPage(QWidget* parent) : QWidget(parent) {
 
     auto* layout = new QVBoxLayout(pnAbout);
     layout->addWidget(pnAboutU);
-    for (QWidget* widget : std::initializer_list<QWidget*>{lnkMaker, lnkProgram, lblUses, lblLame,
-                                                           lnkLame, lblId3lib, lnkId3lib})
+    for (QWidget* widget :
+         std::initializer_list<QWidget*>{lnkMaker, lnkProgram, lblUses, lnkLame, lnkId3lib})
         layout->addWidget(widget, 0, Qt::AlignHCenter);
+    // The version lines take the panel's width and wrap when they need to.
+    layout->insertWidget(4, lblLame);
+    layout->insertWidget(6, lblId3lib);
     auto* logos = new QHBoxLayout;
     logos->addWidget(imgLame);
     logos->addWidget(imgId3lib);
@@ -92,8 +101,20 @@ void AboutPage::InitAboutTab() {
     lblFreeware->setText("Freeware");
     lblReleaseDate->setText("15 December 2026");
     lblUses->setText("This program uses:");
-    lblLame->setText("LAME 3.99.5 - MPEG layer III encoder");
-    lblId3lib->setText("id3lib.dll - ID3v1/ID3v2 tagging library");
+    // The versions in use are read when the page is first shown.
+    lblLame->setText("LAME - MPEG layer III encoder");
+    lblId3lib->setText("id3lib - ID3v1/ID3v2 tagging library");
+}
+
+void AboutPage::showVersions() {
+    m_versionsShown = true;
+    const std::string lamePath = m_lamePath ? m_lamePath() : std::string("lame");
+    const std::string lame = LameVersion::firstLine(lamePath);
+    lblLame->setText(QString::fromStdString(lame.empty() ? "LAME - MPEG layer III encoder (\"" +
+                                                               lamePath + "\" does not run)"
+                                                         : lame + " - MPEG layer III encoder"));
+    lblId3lib->setText(
+        QString::fromStdString(Id3libVersion::text() + " - ID3v1/ID3v2 tagging library"));
 }
 
 void AboutPage::ShellRun(const std::string& address) {
@@ -111,6 +132,12 @@ void AboutPage::roundCorners() {
     clipToRoundedRect(pnAboutBg, 5);
     clipToRoundedRect(pnAbout, 2);
     clipToRoundedRect(pnAboutU, 8);
+}
+
+void AboutPage::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!m_versionsShown)
+        showVersions();
 }
 
 void AboutPage::resizeEvent(QResizeEvent* event) {

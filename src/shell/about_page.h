@@ -4,6 +4,7 @@
 
 #include <QWidget>
 
+#include <functional>
 #include <string>
 
 class QLabel;
@@ -12,7 +13,8 @@ class QPushButton;
 class UrlOpener;
 
 // The "About" page: name, version and release, the home pages, and the libraries used,
-// each with its link. Links open through the URL opener.
+// each with its link. Links open through the URL opener. The versions of the encoder and
+// of the tagging library are those in use, read when the page is first shown.
 class AboutPage : public QWidget {
     Q_OBJECT
 public:
@@ -23,6 +25,10 @@ public:
     explicit AboutPage(QWidget* parent = nullptr);
 
     void setUrlOpener(UrlOpener* opener) { m_opener = opener; }
+    // The encoder whose version the page shows.
+    void setLamePathSource(std::function<std::string()> source) { m_lamePath = std::move(source); }
+    // Asks the encoder and the tagging library for their versions and shows them.
+    void showVersions();
     void InitAboutTab();
     void CenterPnAbout();
     // Clips the panels to their rounded corners.
@@ -49,9 +55,12 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     TLinkLabel* link(const char* name, const char* address);
 
     UrlOpener* m_opener = nullptr;
+    std::function<std::string()> m_lamePath;
+    bool m_versionsShown = false;
 };

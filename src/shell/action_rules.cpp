@@ -5,6 +5,7 @@ ActionRules ActionRules::compute(const ListActionState& list, bool converting) {
     static_cast<ListActionState&>(rules) = list;
     if (converting) {
         rules.actAddFiles = false;
+        rules.actAddFolder = false;
         rules.actLoadFileList = false;
         rules.actSelectAll = false;
         rules.actInvertSelection = false;

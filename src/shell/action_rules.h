@@ -8,6 +8,7 @@
 // the rows it started with, and a run is never started twice.
 struct ActionRules : ListActionState {
     bool actAddFiles = true;
+    bool actAddFolder = true;
     bool actLoadFileList = true;
 
     static ActionRules compute(const ListActionState& list, bool converting);

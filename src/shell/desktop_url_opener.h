@@ -6,4 +6,7 @@
 class DesktopUrlOpener : public UrlOpener {
 public:
     void open(const std::string& address) override;
+    // Runs the desktop's opener, xdg-open, itself: it fails when no program takes the
+    // document (no browser installed), and only its exit status says so.
+    void openOrReport(const std::string& path, std::function<void()> failed) override;
 };

@@ -55,6 +55,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -125,6 +126,7 @@ void TFormMain::FormCreate() {
     ti->setShowHint(true);
 
     tsAbout->setUrlOpener(m_opener);
+    tsAbout->setLamePathSource([this] { return m_lamePath; });
     tsAbout->InitAboutTab();
     pnProgress->hide();
     pcLame->setCurrentWidget(tsLameBasic);
@@ -271,11 +273,10 @@ void TFormMain::connectCommands() {
     connect(lvFiles, &FileListView::popupRequested, a.popLvFiles,
             [this](const QPoint& at) { m_actions->popLvFiles->popup(at); });
     connect(m_fileList, &FileList::actionsChanged, this, &TFormMain::InitActions);
-    connect(ti, &TTrayIcon::OnClick, this, &TFormMain::tiClick);
-    m_fileCommands =
-        new MainFileCommands({this, *m_fileList, *m_intake, *m_actions, qs(m_paths.programFolder()),
-                              [this] { return scriptInput(); },
-                              [this](const std::string& message) { reportFailure(message); }});
+    connect(ti, &TTrayIcon::OnClick, this, &TFormMain::bringToFront);
+    m_fileCommands = new MainFileCommands(
+        {this, *m_fileList, *m_intake, *m_actions, [this] { return scriptInput(); },
+         [this](const std::string& message) { reportFailure(message); }});
     connect(lvFiles, &FileListView::intakeFailed, this,
             [this](const QString& message) { reportFailure(message.toStdString()); });
     connect(tsInOut->btnBrowseOutDir, &QPushButton::clicked, this,
@@ -352,11 +353,8 @@ void TFormMain::applyProgramSettings(const ProgramSettings& s) {
     setTagSwitches(s.TAG_AutoNumbering, s.TAG_AddEncoderInfo, s.TAG_Save);
     m_helpFile = s.HelpFile;
     setLamePath(s.LameExe);
-    {
-        const QSignalBlocker quiet(tsOptions->edLameExe);
-        tsOptions->edLameExe->setText(ProgramSettings::isExistingFile(m_lamePath) ? qs(m_lamePath)
-                                                                                  : QString());
-    }
+    // The path in use, also when it is the bare name that PATH resolves.
+    tsOptions->showLamePath(m_lamePath);
     tsOptions->chProgressInNewWindow->setChecked(s.ProgressInNewWindow);
 }
 
@@ -467,8 +465,16 @@ int TFormMain::helpContext() const {
 void TFormMain::AppHelp() {
     const std::string path =
         HelpTopics::pagePath(QFileInfo(qs(m_helpFile)).path().toStdString(), helpContext());
-    if (!path.empty())
-        m_opener->open(path);
+    if (path.empty())
+        return;
+    const QPointer<TFormMain> self(this);
+    m_opener->openOrReport(path, [self, path] {
+        if (self)
+            self->m_dialogs->inform(
+                self, QString::fromStdString(GetLangStrFmt(
+                          "MAIN", "HelpNotOpened",
+                          "The help page could not be opened.\\nHelp file: %s", path)));
+    });
 }
 
 void TFormMain::InitActions() {
@@ -494,6 +500,7 @@ void TFormMain::changeEvent(QEvent* event) {
 void TFormMain::setLamePath(const std::string& path) {
     m_lamePath = path;
     m_binder->setLamePath(path);
+    tsOptions->setLameHint(path);
 }
 
 void TFormMain::setBatchMode(bool batch) {
@@ -522,16 +529,26 @@ void TFormMain::actShowHideToolBarExecute() {
 }
 
 void TFormMain::actMinimizeToTrayExecute() {
-    hide();
-    if (m_progressWindow && m_progressWindow->isVisible())
-        m_progressWindow->hide();
+    // Without a notification area a hidden window could never be brought back.
+    const bool toTray = ti->isAvailable();
+    for (QWidget* window : {static_cast<QWidget*>(this), static_cast<QWidget*>(m_progressWindow)}) {
+        if (!window || !window->isVisible())
+            continue;
+        if (toTray)
+            window->hide();
+        else
+            window->showMinimized();
+    }
 }
 
-void TFormMain::tiClick() {
-    show();
-    if (converting() && m_progressWindow) {
-        m_progressWindow->show();
-        m_progressWindow->raise();
+void TFormMain::bringToFront() {
+    for (QWidget* window : {static_cast<QWidget*>(this), static_cast<QWidget*>(m_progressWindow)}) {
+        if (!window || (window == m_progressWindow && !converting()))
+            continue;
+        window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+        window->show();
+        window->raise();
+        window->activateWindow();
     }
 }
 
@@ -683,16 +700,14 @@ void TFormMain::actDefaultSettingsExecute() {
     tsInOut->chOverwrite->setChecked(s.chOverwrite);
     chClose->setChecked(s.chClose);
     setLamePath(s.LameExe);
-    {
-        const QSignalBlocker quiet(tsOptions->edLameExe);
-        tsOptions->edLameExe->setText(qs(s.LameExe));
-    }
+    tsOptions->showLamePath(m_lamePath);
     m_tagPage->ClearTagControls();
     setTagSwitches(true, true, true);
     tsOptions->chShortcut_Desktop->setChecked(false);
     tsOptions->chShortcut_StartMenu->setChecked(false);
     m_programDialogFolder = qs(m_paths.programFolder());
     m_lameExeDialogFolder = m_programDialogFolder;
+    m_fileCommands->listDialogs().setStartFolder(QDir::homePath().toStdString());
     m_tagPage->InitComboBoxes(m_paths.genresFile(), m_paths.categoriesFile());
     m_tagPage->ClearTagControls();
     m_presetsDialogFolder = qs(m_paths.presetsFolder());
@@ -722,15 +737,19 @@ void TFormMain::lameSettingsChanged() {
 void TFormMain::actLoadPresetExecute() {
     const QString chosen =
         m_dialogs->openFile(this, m_presetsDialogFolder, "INI Files (*.ini)", false);
-    if (!chosen.isEmpty())
-        m_lameSettings.LoadLameSettings(chosen.toStdString());
+    if (chosen.isEmpty())
+        return;
+    m_presetsDialogFolder = QFileInfo(chosen).absolutePath();
+    m_lameSettings.LoadLameSettings(chosen.toStdString());
 }
 
 void TFormMain::actSavePresetExecute() {
     const QString chosen =
         m_dialogs->saveFile(this, m_presetsDialogFolder, "INI Files (*.ini)", "ini");
-    if (!chosen.isEmpty())
-        m_lameSettings.SaveLameSettings(chosen.toStdString());
+    if (chosen.isEmpty())
+        return;
+    m_presetsDialogFolder = QFileInfo(chosen).absolutePath();
+    m_lameSettings.SaveLameSettings(chosen.toStdString());
 }
 
 void TFormMain::btnBrowseOutDirClick() {
@@ -753,12 +772,16 @@ void TFormMain::btnBrowseLameExeClick() {
 
 void TFormMain::edLameExeChange() {
     const std::string text = tsOptions->edLameExe->text().toStdString();
-    if (ProgramSettings::isExistingFile(text))
+    // A bare name is run through PATH, so one that PATH finds is a path too.
+    const bool bareName = text.find('/') == std::string::npos;
+    if (ProgramSettings::isExistingFile(text) ||
+        (bareName && !OptionsPage::resolvedLamePath(text).empty()))
         setLamePath(text);
 }
 
-void TFormMain::receiveHandOff(const std::string& fileName) {
-    m_intake->receiveCopyData(fileName.data(), fileName.size());
+void TFormMain::receiveHandOff(const std::vector<std::string>& names) {
+    bringToFront();
+    m_intake->receiveNames(names);
 }
 
 // ---- languages ----

@@ -135,11 +135,13 @@ public:
     QPushButton* btnEncode;
     TTrayIcon* ti;
 
-    // File names handed over by second instances, byte for byte, in arrival order,
-    // kept until the file intake takes them.
-
 public slots:
-    void receiveHandOff(const std::string& fileName);
+    // Names handed over by a second instance: the window comes to the front and the
+    // names join the pending-file queue.
+    void receiveHandOff(const std::vector<std::string>& names);
+    // Shows the window again, whether hidden to the tray or minimized, and brings it to
+    // the front; during a conversion the progress window comes back too.
+    void bringToFront();
 
 signals:
     // The close sequence has run; the application ends.
@@ -181,7 +183,6 @@ private:
     void showModePage(QWidget* shown, QWidget* hidden, QAction* otherModeCommand);
     void actShowHideToolBarExecute();
     void actMinimizeToTrayExecute();
-    void tiClick();
     void toggleWindow(QWidget* window);
     void actDefaultSettingsExecute();
     void actDefaultLAMESettingsExecute();

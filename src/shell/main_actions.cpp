@@ -46,8 +46,9 @@ MainActions::MainActions(QWidget* window) : QObject(window), m_window(window) {
     // Ctrl+O belongs to "Add files to list...": this command only shows the key in its
     // menu item and is reached by mouse.
     actLoadPreset = make("actLoadPreset", {}, "Load LAME settings...", {});
+    // Ctrl+Shift+O adds a folder, beside Ctrl+O for files; list files load with Ctrl+Shift+L.
     actLoadFileList =
-        make("actLoadFileList", {}, "Load file list...", Qt::CTRL | Qt::SHIFT | Qt::Key_O);
+        make("actLoadFileList", {}, "Load file list...", Qt::CTRL | Qt::SHIFT | Qt::Key_L);
     actSaveFileList =
         make("actSaveFileList", {}, "Save file list...", Qt::CTRL | Qt::SHIFT | Qt::Key_S);
     actVisitLameHP = make("actVisitLameHP", LameHomePage, LameHomePage, {});
@@ -56,6 +57,7 @@ MainActions::MainActions(QWidget* window) : QObject(window), m_window(window) {
     actShowHideToolBar->setChecked(true);
     actSaveBat = make("actSaveBat", "Save BAT file...", {}, Qt::CTRL | Qt::SHIFT | Qt::Key_B);
     actAddFiles = make("actAddFiles", "Add files to list...", {}, Qt::CTRL | Qt::Key_O);
+    actAddFolder = make("actAddFolder", "Add folder...", {}, Qt::CTRL | Qt::SHIFT | Qt::Key_O);
     actRemoveSelected =
         make("actRemoveSelected", "Remove selected files from list", {}, Qt::CTRL | Qt::Key_Delete);
     actShowHideErrors = make("actShowHideErrors", "Show/Hide Error Log", {}, Qt::Key_F12);
@@ -107,9 +109,10 @@ void MainActions::buildMenuBar(QMenuBar* bar) {
 
     QMenu* list = bar->addMenu("File list");
     list->setObjectName("mnuFileList");
-    list->addActions({actAddFiles, actRemoveSelected, actSelectAll, actInvertSelection});
+    list->addActions(
+        {actAddFiles, actAddFolder, actRemoveSelected, actSelectAll, actInvertSelection});
     list->addSeparator();
-    mnuLoadFileList = forwarder(list, "mnuLoadFileList", actLoadFileList, "Ctrl+Shift+O");
+    mnuLoadFileList = forwarder(list, "mnuLoadFileList", actLoadFileList, "Ctrl+Shift+L");
     mnuSaveFileList = forwarder(list, "mnuSaveFileList", actSaveFileList, "Ctrl+Shift+S");
 
     QMenu* view = bar->addMenu("View");
@@ -145,15 +148,17 @@ void MainActions::buildMenuBar(QMenuBar* bar) {
 QMenu* MainActions::buildListMenu(QWidget* parent) {
     popLvFiles = new QMenu(parent);
     popLvFiles->setObjectName("popLvFiles");
-    popLvFiles->addActions({actAddFiles, actRemoveSelected, actSelectAll, actInvertSelection});
+    popLvFiles->addActions(
+        {actAddFiles, actAddFolder, actRemoveSelected, actSelectAll, actInvertSelection});
     popLvFiles->addSeparator();
-    popLoadFileList = forwarder(popLvFiles, "popLoadFileList", actLoadFileList, "Ctrl+Shift+O");
+    popLoadFileList = forwarder(popLvFiles, "popLoadFileList", actLoadFileList, "Ctrl+Shift+L");
     popSaveFileList = forwarder(popLvFiles, "popSaveFileList", actSaveFileList, "Ctrl+Shift+S");
     return popLvFiles;
 }
 
 void MainActions::applyRules(const ActionRules& rules) {
     actAddFiles->setEnabled(rules.actAddFiles);
+    actAddFolder->setEnabled(rules.actAddFolder);
     actLoadFileList->setEnabled(rules.actLoadFileList);
     actSelectAll->setEnabled(rules.actSelectAll);
     actInvertSelection->setEnabled(rules.actInvertSelection);

@@ -42,6 +42,7 @@ public:
     QAction* actShowHideToolBar;
     QAction* actSaveBat;
     QAction* actAddFiles;
+    QAction* actAddFolder;
     QAction* actRemoveSelected;
     QAction* actShowHideErrors;
     QAction* actSetAssoc;

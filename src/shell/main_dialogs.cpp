@@ -8,6 +8,10 @@ bool MainDialogs::confirm(QWidget* owner, const QString& text) {
            QMessageBox::Yes;
 }
 
+void MainDialogs::inform(QWidget* owner, const QString& text) {
+    QMessageBox::information(owner, "Brevlin 1.8", text);
+}
+
 QString MainDialogs::openFile(QWidget* owner, const QString& folder, const QString& filter,
                               bool mustExist) {
     QFileDialog dialog(owner, QString(), folder, filter);

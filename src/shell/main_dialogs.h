@@ -11,6 +11,8 @@ public:
     virtual ~MainDialogs() = default;
     // A Yes/No question box titled "Brevlin 1.8"; true for Yes.
     virtual bool confirm(QWidget* owner, const QString& text);
+    // A message box titled "Brevlin 1.8" with an OK button.
+    virtual void inform(QWidget* owner, const QString& text);
     // mustExist false lets the user name a file that does not exist yet.
     virtual QString openFile(QWidget* owner, const QString& folder, const QString& filter,
                              bool mustExist);

@@ -7,16 +7,20 @@
 #include "shell/save_bat_dialog.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFileInfo>
 #include <QWidget>
 
 MainFileCommands::MainFileCommands(Parts parts)
     : QObject(parts.window), m_parts(parts),
-      m_listDialogs(new FileListDialogs(parts.intake, parts.window)) {
-    m_listDialogs->setListFolder(m_parts.programFolder.toStdString());
+      m_listDialogs(new FileListDialogs(parts.intake, parts.window)),
+      m_scriptFolder(QDir::homePath()) {
     MainActions& a = m_parts.actions;
     FileList* list = &m_parts.list;
     connect(a.actAddFiles, &QAction::triggered, m_listDialogs,
             &FileListDialogs::actAddFilesExecute);
+    connect(a.actAddFolder, &QAction::triggered, m_listDialogs,
+            &FileListDialogs::actAddFolderExecute);
     connect(a.actLoadFileList, &QAction::triggered, m_listDialogs,
             &FileListDialogs::actLoadFileListExecute);
     connect(a.actSaveFileList, &QAction::triggered, m_listDialogs,
@@ -30,9 +34,10 @@ MainFileCommands::MainFileCommands(Parts parts)
 }
 
 void MainFileCommands::actSaveBatExecute() {
-    const QString chosen = SaveBatDialog::ask(m_parts.window, m_parts.programFolder);
+    const QString chosen = SaveBatDialog::ask(m_parts.window, m_scriptFolder);
     if (chosen.isEmpty())
         return;
+    m_scriptFolder = QFileInfo(chosen).absolutePath();
     try {
         BatScript(m_parts.scriptInput()).SaveBat(chosen.toStdString());
     } catch (const ScriptWriteError& error) {

@@ -23,7 +23,6 @@ public:
         FileList& list;
         FileIntake& intake;
         MainActions& actions;
-        QString programFolder;
         // The script of the selected rows as the window's settings give it now.
         std::function<ScriptInput()> scriptInput;
         // Puts a failed command's message in the error log and shows it.
@@ -37,4 +36,6 @@ public:
 private:
     Parts m_parts;
     FileListDialogs* m_listDialogs;
+    // Where "Save BAT file..." opens: the folder of the last script, first the home.
+    QString m_scriptFolder;
 };

@@ -11,10 +11,13 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSignalBlocker>
+#include <QStandardPaths>
 #include <QVBoxLayout>
 
 namespace {
@@ -105,4 +108,24 @@ void OptionsPage::bindDesktopIntegration(DesktopIntegrationActions& integration,
             [] { QCoreApplication::exit(0); });
     integration.bindShortcutBox(chShortcut_Desktop, DesktopIntegration::DesktopFolder);
     integration.bindShortcutBox(chShortcut_StartMenu, DesktopIntegration::StartMenuFolder);
+}
+
+void OptionsPage::showLamePath(const std::string& path) {
+    const QSignalBlocker quiet(edLameExe);
+    edLameExe->setText(QString::fromStdString(path));
+    setLameHint(path);
+}
+
+void OptionsPage::setLameHint(const std::string& path) {
+    edLameExe->setToolTip(QString::fromStdString(resolvedLamePath(path)));
+}
+
+std::string OptionsPage::resolvedLamePath(const std::string& path) {
+    if (path.empty())
+        return std::string();
+    const QString name = QString::fromStdString(path);
+    if (name.contains('/'))
+        return QFileInfo(name).isFile() ? QFileInfo(name).absoluteFilePath().toStdString()
+                                        : std::string();
+    return QStandardPaths::findExecutable(name).toStdString();
 }

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <string>
 
 class QCheckBox;
 class QGroupBox;
@@ -24,6 +25,15 @@ public:
     // to write the "Open with" entry goes to reportException.
     void bindDesktopIntegration(DesktopIntegrationActions& integration,
                                 std::function<void()> reportException);
+
+    // Shows the encoder in use: its path as the box's text, without running the box's
+    // change handler.
+    void showLamePath(const std::string& path);
+    // The box's hint: the full path the encoder runs from (a bare name is found through
+    // PATH), empty when it is not found.
+    void setLameHint(const std::string& path);
+    // That full path, or "" when there is no such program.
+    static std::string resolvedLamePath(const std::string& path);
 
     QLabel* lblLameExe;
     QLineEdit* edLameExe;

@@ -2,20 +2,25 @@
 
 #include <QFileDialog>
 
-void SaveBatDialog::configure(QFileDialog& dialog, const QString& programFolder) {
+void SaveBatDialog::configure(QFileDialog& dialog, const QString& folder) {
     dialog.setObjectName("dlgSaveBat");
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     // The suffix is added only to a name without one, so "convert.sh" stays a shell script.
     dialog.setDefaultSuffix("bat");
     dialog.setNameFilters({BatFilter, ShellFilter});
+    // A name typed without a suffix takes the one of the chosen filter.
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                     [&dialog](const QString& filter) {
+                         dialog.setDefaultSuffix(filter == ShellFilter ? "sh" : "bat");
+                     });
     dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
-    dialog.setDirectory(programFolder);
+    dialog.setDirectory(folder);
 }
 
-QString SaveBatDialog::ask(QWidget* parent, const QString& programFolder) {
+QString SaveBatDialog::ask(QWidget* parent, const QString& folder) {
     QFileDialog dialog(parent);
-    configure(dialog, programFolder);
+    configure(dialog, folder);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
     return dialog.selectedFiles().constFirst();

@@ -2,16 +2,27 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
-bool isPrivateFolder(const std::string& path) {
+// Why path is not a folder only this user can enter; "" when it is one.
+std::string privateFolderProblem(const std::string& path) {
     struct stat info;
-    return ::lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode) &&
-           info.st_uid == ::getuid() && (info.st_mode & 077) == 0;
+    if (::lstat(path.c_str(), &info) != 0)
+        return path + ": " + std::strerror(errno);
+    if (S_ISLNK(info.st_mode))
+        return path + " is a symbolic link";
+    if (!S_ISDIR(info.st_mode))
+        return path + " is not a folder";
+    if (info.st_uid != ::getuid())
+        return path + " belongs to another user";
+    if ((info.st_mode & 077) != 0)
+        return path + " can be entered by other users";
+    return std::string();
 }
 
 // Open file description locks, unlike flock, turn a write lock into a read lock in one
@@ -32,13 +43,16 @@ bool setLock(int fd, short type, bool wait) {
 
 } // namespace
 
-InstanceLock::InstanceLock(const std::string& name) {
-    const std::string path = pathFor(name, ".lock");
-    if (path.empty())
+InstanceLock::InstanceLock(const std::string& name, const std::string& fallbackFolder) {
+    const std::string folder = runtimeFolder(&m_problem, fallbackFolder);
+    if (folder.empty())
         return;
+    const std::string path = folder + "/" + name + ".lock";
     m_fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (m_fd < 0)
+    if (m_fd < 0) {
+        m_problem = path + ": " + std::strerror(errno);
         return;
+    }
     // Testing for a write lock is testing whether anybody holds the name; then every
     // holder keeps a read lock for as long as it runs.
     m_alreadyExisted = !setLock(m_fd, F_WRLCK, false);
@@ -50,13 +64,20 @@ InstanceLock::~InstanceLock() {
         ::close(m_fd);
 }
 
-std::string InstanceLock::runtimeFolder() {
+std::string InstanceLock::runtimeFolder(std::string* problem, const std::string& fallbackFolder) {
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    if (runtime && *runtime == '/' && isPrivateFolder(runtime))
+    if (runtime && *runtime == '/' && privateFolderProblem(runtime).empty())
         return runtime;
-    const std::string folder = "/tmp/brevlin-" + std::to_string(::getuid());
-    ::mkdir(folder.c_str(), 0700);
-    return isPrivateFolder(folder) ? folder : std::string();
+    // A name in /tmp that another user can take first: then there is no private folder.
+    ::mkdir(fallbackFolder.c_str(), 0700);
+    const std::string why = privateFolderProblem(fallbackFolder);
+    if (problem)
+        *problem = why;
+    return why.empty() ? fallbackFolder : std::string();
+}
+
+std::string InstanceLock::tmpFallbackFolder() {
+    return "/tmp/brevlin-" + std::to_string(::getuid());
 }
 
 std::string InstanceLock::pathFor(const std::string& name, const std::string& extension) {

@@ -3,10 +3,13 @@
 #include "app/form_query.h"
 #include "app/params_rec.h"
 #include "engine/form_errors.h"
+#include "engine/form_progress.h"
+#include "engine/run_state.h"
 #include "temp_folder.h"
 #include "util/program_paths.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -42,6 +45,48 @@ TEST(FormQuery, LooksAndAnswers) {
     EXPECT_EQ(answer(query, [&] { query.close(); }), QueryClosed);
     EXPECT_EQ(answer(query, [&] { QTest::keyClick(&query, Qt::Key_Escape); }), QueryNo);
     EXPECT_EQ(answer(query, [&] { QTest::keyClick(&query, Qt::Key_Return); }), QueryYes);
+}
+
+// The progress window stays on top; the question must open above it with the focus, and
+// Abort in the progress window must still reach the run while the question is open.
+TEST(FormQuery, OpensAboveTheProgressWindowWhoseAbortStillWorks) {
+    TempFolder folder;
+    RunState state;
+    state.bConverting = true;
+    QWidget main;
+    main.show();
+    TFormProgress progress(state, folder.file("last_operation.txt"), &main);
+    progress.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&progress));
+    TFormQuery query(&main);
+    bool above = false;
+    bool active = false;
+    const int result = answer(query, [&] {
+        above = query.parentWidget() == &progress &&
+                query.windowFlags().testFlag(Qt::WindowStaysOnTopHint) &&
+                QApplication::activeModalWidget() == nullptr;
+        active = QTest::qWaitForWindowActive(&query);
+        // A click that reaches the progress window's Abort button, as a user's would.
+        QTest::mouseClick(progress.btnAbort, Qt::LeftButton);
+    });
+    EXPECT_TRUE(above);
+    EXPECT_TRUE(active);
+    EXPECT_EQ(result, QueryClosed);
+    EXPECT_TRUE(state.bAbort);
+    EXPECT_FALSE(query.isVisible());
+    EXPECT_EQ(query.parentWidget(), &main);
+
+    // Without a progress window in view the question belongs to the main window.
+    progress.hide();
+    bool onMain = false;
+    EXPECT_EQ(answer(query,
+                     [&] {
+                         onMain = query.parentWidget() == &main &&
+                                  !query.windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+                         query.btnNo->click();
+                     }),
+              QueryNo);
+    EXPECT_TRUE(onMain);
 }
 
 TEST(FormQuery, MarkupInFileNamesIsShownAsText) {

@@ -15,13 +15,13 @@ namespace {
 
 TEST(HandOffCodec, CarriesExactBytesAndWaitsForWholeMessages) {
     const std::string name("a\0b \xff\"c\"", 8);
-    std::string buffer = HandOffCodec::encode(HandOffCodec::File, name) +
+    std::string buffer = HandOffCodec::encode(HandOffCodec::Names, name) +
                          HandOffCodec::encode(HandOffCodec::Acknowledge);
     std::string partial = buffer.substr(0, 7);
     HandOffCodec::Message message;
     EXPECT_EQ(HandOffCodec::take(partial, message), HandOffCodec::Take::Incomplete);
     ASSERT_EQ(HandOffCodec::take(buffer, message), HandOffCodec::Take::Complete);
-    EXPECT_EQ(message.kind, HandOffCodec::File);
+    EXPECT_EQ(message.kind, HandOffCodec::Names);
     EXPECT_EQ(message.payload, name);
     ASSERT_EQ(HandOffCodec::take(buffer, message), HandOffCodec::Take::Complete);
     EXPECT_EQ(message.kind, HandOffCodec::Acknowledge);
@@ -29,8 +29,25 @@ TEST(HandOffCodec, CarriesExactBytesAndWaitsForWholeMessages) {
     EXPECT_TRUE(buffer.empty());
 }
 
+TEST(HandOffCodec, NamesKeepTheirOrderAndEveryByte) {
+    const std::vector<std::vector<std::string>> cases{
+        {},
+        {""},
+        {"/m/a.wav", "/m/line\nbreak.wav", std::string("/m/\0\r\n\xff", 7), "/m/c.wav"},
+    };
+    for (const auto& names : cases) {
+        std::vector<std::string> decoded{"stale"};
+        ASSERT_TRUE(HandOffCodec::decodeNames(HandOffCodec::encodeNames(names), decoded));
+        EXPECT_EQ(decoded, names);
+    }
+    std::vector<std::string> decoded;
+    const std::string whole = HandOffCodec::encodeNames({"/m/a.wav"});
+    for (std::size_t cut = 1; cut < whole.size(); ++cut)
+        EXPECT_FALSE(HandOffCodec::decodeNames(whole.substr(0, cut), decoded)) << cut;
+}
+
 TEST(HandOffCodec, RefusesOversizedMessages) {
-    std::string buffer = std::string(1, HandOffCodec::File) + "\x7f\xff\xff\xff" + "x";
+    std::string buffer = std::string(1, HandOffCodec::Names) + "\x7f\xff\xff\xff" + "x";
     HandOffCodec::Message message;
     EXPECT_EQ(HandOffCodec::take(buffer, message), HandOffCodec::Take::Invalid);
 }
@@ -38,9 +55,9 @@ TEST(HandOffCodec, RefusesOversizedMessages) {
 // The client blocks like the second instance does, so it runs on a thread of its own
 // while this thread serves.
 bool handOffFromThread(const std::string& socket, const std::string& executable,
-                       const std::string& fileName) {
+                       const std::vector<std::string>& names) {
     auto result = std::async(std::launch::async,
-                             [=] { return InstanceClient::handOff(socket, executable, fileName); });
+                             [=] { return InstanceClient::handOff(socket, executable, names); });
     while (result.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
     return result.get();
@@ -55,12 +72,13 @@ TEST(InstanceServer, MainWindowReceivesWhatTheMatchingClientHandsOver) {
     const std::string socket = folder.file("socket");
     ASSERT_TRUE(server.listen(socket));
     const std::string self = ProgramPaths::currentExecutable();
-    const std::string name = "/music/\xff a \"b\".wav";
+    const std::vector<std::string> names{"/music/\xff a \"b\".wav", "/music/two\nlines.wav",
+                                         "/music/a.wav"};
 
-    EXPECT_TRUE(handOffFromThread(socket, self, name));
-    EXPECT_FALSE(handOffFromThread(socket, self + "-other", "other.wav"));
-    EXPECT_FALSE(handOffFromThread(folder.file("nobody"), self, "nobody.wav"));
-    EXPECT_EQ(formMain.fileIntake().PendingFiles(), std::vector<std::string>{name});
+    EXPECT_TRUE(handOffFromThread(socket, self, names));
+    EXPECT_FALSE(handOffFromThread(socket, self + "-other", {"other.wav"}));
+    EXPECT_FALSE(handOffFromThread(folder.file("nobody"), self, {"nobody.wav"}));
+    EXPECT_EQ(formMain.fileIntake().PendingFiles(), names);
 }
 
 } // namespace

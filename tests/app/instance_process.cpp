@@ -25,7 +25,8 @@ std::vector<char*> pointers(std::vector<std::string>& texts) {
 
 InstanceProcess::InstanceProcess(const std::string& program,
                                  const std::vector<std::string>& arguments,
-                                 const std::vector<std::string>& environment) {
+                                 const std::vector<std::string>& environment,
+                                 const std::string& workingFolder) {
     std::vector<std::string> argv{program};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     std::vector<std::string> envp;
@@ -38,6 +39,8 @@ InstanceProcess::InstanceProcess(const std::string& program,
     posix_spawn_file_actions_t actions;
     ::posix_spawn_file_actions_init(&actions);
     ::posix_spawn_file_actions_adddup2(&actions, ends[1], 1);
+    if (!workingFolder.empty())
+        ::posix_spawn_file_actions_addchdir_np(&actions, workingFolder.c_str());
     pid_t pid = -1;
     auto argvPointers = pointers(argv);
     auto envPointers = pointers(envp);

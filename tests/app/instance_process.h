@@ -8,8 +8,10 @@
 // line.
 class InstanceProcess {
 public:
+    // The process starts in workingFolder, or in the test's own when it is empty.
     InstanceProcess(const std::string& program, const std::vector<std::string>& arguments,
-                    const std::vector<std::string>& environment);
+                    const std::vector<std::string>& environment,
+                    const std::string& workingFolder = std::string());
     ~InstanceProcess();
     InstanceProcess(const InstanceProcess&) = delete;
     InstanceProcess& operator=(const InstanceProcess&) = delete;

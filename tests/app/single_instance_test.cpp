@@ -32,69 +32,120 @@ protected:
 
     std::unique_ptr<InstanceProcess> start(const std::string& program,
                                            const std::vector<std::string>& arguments,
-                                           const std::string& handOffWait = "0") {
+                                           const std::string& handOffWait = "0",
+                                           const std::string& workingFolder = std::string()) {
         std::vector<std::string> environment{"QT_QPA_PLATFORM=offscreen",
                                              "XDG_RUNTIME_DIR=" + m_runtime.path(),
                                              "BREVLIN_INSTANCE_REPORT=1"};
         if (!handOffWait.empty())
             environment.push_back("BREVLIN_HANDOFF_WAIT_MS=" + handOffWait);
-        return std::make_unique<InstanceProcess>(program, arguments, environment);
+        return std::make_unique<InstanceProcess>(program, arguments, environment, workingFolder);
     }
 
-    // The first interactive instance, once it listens for hand-offs.
-    std::unique_ptr<InstanceProcess> startFirst(const std::string& program) {
-        auto first = start(program, {});
+    // The first interactive instance, once it listens for hand-offs and has taken the
+    // files of its own command line into the list.
+    std::unique_ptr<InstanceProcess> startFirst(const std::string& program,
+                                                const std::vector<std::string>& arguments = {},
+                                                const std::string& listed = "listed") {
+        auto first = start(program, arguments);
         EXPECT_EQ(first->nextLine(), "start interactive");
         EXPECT_EQ(first->nextLine(), "listening");
+        EXPECT_EQ(first->nextLine(), listed);
         return first;
     }
 
+    // A second start hands the names over in one message; the first instance comes to the
+    // front, receives them and, once its collection timer fires, lists them.
     void expectHandOff(const std::string& program, InstanceProcess& first,
-                       const std::string& fileName) {
-        auto second = start(program, {fileName});
+                       const std::vector<std::string>& arguments, const std::string& received,
+                       const std::string& workingFolder = std::string()) {
+        auto second = start(program, arguments, "0", workingFolder);
         EXPECT_EQ(second->nextLine(), "start handoff");
         EXPECT_EQ(second->waitForExit(), 0);
         EXPECT_EQ(first.nextLine(), "activated");
-        EXPECT_EQ(first.nextLine(), "received " + hex(fileName));
+        EXPECT_EQ(first.nextLine(), received);
+    }
+
+    static std::string hexes(const std::string& head, const std::vector<std::string>& names) {
+        std::string line = head;
+        for (const auto& name : names)
+            line += " " + hex(name);
+        return line;
+    }
+
+    // A file the list admits (it only looks at the name and that the file exists).
+    std::string wav(const std::string& name) {
+        std::filesystem::create_directories(
+            std::filesystem::path(m_folder.file("music/" + name)).parent_path());
+        return m_folder.write("music/" + name, "RIFF");
     }
 
     TempFolder m_folder;
     TempFolder m_runtime;
 };
 
-TEST_F(SingleInstance, SecondInstanceWaitsAndHandsOverTheFirstArgumentsExactBytes) {
+TEST_F(SingleInstance, SecondInstanceWaitsAndHandsOverEveryNameInOrderAsExactBytes) {
     const std::string program = install("a");
     auto first = startFirst(program);
-    const std::string name = "/music/a b \"q\" $(touch x) -b \xc3\xa4\xff\xfe.wav";
+    const std::string odd = "/music/a b \"q\" $(touch x) -b \xc3\xa4\xff\xfe\nline.wav";
+    const std::vector<std::string> names{odd, "/music/second.wav", "/music/b/first.wav"};
     const auto started = std::chrono::steady_clock::now();
-    auto second = start(program, {name, "/music/second.wav"}, "");
+    auto second = start(program, {names[0], "-O", names[1], "-PRESET", "x", names[2]}, "");
     EXPECT_EQ(second->nextLine(), "start handoff");
     EXPECT_EQ(second->waitForExit(), 0);
     EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(1000));
     EXPECT_EQ(first->nextLine(), "activated");
-    EXPECT_EQ(first->nextLine(), "received " + hex(name)); // only the first argument
-    // The first instance keeps running and takes the next one too.
-    expectHandOff(program, *first, "/music/third.wav");
+    EXPECT_EQ(first->nextLine(), hexes("received", names)); // switches stay behind
+    EXPECT_EQ(first->nextLine(), "listed");                 // none of them exists
+    // The first instance keeps running and takes the next ones too.
+    expectHandOff(program, *first, {"/music/third.wav"}, hexes("received", {"/music/third.wav"}));
 }
 
-TEST_F(SingleInstance, SecondInstanceWithoutArgumentsEndsWithoutActivatingTheFirst) {
+TEST_F(SingleInstance, SecondStartWithThreeFilesPutsAllThreeIntoTheList) {
     const std::string program = install("a");
     auto first = startFirst(program);
-    auto second = start(program, {});
-    EXPECT_EQ(second->nextLine(), "start handoff");
-    EXPECT_EQ(second->waitForExit(), 0);
-    // The next thing the first instance hears of is the later hand-off.
-    expectHandOff(program, *first, "x.wav");
+    const std::vector<std::string> files{wav("c.wav"), wav("a.wav"), wav("b.wav")};
+    expectHandOff(program, *first, files, hexes("received", files));
+    EXPECT_EQ(first->nextLine(), hexes("listed", {files[1], files[2], files[0]}));
+}
+
+TEST_F(SingleInstance, RelativeNamesAreExpandedByTheSender) {
+    const std::string program = install("a");
+    auto first = startFirst(program);
+    const std::string file = wav("rel.wav");
+    m_folder.write("music/songs.lst", "rel.wav\n");
+    // The list file's relative line names a file of the sender's folder, too.
+    expectHandOff(program, *first, {"rel.wav", "./songs.lst"}, hexes("received", {file, file}),
+                  m_folder.file("music"));
+    EXPECT_EQ(first->nextLine(), hexes("listed", {file}));
+}
+
+TEST_F(SingleInstance, FirstStartQueuesNamesWithLineBreaksAndSearchesFolders) {
+    const std::string program = install("a");
+    const std::string broken = wav("two\nlines.wav");
+    const std::string inFolder = wav("folder/x.wav");
+    const std::string deeper = wav("folder/sub/y.wav");
+    const std::string mp3 = wav("folder/z.mp3");
+    auto first = startFirst(program, {broken, m_folder.file("music/folder")},
+                            hexes("listed", {inFolder, deeper, mp3, broken}));
+}
+
+TEST_F(SingleInstance, PlainSecondStartBringsTheFirstToTheFront) {
+    const std::string program = install("a");
+    auto first = startFirst(program);
+    expectHandOff(program, *first, {}, "received");
+    expectHandOff(program, *first, {"x.wav"}, hexes("received", {m_folder.path() + "/x.wav"}),
+                  m_folder.path());
 }
 
 TEST_F(SingleInstance, CopyFromAnotherPathIsNotTakenForTheRunningInstance) {
     const std::string program = install("a");
     const std::string copy = install("b");
     auto first = startFirst(program);
-    auto other = start(copy, {"dropped.wav"});
+    auto other = start(copy, {"/dropped.wav"});
     EXPECT_EQ(other->nextLine(), "start handoff");
     EXPECT_EQ(other->waitForExit(), 0);
-    expectHandOff(program, *first, "taken.wav");
+    expectHandOff(program, *first, {"/taken.wav"}, hexes("received", {"/taken.wav"}));
 }
 
 TEST_F(SingleInstance, BatchInstancesTakeNoPart) {
@@ -107,7 +158,7 @@ TEST_F(SingleInstance, BatchInstancesTakeNoPart) {
     auto laterBatch = start(program, {"song.wav", "-batch"});
     EXPECT_EQ(laterBatch->nextLine(), "start batch");
     laterBatch->waitForExit();
-    expectHandOff(program, *first, "taken.wav");
+    expectHandOff(program, *first, {"/taken.wav"}, hexes("received", {"/taken.wav"}));
 }
 
 TEST_F(SingleInstance, MultipleInstancesSettingLetsEveryInstanceRun) {

@@ -156,11 +156,24 @@ TEST_F(FileIntakeTest, SplitLines) {
         EXPECT_EQ(FileIntake::splitLines(text), lines) << text;
 }
 
-TEST_F(FileIntakeTest, CopyDataTakesExactlyTheGivenBytes) {
-    const char block[] = "0123456789FOLLOWING";
-    m_intake.receiveCopyData(block, 10);
-    m_intake.receiveCopyData("one\r\ntwo", 8);
-    EXPECT_EQ(m_intake.PendingFiles(), (Names{"0123456789", "one", "two"}));
+TEST_F(FileIntakeTest, HandedOverNamesAreQueuedWhole) {
+    m_intake.receiveNames({"one\r\ntwo", std::string("a\0b", 3)});
+    m_intake.receiveNames({"three"});
+    EXPECT_EQ(m_intake.PendingFiles(), (Names{"one\r\ntwo", std::string("a\0b", 3), "three"}));
+}
+
+// A queued folder is searched as a dropped one is, at its place in the sorted batch.
+TEST_F(FileIntakeTest, QueuedFoldersAreSearchedLikeDroppedOnes) {
+    QSignalSpy batches(&m_intake, &FileIntake::pendingFilesAdded);
+    const std::string before = make("a.wav");
+    const std::string sub = folder("b");
+    make("b/y.mp3");
+    make("b/x.wav");
+    make("b/deep/z.wav");
+    const std::string after = make("c\nd.wav");
+    m_intake.receiveNames({after, sub, before});
+    ASSERT_TRUE(batches.wait(5000));
+    EXPECT_EQ(listed(), (Names{"a.wav", "b/x.wav", "b/deep/z.wav", "b/y.mp3", "c\nd.wav"}));
 }
 
 TEST_F(FileIntakeTest, PendingFilesArriveAsOneSortedBatch) {
@@ -168,8 +181,7 @@ TEST_F(FileIntakeTest, PendingFilesArriveAsOneSortedBatch) {
     ASSERT_TRUE(m_intake.isExplActive()); // running from creation on
     m_intake.appendPending(make("c.wav"));
     m_intake.appendPending(make("A.wav"));
-    const std::string more = make("b.wav") + "\n" + make("D.wav");
-    m_intake.receiveCopyData(more.data(), more.size());
+    m_intake.receiveNames({make("b.wav"), make("D.wav")});
     EXPECT_EQ(m_list.count(), 0);
     ASSERT_TRUE(batches.wait(5000));
     EXPECT_EQ(batches.count(), 1);
@@ -177,8 +189,7 @@ TEST_F(FileIntakeTest, PendingFilesArriveAsOneSortedBatch) {
     EXPECT_TRUE(m_intake.PendingFiles().empty());
     EXPECT_FALSE(m_intake.isExplActive());
 
-    const std::string later = make("a-later.wav");
-    m_intake.receiveCopyData(later.data(), later.size());
+    m_intake.receiveNames({make("a-later.wav")});
     EXPECT_TRUE(m_intake.isExplActive());
     ASSERT_TRUE(batches.wait(5000));
     EXPECT_EQ(listed().back(), "a-later.wav");
@@ -192,7 +203,7 @@ TEST_F(FileIntakeTest, StartingTheRunningTimerKeepsItsCountdown) {
     while (intake.explRemainingTime() > started - 30 && !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     const int before = intake.explRemainingTime();
-    intake.receiveCopyData("x", 1);
+    intake.receiveNames({"x"});
     intake.startExpl();
     EXPECT_LE(intake.explRemainingTime(), before);
     EXPECT_LT(intake.explRemainingTime(), started - 20);

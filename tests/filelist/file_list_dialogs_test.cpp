@@ -5,10 +5,12 @@
 #include "temp_folder.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QTimer>
 #include <QWidget>
+#include <filesystem>
 #include <gtest/gtest.h>
 
 namespace {
@@ -16,7 +18,7 @@ namespace {
 class FileListDialogsTest : public ::testing::Test {
 protected:
     FileListDialogsTest() : m_intake(m_list), m_dialogs(m_intake, &m_window) {
-        m_dialogs.setListFolder(m_folder.path());
+        m_dialogs.setStartFolder(m_folder.path());
     }
     // Answers the next modal dialog: chooses the files, or cancels when there are none.
     static void answerNextDialog(const QStringList& files) {
@@ -84,6 +86,40 @@ TEST_F(FileListDialogsTest, ChosenFilesAndListFilesReachTheList) {
     answerNextDialog({q(m_folder.file("saved.lst"))});
     dialogs.actLoadFileListExecute();
     EXPECT_EQ(other.fullPaths(), m_list.fullPaths());
+}
+
+// Every dialog opens in the home folder first and then where it was used last.
+TEST_F(FileListDialogsTest, DialogsStartAtHomeAndThenWhereTheyWereLastUsed) {
+    FileList list;
+    FileIntake intake(list);
+    FileListDialogs fresh(intake, &m_window);
+    for (QFileDialog* dialog :
+         {fresh.dlgOpen, fresh.dlgOpenFolder, fresh.dlgOpenFL, fresh.dlgSaveFL})
+        EXPECT_EQ(dialog->directory().absolutePath(), QDir::homePath())
+            << dialog->objectName().toStdString();
+    const std::string sub = m_folder.file("sub");
+    std::filesystem::create_directories(sub);
+    m_folder.write("sub/c.wav", "x");
+    answerNextDialog({q(sub + "/c.wav")});
+    fresh.actAddFilesExecute();
+    EXPECT_EQ(list.count(), 1);
+    EXPECT_EQ(fresh.dlgOpen->directory().absolutePath(), q(sub));
+    EXPECT_EQ(fresh.dlgOpenFL->directory().absolutePath(), QDir::homePath());
+}
+
+// "Add folder..." adds a folder's files as a drop of that folder does.
+TEST_F(FileListDialogsTest, AddFolderAddsTheFolderLikeADrop) {
+    const std::string top = m_folder.file("top");
+    std::filesystem::create_directories(top + "/deep");
+    m_folder.write("top/y.mp3", "x");
+    m_folder.write("top/x.wav", "x");
+    m_folder.write("top/deep/z.wav", "x");
+    m_folder.write("top/notes.txt", "x");
+    EXPECT_EQ(m_dialogs.dlgOpenFolder->fileMode(), QFileDialog::Directory);
+    answerNextDialog({q(top)});
+    m_dialogs.actAddFolderExecute();
+    EXPECT_EQ(m_list.fullPaths(),
+              (std::vector<std::string>{top + "/x.wav", top + "/deep/z.wav", top + "/y.mp3"}));
 }
 
 } // namespace

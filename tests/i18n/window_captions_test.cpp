@@ -67,7 +67,7 @@ TEST_F(WindowCaptionsTest, EveryKeyArrivesAndTheDefaultsReturn) {
     useFile("Marker.ini", markerLanguageFile());
     for (const auto& [form, window] : windows)
         EXPECT_EQ(joined(wrongCaptions(form, window, true)), "");
-    EXPECT_EQ(m_progress.windowTitle(), "Progress");
+    EXPECT_EQ(m_progress.windowTitle(), "<MAIN.Progress>");
     EXPECT_EQ(m_panel.lblFile->text(), "<MAIN.lblFile>");
     EXPECT_EQ(m_panel.lblTotal->text(), "<MAIN.lblTotal>");
     EXPECT_EQ(m_errors.btnAbort->text(), "<MAIN.Close>");

@@ -204,7 +204,7 @@ TEST_F(ConversionTest, CtrlOAddsFilesAndNeverLoadsLameSettings) {
 }
 
 TEST_F(ConversionTest, HandedOverFilesReachTheListThroughThePendingQueue) {
-    form->receiveHandOff(wav("second.wav"));
+    form->receiveHandOff({wav("second.wav")});
     EXPECT_EQ(form->fileIntake().PendingFiles().size(), 1u);
     EXPECT_TRUE(QTest::qWaitFor([this] { return form->fileList().count() == 1; }, 10000));
     EXPECT_TRUE(form->fileIntake().PendingFiles().empty());
@@ -280,6 +280,7 @@ TEST_F(FakeEncoderTest, AbortAfterCurrentFileFinishesTheSecondAndStartsNoThird) 
 TEST_F(FakeEncoderTest, MinimizeToTrayDuringARunHidesBothWindowsAndTheTrayBringsThemBack) {
     bool hiddenBoth = false;
     bool shownBoth = false;
+    form->ti->setTrayAvailableProbe([] { return true; });
     whenFileStarts(2, [this, &hiddenBoth, &shownBoth] {
         form->actions()->actMinimizeToTray->trigger();
         hiddenBoth = !form->isVisible() && !progress->isVisible();
@@ -291,6 +292,30 @@ TEST_F(FakeEncoderTest, MinimizeToTrayDuringARunHidesBothWindowsAndTheTrayBrings
     EXPECT_TRUE(hiddenBoth);
     EXPECT_TRUE(shownBoth);
     EXPECT_EQ(form->ti->Hint(), "Brevlin 1.8");
+}
+
+// Without a notification area nothing could bring a hidden window back: the command
+// minimizes instead, and a hand-off (a plain second start too) restores the window.
+TEST_F(FakeEncoderTest, WithoutATrayMinimizeToTrayMinimizesAndAHandOffRestores) {
+    form->ti->setTrayAvailableProbe([] { return false; });
+    bool minimizedBoth = false;
+    bool restoredBoth = false;
+    whenFileStarts(2, [this, &minimizedBoth, &restoredBoth] {
+        form->actions()->actMinimizeToTray->trigger();
+        minimizedBoth = form->isVisible() && form->isMinimized() && progress->isMinimized();
+        form->receiveHandOff({});
+        restoredBoth = form->isVisible() && !form->isMinimized() && progress->isVisible() &&
+                       !progress->isMinimized();
+    });
+    press(Qt::Key_F9);
+    EXPECT_TRUE(minimizedBoth);
+    EXPECT_TRUE(restoredBoth);
+
+    form->ti->setTrayAvailableProbe([] { return true; });
+    form->actions()->actMinimizeToTray->trigger();
+    EXPECT_FALSE(form->isVisible());
+    form->receiveHandOff({});
+    EXPECT_TRUE(form->isVisible());
 }
 
 TEST_F(FakeEncoderTest, TerminationDuringARunAbortsAndClosesAfterIt) {
@@ -334,7 +359,7 @@ TEST_F(FakeEncoderTest, QueryDialogAnswersDecideWhichExistingOutputsAreReplaced)
         int asked = 0;
         QTimer answer;
         QObject::connect(&answer, &QTimer::timeout, [&] {
-            if (QApplication::activeModalWidget() != &query || buttons.empty())
+            if (!query.isVisible() || buttons.empty())
                 return;
             ++asked;
             query.findChild<QPushButton*>(buttons.front())->click();

@@ -33,6 +33,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdio>
 #include <memory>
 #include <sys/stat.h>
 
@@ -42,6 +43,13 @@ class RecordingOpener : public UrlOpener {
 public:
     std::vector<std::string> opened;
     void open(const std::string& address) override { opened.push_back(address); }
+};
+
+// An opener of a desktop without a browser: every document fails to open.
+class FailingOpener : public UrlOpener {
+public:
+    void open(const std::string&) override {}
+    void openOrReport(const std::string&, std::function<void()> failed) override { failed(); }
 };
 
 class ScriptedDialogs : public MainDialogs {
@@ -70,6 +78,8 @@ public:
         fileFilter = filter;
         return file;
     }
+    QString informed;
+    void inform(QWidget*, const QString& text) override { informed = text; }
     QString existingFolder(QWidget*, const QString&, const QString& start) override {
         folderStart = start;
         return folder;
@@ -174,12 +184,13 @@ TEST_F(FormMainTest, MaximizedStartKeepsStoredGeometry) {
     EXPECT_EQ(ini.readInteger("MAIN", "Width", 0), 640);
 }
 
-TEST_F(FormMainTest, LameExeNamingAMissingFileIsUsedButNotShownNorRewritten) {
+TEST_F(FormMainTest, LameExeNamingAMissingFileIsUsedAndShownWithoutHintNorRewritten) {
     folder.write("brevlin.ini", "[MAIN]\nLameExe=/missing/lame\n");
     {
         auto form = start();
         EXPECT_EQ(form->lamePath(), "/missing/lame");
-        EXPECT_TRUE(form->tsOptions->edLameExe->text().isEmpty());
+        EXPECT_EQ(form->tsOptions->edLameExe->text(), "/missing/lame");
+        EXPECT_TRUE(form->tsOptions->edLameExe->toolTip().isEmpty());
         form->close();
     }
     EXPECT_EQ(IniFile(settingsFile()).readString("MAIN", "LameExe", ""), "/missing/lame");
@@ -323,12 +334,71 @@ TEST_F(FormMainTest, F1OpensTheTopicOfThePage) {
     }
 }
 
+TEST_F(FormMainTest, F1WithoutABrowserSaysSoAndGivesTheHelpFile) {
+    auto form = start();
+    FailingOpener failing;
+    form->setUrlOpener(&failing);
+    showActive(*form);
+    form->pc->setCurrentWidget(form->tsInOut);
+    QTest::keyClick(form.get(), Qt::Key_F1);
+    EXPECT_EQ(dialogs.informed.toStdString(), "The help page could not be opened.\nHelp file: " +
+                                                  paths().helpFolder() + "/html/inout.html");
+}
+
+// The first line "lame --version" prints, read here the way a user would.
+std::string lameVersionLine() {
+    std::string line;
+    if (FILE* lame = ::popen("lame --version 2>&1", "r")) {
+        char buffer[512] = {};
+        if (std::fgets(buffer, sizeof buffer, lame))
+            line = buffer;
+        ::pclose(lame);
+    }
+    while (!line.empty() && (line.back() == '\n' || line.back() == ' '))
+        line.pop_back();
+    return line;
+}
+
+TEST_F(FormMainTest, AboutPageShowsTheVersionsInUseWhenFirstShown) {
+    AboutPage about;
+    std::string lamePath = "lame";
+    about.setLamePathSource([&lamePath] { return lamePath; });
+    about.InitAboutTab();
+    EXPECT_EQ(about.lblLame->text(), "LAME - MPEG layer III encoder"); // not asked yet
+    about.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&about));
+    const std::string line = lameVersionLine();
+    ASSERT_NE(line.find("3.100"), std::string::npos) << line;
+    EXPECT_EQ(about.lblLame->text().toStdString(), line + " - MPEG layer III encoder");
+    EXPECT_EQ(about.lblId3lib->text(), "id3lib 3.8.3 - ID3v1/ID3v2 tagging library");
+    lamePath = folder.file("no-lame");
+    about.showVersions();
+    EXPECT_EQ(about.lblLame->text().toStdString(),
+              "LAME - MPEG layer III encoder (\"" + lamePath + "\" does not run)");
+}
+
+// The default encoder is the bare name "lame", run through PATH: the box shows the name
+// in use and the full path as its hint; a bare name that PATH finds can be typed in.
+TEST_F(FormMainTest, LameEncoderBoxShowsTheBareNameInUseAndItsFullPath) {
+    auto form = start();
+    ASSERT_EQ(form->lamePath(), "lame");
+    EXPECT_EQ(form->tsOptions->edLameExe->text(), "lame");
+    EXPECT_EQ(form->tsOptions->edLameExe->toolTip(), QStandardPaths::findExecutable("lame"));
+    EXPECT_FALSE(form->tsOptions->edLameExe->toolTip().isEmpty());
+    form->tsOptions->edLameExe->setText("sh");
+    EXPECT_EQ(form->lamePath(), "sh");
+    EXPECT_EQ(form->tsOptions->edLameExe->toolTip(), QStandardPaths::findExecutable("sh"));
+    form->tsOptions->edLameExe->setText("no-such-encoder-here");
+    EXPECT_EQ(form->lamePath(), "sh");
+}
+
 TEST_F(FormMainTest, EmptyListDisablesTheListCommands) {
     auto form = start();
     for (const char* name : {"actSelectAll", "actInvertSelection", "actSaveFileList",
                              "actRemoveSelected", "actSaveBat", "actEncode", "actReencode"})
         EXPECT_FALSE(action(*form, name)->isEnabled()) << name;
-    for (const char* name : {"actAddFiles", "actExit", "actSwitchMode", "actLoadFileList"})
+    for (const char* name :
+         {"actAddFiles", "actAddFolder", "actExit", "actSwitchMode", "actLoadFileList"})
         EXPECT_TRUE(action(*form, name)->isEnabled()) << name;
 }
 
@@ -341,6 +411,8 @@ TEST_F(FormMainTest, CommandTableKeysAndMenus) {
         {"actShowHideErrors", QKeySequence(Qt::Key_F12)},
         {"actShowHideProgressWindow", QKeySequence(Qt::Key_F10)},
         {"actAddFiles", QKeySequence(Qt::CTRL | Qt::Key_O)},
+        {"actAddFolder", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O)},
+        {"actLoadFileList", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L)},
         {"actLoadPreset", QKeySequence()},
         {"actSavePreset", QKeySequence(Qt::CTRL | Qt::Key_S)},
         {"actSaveBat", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_B)},
@@ -354,7 +426,16 @@ TEST_F(FormMainTest, CommandTableKeysAndMenus) {
     EXPECT_EQ(menus, QStringList({"File", "File list", "View", "Language", "LAME", "|", "Help"}));
     EXPECT_FALSE(form->findChild<QMenu*>("mnuView")->menuAction()->isVisible());
     EXPECT_TRUE(form->findChild<QAction*>("mnuLoadLameSettings")->text().endsWith("\tCtrl+O"));
-    EXPECT_NE(form->findChild<QMenu*>("popLvFiles"), nullptr);
+    EXPECT_TRUE(form->findChild<QAction*>("mnuLoadFileList")->text().endsWith("\tCtrl+Shift+L"));
+    // "Add folder..." follows "Add files to list..." in the File list menu and the list's
+    // context menu.
+    for (const char* menu : {"mnuFileList", "popLvFiles"}) {
+        const QList<QAction*> items = form->findChild<QMenu*>(menu)->actions();
+        ASSERT_GE(items.size(), 2) << menu;
+        EXPECT_EQ(items[0], action(*form, "actAddFiles")) << menu;
+        EXPECT_EQ(items[1], action(*form, "actAddFolder")) << menu;
+    }
+    EXPECT_EQ(action(*form, "actAddFolder")->text(), "Add folder...");
 }
 
 TEST_F(FormMainTest, DefaultSettingsAskFirstAndRestoreTheOptions) {

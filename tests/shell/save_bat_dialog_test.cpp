@@ -13,7 +13,7 @@ TEST(SaveBatDialog, OffersBatchFilesFirstAndAsksBeforeReplacing) {
     EXPECT_EQ(dialog.objectName(), "dlgSaveBat");
     EXPECT_EQ(dialog.acceptMode(), QFileDialog::AcceptSave);
     EXPECT_EQ(dialog.defaultSuffix(), "bat");
-    EXPECT_EQ(dialog.nameFilters(), QStringList({"BAT Files (*.bat)", "Shell scripts (*.sh)"}));
+    EXPECT_EQ(dialog.nameFilters(), QStringList({"BAT Files (*.bat)", "Shell script (*.sh)"}));
     EXPECT_FALSE(dialog.testOption(QFileDialog::DontConfirmOverwrite));
     EXPECT_EQ(dialog.directory().absolutePath(), QString::fromStdString(folder.path()));
 }
@@ -21,12 +21,19 @@ TEST(SaveBatDialog, OffersBatchFilesFirstAndAsksBeforeReplacing) {
 TEST(SaveBatDialog, ANameWithoutExtensionBecomesABatchFileAndShStaysAShellScript) {
     TempFolder folder;
     const QString start = QString::fromStdString(folder.path());
-    const std::pair<QString, QString> cases[] = {{"convert", "convert.bat"},
-                                                 {"convert.sh", "convert.sh"}};
-    for (const auto& [typed, chosen] : cases) {
-        QTimer::singleShot(0, [typed = typed] {
+    const struct {
+        QString typed;
+        QString filter;
+        QString chosen;
+    } cases[] = {{"convert", SaveBatDialog::BatFilter, "convert.bat"},
+                 {"convert.sh", SaveBatDialog::BatFilter, "convert.sh"},
+                 {"convert", SaveBatDialog::ShellFilter, "convert.sh"}};
+    for (const auto& [typed, filter, chosen] : cases) {
+        QTimer::singleShot(0, [typed = typed, filter = filter] {
             auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
             ASSERT_NE(dialog, nullptr);
+            dialog->selectNameFilter(filter);
+            emit dialog->filterSelected(filter); // as the user's choice in the filter box
             dialog->selectFile(typed);
             static_cast<QDialog*>(dialog)->accept();
         });

@@ -3,9 +3,12 @@
 #include "temp_folder.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <memory>
 #include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -50,15 +53,44 @@ TEST_F(InstanceLockTest, LivesInAPrivateRuntimeFolder) {
     EXPECT_EQ(info.st_mode & 0777, 0700u);
 }
 
-TEST_F(InstanceLockTest, UnusableFolderCountsAsHeld) {
+// Without a private runtime folder (its name in /tmp taken first by another user, or a
+// link put there) the lock is not usable and says why; it never counts as held.
+TEST_F(InstanceLockTest, SquattedFallbackFolderMakesTheLockUnusable) {
     ::setenv("XDG_RUNTIME_DIR", (m_runtime.path() + "/missing").c_str(), 1);
-    const std::string tmpFallback = "/tmp/brevlin-" + std::to_string(::getuid());
-    // The fallback folder is usable here, so make the lock file itself unopenable.
-    ::mkdir(tmpFallback.c_str(), 0700);
-    const std::string blocker = tmpFallback + "/brevlin-test-blocked.lock";
-    ::mkdir(blocker.c_str(), 0700);
-    EXPECT_TRUE(InstanceLock("brevlin-test-blocked").alreadyExisted());
-    ::rmdir(blocker.c_str());
+    TempFolder tmp;
+    const std::string target = tmp.file("target");
+    ::mkdir(target.c_str(), 0700);
+    const std::string link = tmp.file("brevlin-link");
+    ASSERT_EQ(::symlink(target.c_str(), link.c_str()), 0);
+    const std::string open = tmp.file("brevlin-open");
+    ::mkdir(open.c_str(), 0700);
+    ::chmod(open.c_str(), 0777);
+    const std::string file = tmp.write("brevlin-file", "");
+    struct Case {
+        std::string folder;
+        std::string problem;
+    };
+    std::vector<Case> cases{{link, link + " is a symbolic link"},
+                            {open, open + " can be entered by other users"},
+                            {file, file + " is not a folder"}};
+    if (::getuid() == 0) {
+        const std::string foreign = tmp.file("brevlin-foreign");
+        ::mkdir(foreign.c_str(), 0700);
+        ASSERT_EQ(::chown(foreign.c_str(), 12345, 12345), 0);
+        cases.push_back({foreign, foreign + " belongs to another user"});
+    }
+    for (const auto& c : cases) {
+        const InstanceLock lock("brevlin-test", c.folder);
+        EXPECT_FALSE(lock.usable()) << c.folder;
+        EXPECT_FALSE(lock.alreadyExisted()) << c.folder;
+        EXPECT_EQ(lock.problem(), c.problem);
+    }
+    // Nothing was created through the link.
+    EXPECT_FALSE(std::filesystem::exists(target + "/brevlin-test.lock"));
+    const std::string fresh = tmp.file("brevlin-fresh");
+    const InstanceLock made("brevlin-test", fresh);
+    EXPECT_TRUE(made.usable());
+    EXPECT_TRUE(std::filesystem::exists(fresh + "/brevlin-test.lock"));
 }
 
 } // namespace
