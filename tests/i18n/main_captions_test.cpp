@@ -194,7 +194,8 @@ TEST_F(MainCaptionsTest, OutsideLanguageFileChecksTheListedNamesakeAndSavesThatF
 // Renders every page of the main window in each shipped language to
 // "<render folder>/main-<language>-<page>.png" and checks that every caption fits.
 TEST_F(MainCaptionsTest, ShippedLanguagesFitEveryPage) {
-    m_main->resize(617, 675);
+    // The smallest size the window allows, which is also where a first run may start.
+    m_main->resize(474, 520);
     m_main->show();
     auto* pc = m_main->findChild<QTabWidget*>("pc");
     auto* pcLame = m_main->findChild<QTabWidget*>("pcLame");
