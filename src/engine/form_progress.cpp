@@ -6,7 +6,6 @@
 #include "engine/progress_panel.h"
 #include "engine/progress_rules.h"
 #include "engine/run_state.h"
-#include "engine/terminate_app.h"
 #include "i18n/caption_applier.h"
 #include "i18n/lang_ini.h"
 #include "util/program_paths.h"
@@ -44,7 +43,6 @@ TFormProgress::TFormProgress(QWidget* parent)
 
 TFormProgress::TFormProgress(RunState& state, std::string lastOperationFile, QWidget* parent)
     : QDialog(parent), m_state(state), m_lastOperationFile(std::move(lastOperationFile)),
-      m_lamePath([] { return ProgramPaths::forThisProcess().defaultLamePath(); }),
       m_selectedCount([] { return 0; }) {
     setObjectName("FormProgress");
     setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint);
@@ -107,10 +105,6 @@ void TFormProgress::bindMinimizeToTray(QAction* minimizeToTray) {
     btnMinimizeToTray->setAction(minimizeToTray, TButtonEx::ActionCaption::AsHint);
 }
 
-void TFormProgress::setLamePathSource(std::function<std::string()> source) {
-    m_lamePath = std::move(source);
-}
-
 void TFormProgress::setSelectedCountSource(std::function<int()> source) {
     m_selectedCount = std::move(source);
 }
@@ -158,8 +152,6 @@ void TFormProgress::conev(int, const std::string&) {
     processMessages();
     try {
         ++m_state.LineCount;
-        if (m_state.bAbort)
-            TerminateApp(m_lamePath());
         RemoveAmplificationLines(m_state.OutputLines);
         if (RefreshLogAt(m_state.LineCount, m_state.bDecoding))
             refreshMemo();
@@ -179,8 +171,8 @@ void TFormProgress::refreshMemo() {
     showLogLines(me, m_state.OutputLines);
 }
 
-bool TFormProgress::TerminateApp(const std::string& exePath) {
-    return ::TerminateApp(exePath);
+bool TFormProgress::stopRequested() const {
+    return m_state.bAbort;
 }
 
 void TFormProgress::SetFileProgress(int percent) {
@@ -222,10 +214,8 @@ void TFormProgress::actAbortExecute() {
         close();
         return;
     }
+    // The console runner stops the encoder as soon as this handler has returned.
     m_state.bAbort = true;
-    if (m_batch)
-        TerminateApp(m_lamePath());
-    processMessages();
 }
 
 void TFormProgress::actAbortAExecute() {

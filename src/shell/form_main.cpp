@@ -377,10 +377,17 @@ void TFormMain::closeEvent(QCloseEvent* event) {
         return;
     }
     // Closing under a running conversion would pull the window from under its loop.
-    if (converting() || !FormClose()) {
+    if (converting()) {
         event->ignore();
         return;
     }
+    // A failed save keeps the window open for the user's close; a request from the
+    // system still ends the program, with the failure in the error log.
+    if (!FormClose() && !m_quitRequested) {
+        event->ignore();
+        return;
+    }
+    m_closeDone = true;
     event->accept();
     emit closed();
     QCoreApplication::quit();
@@ -409,6 +416,11 @@ bool TFormMain::FormClose() {
 }
 
 void TFormMain::requestQuit() {
+    if (m_batchMode) {
+        emit batchTerminationRequested();
+        return;
+    }
+    m_quitRequested = true;
     // The system asks to quit during a conversion: abort it and close once it has ended.
     if (converting()) {
         m_closeAfterRun = true;
@@ -546,7 +558,6 @@ void TFormMain::setCompanionWindows(TFormProgress* progress, TFormErrors* errors
     errors->errorLog().bSaveErrorLog = m_settings.bSaveErrorLog;
     progress->setMainPanel(pnProgress);
     pnProgress->hide();
-    progress->setLamePathSource([this] { return m_lamePath; });
     progress->setSelectedCountSource([this] { return m_fileList->selectedCount(); });
     connect(progress->btnMinimizeToTray, &QPushButton::clicked, m_actions->actMinimizeToTray,
             &QAction::trigger);
@@ -656,6 +667,10 @@ ScriptInput TFormMain::scriptInput() const {
     input.programFolder = m_paths.programFolder();
     input.encodingParams = GetEncodingParams(m_lameSettings.settings(), false);
     input.decodingParams = GetDecodingParams(m_lameSettings.settings(), false);
+    input.windowsEncodingParams =
+        GetEncodingParams(m_lameSettings.settings(), false, LameTarget::Windows);
+    input.windowsDecodingParams =
+        GetDecodingParams(m_lameSettings.settings(), false, LameTarget::Windows);
     input.rows = m_fileList->entries();
     input.outputToInputFolder = tsInOut->rbOutIn->isChecked();
     input.outputFolder = tsInOut->edOutDir->text().toStdString();

@@ -144,6 +144,9 @@ public slots:
 signals:
     // The close sequence has run; the application ends.
     void closed();
+    // In a batch run, the system asks to quit (SIGTERM, SIGINT, session end): the batch
+    // conversion takes it as Abort. The window itself never closes in a batch run.
+    void batchTerminationRequested();
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -230,5 +233,7 @@ private:
     bool m_batchMode = false;
     bool m_closeDone = false;
     bool m_closeAfterRun = false;
+    // The system asked to quit: a failed save no longer keeps the window open.
+    bool m_quitRequested = false;
     std::string m_lastCloseError;
 };

@@ -51,10 +51,15 @@ std::string MainJobHost::decodingParams() {
 
 std::uint32_t MainJobHost::runEncoder(const std::string& parameters, const std::string& inputPath,
                                       const std::string& outputPath) {
-    const ConsoleRunner runner;
-    return runner.RunConsole(m_parts.form.lamePath(),
-                             ConsoleArguments::withFiles(parameters, inputPath, outputPath),
-                             &m_parts.state.OutputLines, this);
+    const LameSettings& settings = m_parts.settings.settings();
+    ConsoleRunner runner;
+    runner.setNiceValue(EncoderNiceValue(settings, m_parts.state.bDecoding));
+    const std::uint32_t exitCode = runner.RunConsole(
+        m_parts.form.lamePath(), ConsoleArguments::withFiles(parameters, inputPath, outputPath),
+        &m_parts.state.OutputLines, this);
+    if (runner.niceRefused() && m_priorityNote.empty())
+        m_priorityNote = PriorityNotRaisedNote(settings);
+    return exitCode;
 }
 
 void MainJobHost::lineFinished(int processId, const std::string& line) {
@@ -63,6 +68,10 @@ void MainJobHost::lineFinished(int processId, const std::string& line) {
 
 void MainJobHost::idle() {
     TFormProgress::processMessages();
+}
+
+bool MainJobHost::stopRequested() const {
+    return m_parts.state.bAbort;
 }
 
 bool MainJobHost::abortRequested() const {
@@ -142,6 +151,10 @@ void MainJobHost::clearOutputLines() {
 }
 
 void MainJobHost::endRun(const std::string& closeCaption) {
+    // Said once per run, below its closing lines, so the saved log keeps it.
+    if (!m_priorityNote.empty())
+        addLine(m_priorityNote);
+    m_priorityNote.clear();
     m_parts.progress.actAbort->setText(QString::fromStdString(closeCaption));
     m_parts.progress.EndEncoding();
     m_parts.form.FormResize();

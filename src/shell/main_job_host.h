@@ -80,6 +80,9 @@ private:
     // Every finished line goes to the progress window's per-line event.
     void lineFinished(int processId, const std::string& line) override;
     void idle() override;
+    bool stopRequested() const override;
 
     Parts m_parts;
+    // The note for a priority the user may not raise, said at the end of the run.
+    std::string m_priorityNote;
 };

@@ -23,6 +23,9 @@ FileListEntry row(const std::string& directory, const std::string& fileName, boo
 
 const std::string Encode = "-b 128 -q 2 <input_file> <output_file>";
 const std::string Decode = "--decode <input_file> <output_file>";
+// The BAT script is for a Windows build of the encoder, which takes "--priority".
+const std::string WindowsEncode = "-b 128 -q 2 --priority 1 <input_file> <output_file>";
+const std::string WindowsDecode = "--decode --priority 1 <input_file> <output_file>";
 
 ScriptInput twoRows() {
     ScriptInput input;
@@ -30,13 +33,15 @@ ScriptInput twoRows() {
     input.programFolder = "/opt/brevlin";
     input.encodingParams = Encode;
     input.decodingParams = Decode;
+    input.windowsEncodingParams = WindowsEncode;
+    input.windowsDecodingParams = WindowsDecode;
     input.rows = {row("/music", "a.wav"), row("/music", "b.mp3")};
     return input;
 }
 
 const std::string Head = "@echo off\r\n"
-                         "set DecodeParams=--decode\r\n"
-                         "set EncodeParams=-b 128 -q 2\r\n"
+                         "set DecodeParams=--decode --priority 1\r\n"
+                         "set EncodeParams=-b 128 -q 2 --priority 1\r\n"
                          "set LameExe=\"/opt/lame/lame\"\r\n"
                          "\r\n";
 

@@ -13,8 +13,10 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <chrono>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -163,15 +165,20 @@ TEST_F(FormProgressTest, AbortAfterCurrentFileOnlySetsItsFlag) {
     EXPECT_NE(m_progress.btnAbortA->palette().color(QPalette::ButtonText), QColor(Qt::red));
 }
 
-TEST_F(FormProgressTest, AbortKillsTheEncoderAtItsNextLine) {
-    // A shell stands in for the encoder: it prints a line every 50 ms until killed.
-    m_progress.setLamePathSource([] { return std::string("sh"); });
+// A silent shell script stands in for the encoder, with a child of its own: Abort stops
+// both at once although nothing is ever printed, and the exe of neither is the LAME path.
+TEST_F(FormProgressTest, AbortStopsASilentScriptEncoderAndItsChildren) {
+    const std::string script = m_folder.write("encoder", "#!/bin/sh\nsleep 600\n");
+    ::chmod(script.c_str(), 0700);
     m_state.bConverting = true;
     QTimer::singleShot(0, [this] { m_progress.btnAbort->click(); });
-    const std::uint32_t code = ConsoleRunner().RunConsole(
-        "sh", {"-c", "while :; do echo tick; sleep 0.05; done"}, &m_state.OutputLines, &m_progress);
+    const auto start = std::chrono::steady_clock::now();
+    const std::uint32_t code =
+        ConsoleRunner().RunConsole(script, {}, &m_state.OutputLines, &m_progress);
     EXPECT_EQ(code, 1u);
     EXPECT_TRUE(m_state.bAbort);
+    // The pipe closed, so the script's "sleep" (holding it) is gone too.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(60));
 }
 
 TEST_F(FormProgressTest, MinimizeToTrayButtonRunsTheMainWindowsCommand) {

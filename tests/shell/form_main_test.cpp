@@ -268,6 +268,25 @@ TEST_F(FormMainTest, UnwritableSettingsFileKeepsTheWindowOpen) {
     EXPECT_TRUE(errors.isVisible());
 }
 
+// Only the close box keeps the window open when the settings cannot be written; a
+// termination signal still ends the program, with the failed save in the error log.
+TEST_F(FormMainTest, TerminationSignalEndsEvenWhenTheSettingsCannotBeWritten) {
+    ::mkdir(settingsFile().c_str(), 0755); // a folder where the file should be
+    auto form = start();
+    TFormProgress progress(RunState::instance(), paths().lastOperationFile());
+    TFormErrors errors(paths());
+    form->setCompanionWindows(&progress, &errors);
+    form->show();
+    EXPECT_FALSE(form->close());
+    bool closed = false;
+    QObject::connect(form.get(), &TFormMain::closed, [&closed] { closed = true; });
+    std::raise(SIGTERM);
+    EXPECT_TRUE(QTest::qWaitFor([&closed] { return closed; }));
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(form->lastCloseError(), "Unable to write to " + settingsFile());
+    EXPECT_EQ(errors.ErrorCount(), 2); // the close box's try and the signal's
+}
+
 TEST_F(FormMainTest, TerminationSignalRunsTheCloseSequence) {
     auto form = start();
     form->show();
