@@ -24,25 +24,65 @@ QString toQString(const std::string& text) {
 } // namespace
 
 FileListDialogs::FileListDialogs(FileIntake& intake, QWidget* parent)
-    : QObject(parent), m_intake(intake) {
-    dlgOpen = dialog(parent, "dlgOpen", QFileDialog::AcceptOpen, QFileDialog::ExistingFiles);
-    dlgOpenFL = dialog(parent, "dlgOpenFL", QFileDialog::AcceptOpen, QFileDialog::ExistingFile);
-    dlgSaveFL = dialog(parent, "dlgSaveFL", QFileDialog::AcceptSave, QFileDialog::AnyFile);
-    // An existing list file is replaced without a question.
-    dlgSaveFL->setOption(QFileDialog::DontConfirmOverwrite);
-    setFilters(FileDialogFilters::designFilters());
+    : QObject(parent), m_intake(intake), m_parent(parent),
+      m_filters(FileDialogFilters::designFilters()) {}
+
+QFileDialog* FileListDialogs::dlgOpen() {
+    if (!m_open) {
+        m_open = dialog(m_parent, "dlgOpen", QFileDialog::AcceptOpen, QFileDialog::ExistingFiles);
+        applyFilters();
+    }
+    return m_open;
+}
+
+QFileDialog* FileListDialogs::dlgOpenFL() {
+    if (!m_openList) {
+        m_openList =
+            dialog(m_parent, "dlgOpenFL", QFileDialog::AcceptOpen, QFileDialog::ExistingFile);
+        applyFilters();
+        applyListFolder();
+    }
+    return m_openList;
+}
+
+QFileDialog* FileListDialogs::dlgSaveFL() {
+    if (!m_saveList) {
+        m_saveList = dialog(m_parent, "dlgSaveFL", QFileDialog::AcceptSave, QFileDialog::AnyFile);
+        // An existing list file is replaced without a question.
+        m_saveList->setOption(QFileDialog::DontConfirmOverwrite);
+        applyFilters();
+        applyListFolder();
+    }
+    return m_saveList;
 }
 
 void FileListDialogs::setFilters(const FileDialogFilters& filters) {
-    dlgOpen->setNameFilter(toQString(FileDialogFilters::toQtFilter(filters.open)));
-    dlgOpenFL->setNameFilter(toQString(FileDialogFilters::toQtFilter(filters.openList)));
-    dlgSaveFL->setNameFilter(toQString(FileDialogFilters::toQtFilter(filters.saveList)));
-    dlgSaveFL->setDefaultSuffix(toQString(filters.listExt));
+    m_filters = filters;
+    applyFilters();
+}
+
+void FileListDialogs::applyFilters() {
+    if (m_open)
+        m_open->setNameFilter(toQString(FileDialogFilters::toQtFilter(m_filters.open)));
+    if (m_openList)
+        m_openList->setNameFilter(toQString(FileDialogFilters::toQtFilter(m_filters.openList)));
+    if (m_saveList) {
+        m_saveList->setNameFilter(toQString(FileDialogFilters::toQtFilter(m_filters.saveList)));
+        m_saveList->setDefaultSuffix(toQString(m_filters.listExt));
+    }
 }
 
 void FileListDialogs::setListFolder(const std::string& folder) {
-    dlgOpenFL->setDirectory(toQString(folder));
-    dlgSaveFL->setDirectory(toQString(folder));
+    m_listFolder = folder;
+    applyListFolder();
+}
+
+void FileListDialogs::applyListFolder() {
+    if (m_listFolder.empty())
+        return;
+    for (QFileDialog* listDialog : {m_openList, m_saveList})
+        if (listDialog)
+            listDialog->setDirectory(toQString(m_listFolder));
 }
 
 std::vector<std::string> FileListDialogs::run(QFileDialog* dialog) {
@@ -54,15 +94,15 @@ std::vector<std::string> FileListDialogs::run(QFileDialog* dialog) {
 }
 
 void FileListDialogs::actAddFilesExecute() {
-    m_intake.addFiles(run(dlgOpen));
+    m_intake.addFiles(run(dlgOpen()));
 }
 
 void FileListDialogs::actLoadFileListExecute() {
-    withChosenListFile(dlgOpenFL, &FileIntake::loadListFile);
+    withChosenListFile(dlgOpenFL(), &FileIntake::loadListFile);
 }
 
 void FileListDialogs::actSaveFileListExecute() {
-    withChosenListFile(dlgSaveFL, &FileIntake::saveListFile);
+    withChosenListFile(dlgSaveFL(), &FileIntake::saveListFile);
 }
 
 template <typename Action>

@@ -27,9 +27,11 @@ public:
     void actLoadFileListExecute();
     void actSaveFileListExecute();
 
-    QFileDialog* dlgOpen;
-    QFileDialog* dlgOpenFL;
-    QFileDialog* dlgSaveFL;
+    // Each dialog is made when it is first used: making a file dialog is a noticeable
+    // part of the program's start, and a batch run never opens one.
+    QFileDialog* dlgOpen();
+    QFileDialog* dlgOpenFL();
+    QFileDialog* dlgSaveFL();
 
 signals:
     // A list file could not be read or written; the text says which.
@@ -41,5 +43,14 @@ private:
     // Runs a list-file dialog and hands the chosen file to the intake.
     template <typename Action> void withChosenListFile(QFileDialog* dialog, Action action);
 
+    void applyFilters();
+    void applyListFolder();
+
     FileIntake& m_intake;
+    QWidget* m_parent;
+    FileDialogFilters m_filters;
+    std::string m_listFolder;
+    QFileDialog* m_open = nullptr;
+    QFileDialog* m_openList = nullptr;
+    QFileDialog* m_saveList = nullptr;
 };

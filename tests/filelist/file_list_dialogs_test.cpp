@@ -48,17 +48,17 @@ protected:
 };
 
 TEST_F(FileListDialogsTest, DialogsAreSetUpAsDesigned) {
-    EXPECT_EQ(m_dialogs.dlgOpen->objectName(), "dlgOpen");
-    EXPECT_EQ(m_dialogs.dlgOpen->fileMode(), QFileDialog::ExistingFiles);
+    EXPECT_EQ(m_dialogs.dlgOpen()->objectName(), "dlgOpen");
+    EXPECT_EQ(m_dialogs.dlgOpen()->fileMode(), QFileDialog::ExistingFiles);
     EXPECT_EQ(
-        m_dialogs.dlgOpen->nameFilters(),
+        m_dialogs.dlgOpen()->nameFilters(),
         QStringList{"All supported files (*.wav *.pcm *.aif *.aiff *.raw *.mp3 *.mp2 *.mp1)"});
-    EXPECT_EQ(m_dialogs.dlgOpenFL->fileMode(), QFileDialog::ExistingFile);
-    EXPECT_EQ(m_dialogs.dlgOpenFL->directory().absolutePath(), q(m_folder.path()));
-    EXPECT_EQ(m_dialogs.dlgSaveFL->acceptMode(), QFileDialog::AcceptSave);
-    EXPECT_EQ(m_dialogs.dlgSaveFL->defaultSuffix(), "lst");
-    EXPECT_TRUE(m_dialogs.dlgSaveFL->testOption(QFileDialog::DontConfirmOverwrite));
-    EXPECT_EQ(m_dialogs.dlgSaveFL->directory().absolutePath(), q(m_folder.path()));
+    EXPECT_EQ(m_dialogs.dlgOpenFL()->fileMode(), QFileDialog::ExistingFile);
+    EXPECT_EQ(m_dialogs.dlgOpenFL()->directory().absolutePath(), q(m_folder.path()));
+    EXPECT_EQ(m_dialogs.dlgSaveFL()->acceptMode(), QFileDialog::AcceptSave);
+    EXPECT_EQ(m_dialogs.dlgSaveFL()->defaultSuffix(), "lst");
+    EXPECT_TRUE(m_dialogs.dlgSaveFL()->testOption(QFileDialog::DontConfirmOverwrite));
+    EXPECT_EQ(m_dialogs.dlgSaveFL()->directory().absolutePath(), q(m_folder.path()));
 }
 
 TEST_F(FileListDialogsTest, ChosenFilesAndListFilesReachTheList) {
@@ -68,7 +68,7 @@ TEST_F(FileListDialogsTest, ChosenFilesAndListFilesReachTheList) {
     m_dialogs.actAddFilesExecute();
     EXPECT_EQ(m_list.count(), 0);
 
-    m_dialogs.dlgOpen->setDirectory(q(m_folder.path()));
+    m_dialogs.dlgOpen()->setDirectory(q(m_folder.path()));
     answerNextDialog({"b.mp3", "a.wav"});
     m_dialogs.actAddFilesExecute();
     ASSERT_EQ(m_list.count(), 2);

@@ -2,6 +2,7 @@
 #include "engine/form_errors.h"
 #include "engine/form_progress.h"
 #include "engine/run_state.h"
+#include "filelist/file_list_dialogs.h"
 #include "i18n/caption_applier.h"
 #include "i18n/caption_table.h"
 #include "i18n/lang_ini.h"
@@ -89,7 +90,13 @@ protected:
         }
         return wrong;
     }
-    QFileDialog* dialog(const char* name) const { return m_main->findChild<QFileDialog*>(name); }
+    // The list dialogs are made when first used.
+    QFileDialog* dialog(const std::string& name) const {
+        auto* dialogs = m_main->findChild<FileListDialogs*>();
+        return name == "dlgOpen"     ? dialogs->dlgOpen()
+               : name == "dlgOpenFL" ? dialogs->dlgOpenFL()
+                                     : dialogs->dlgSaveFL();
+    }
     std::string savedLangFile() const {
         return IniFile(m_paths.settingsFile()).readString("MAIN", "LangFile", "");
     }
