@@ -158,8 +158,12 @@ JobRunner::Outcome JobRunner::convertRow(int row, int selectedCount) {
 
     const Options options = m_options();
     const std::string folder = outputFolder(options, directory);
-    std::error_code ignored; // a folder that cannot be made fails in the encoder
-    std::filesystem::create_directories(folder, ignored);
+    // Only a folder the user named is made; an input folder deleted meanwhile stays gone
+    // and the encoder reports the failure.
+    if (!options.rbOutIn) {
+        std::error_code ignored; // a folder that cannot be made fails in the encoder
+        std::filesystem::create_directories(folder, ignored);
+    }
     m_decoding = !m_reencoding && IsMpegAudioExt(kind);
     const std::string output = outputPath(folder, fileName, m_decoding, m_reencoding);
     m_seams.display.setCurrentFile(m_currentFileNo, m_decoding);
@@ -203,11 +207,18 @@ void JobRunner::finishConverted(const std::string& input, const std::string& out
     const std::string kind = ExtNoDot(input);
     const Options options = m_options();
     if (options.chAddId3Tag && !m_decoding && (IsEncodableExt(kind) || KindOf(input) == "mp3")) {
-        m_seams.lines.addLine(caption("AddingTag", "Adding ID3v2 Tag..."));
+        const std::string addingTag = caption("AddingTag", "Adding ID3v2 Tag...");
+        m_seams.lines.addLine(addingTag);
         const bool tagged =
             m_seams.tagger.addTag(output, m_currentFileNo, m_reencoding, selectedCount);
         m_seams.lines.appendToLastLine(" " +
                                        (tagged ? std::string("OK") : caption("Error", "Error")));
+        // The output stays untagged; the input is kept, since the run did not complete.
+        if (!tagged) {
+            m_seams.errors.addError(caption("Error", "Error!") + "\n" + addingTag + " " + output,
+                                    "Main", "AddTag");
+            return;
+        }
     }
     // An encoder that reports success without writing its output must not cost the input.
     if (options.chDeleteInput && isNonEmptyFile(output))

@@ -1,6 +1,7 @@
 #include "tagging/tag_fields.h"
 
 #include "util/case_insensitive.h"
+#include "util/conversion_routines.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -12,8 +13,7 @@ void TagFields::FixTagRec(TTagRec& rec, const std::string& outputPath) {
 }
 
 std::string TagFields::baseName(const std::string& path) {
-    std::string unquoted = path;
-    unquoted.erase(std::remove(unquoted.begin(), unquoted.end(), '"'), unquoted.end());
+    const std::string unquoted = WithoutWrappingQuotes(path);
     std::string name = unquoted.substr(unquoted.rfind('/') + 1);
     const auto dot = name.rfind('.');
     return dot == std::string::npos ? name : name.substr(0, dot);

@@ -12,8 +12,8 @@ public:
     static constexpr const char* FileNamePlaceholder = "<FILENAME>";
 
     // Replaces the first "<FILENAME>" in the title, in any letter case, by the base name
-    // of the output file (its name without folder and extension; surrounding double
-    // quotes are ignored). No other field is searched.
+    // of the output file (its name without folder and extension; one pair of double
+    // quotes around the whole path is ignored). No other field is searched.
     static void FixTagRec(TTagRec& rec, const std::string& outputPath);
     static std::string baseName(const std::string& path);
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <fstream>
 #include <functional>
@@ -241,6 +242,15 @@ TEST_F(JobRunnerTest, UseBelowCreatesTheFolder) {
     EXPECT_TRUE(exists(folder.file("new/deeper/a.mp3")));
 }
 
+TEST_F(JobRunnerTest, InputFolderDeletedMeanwhileIsNotRecreated) {
+    const std::string gone = folder.file("gone");
+    host.rows.push_back({"a.wav", gone, true, ""});
+    options.rbOutIn = true;
+    runner.run(false);
+    ASSERT_EQ(host.calls.size(), 1u);
+    EXPECT_FALSE(exists(gone));
+}
+
 TEST_F(JobRunnerTest, OverwriteAnswers) {
     struct Case {
         std::vector<QueryAnswer> answers;
@@ -388,16 +398,21 @@ TEST_F(JobRunnerTest, RunnerErrorEndsTheRunThenLeaves) {
     EXPECT_EQ(host.memo.back(), "Done");
 }
 
-TEST_F(JobRunnerTest, TagFailureOnlyChangesTheMemoLine) {
+TEST_F(JobRunnerTest, TagFailureIsLoggedAndKeepsTheInput) {
     struct FailingTagger : JobTagger {
         bool addTag(const std::string&, int, bool, int) override { return false; }
     } tagger;
     JobRunner failing({host, host, host, host, host, tagger, host}, [this] { return options; });
     addRow("a.wav");
+    addRow("b.wav");
+    options.chDeleteInput = true;
     failing.run(false);
-    EXPECT_NE(std::find(host.memo.begin(), host.memo.end(), "Adding ID3v2 Tag... Error"),
-              host.memo.end());
-    EXPECT_TRUE(host.errors.empty());
+    EXPECT_EQ(std::count(host.memo.begin(), host.memo.end(), "Adding ID3v2 Tag... Error"), 2);
+    ASSERT_EQ(host.errors.size(), 2u);
+    EXPECT_EQ(host.errors[0], "Error!\nAdding ID3v2 Tag... " + path("a.mp3") + "|Main|AddTag");
+    EXPECT_TRUE(exists(path("a.wav")));
+    EXPECT_TRUE(exists(path("b.wav")));
+    EXPECT_TRUE(exists(path("a.mp3")));
 }
 
 } // namespace

@@ -74,10 +74,14 @@ std::optional<std::string> readTextWithId3lib(const std::string& path, int frame
     return std::string(buffer);
 }
 
-void encodeMp3(const std::string& wavPath, const std::string& mp3Path) {
+void encodeMp3(const std::string& wavPath, const std::string& mp3Path,
+               const std::vector<std::string>& options) {
+    QStringList arguments{"--quiet"};
+    for (const std::string& option : options)
+        arguments << QString::fromStdString(option);
+    arguments << QString::fromStdString(wavPath) << QString::fromStdString(mp3Path);
     QProcess lame;
-    lame.start("/usr/bin/lame",
-               {"--quiet", QString::fromStdString(wavPath), QString::fromStdString(mp3Path)});
+    lame.start("/usr/bin/lame", arguments);
     ASSERT_TRUE(lame.waitForFinished(60000));
     ASSERT_EQ(lame.exitCode(), 0) << lame.readAllStandardError().toStdString();
 }
