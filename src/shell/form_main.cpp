@@ -164,11 +164,10 @@ void TFormMain::FormCreate() {
 
     m_quitSignals = new QuitSignals(this);
     connect(m_quitSignals, &QuitSignals::quitRequested, this, &TFormMain::requestQuit);
+    // The close sequence belongs to closing this window (Exit, the title bar, a request
+    // from the system), never to the application's quit: "Delete all registry keys created
+    // by program and exit" quits without it and leaves every file of the program alone.
     connect(qApp, &QGuiApplication::commitDataRequest, this, &TFormMain::requestQuit);
-    connect(qApp, &QCoreApplication::aboutToQuit, this, [this] {
-        if (!m_closeDone && !converting())
-            FormClose();
-    });
 }
 
 void TFormMain::buildPages() {
