@@ -84,11 +84,6 @@ std::string desktopFolder() {
     return QStandardPaths::writableLocation(QStandardPaths::DesktopLocation).toStdString();
 }
 
-// "\n" in a question text is a line break.
-QString withLineBreaks(QString text) {
-    return text.replace("\\n", "\n");
-}
-
 } // namespace
 
 TFormMain::TFormMain(QWidget* parent) : TFormMain(ProgramPaths::forThisProcess(), parent) {}
@@ -103,8 +98,9 @@ TFormMain::TFormMain(const ProgramPaths& paths, QWidget* parent)
 TFormMain::~TFormMain() = default;
 
 void TFormMain::FormCreate() {
+    // Every window's title stands alone: no application name is set for the window
+    // system to append to it.
     setWindowTitle(Title);
-    QApplication::setApplicationDisplayName(Title);
     resize(617, 675);
     move(304, 81);
     m_ownOpener = std::make_unique<DesktopUrlOpener>();
@@ -700,7 +696,8 @@ void TFormMain::actDefaultSettingsExecute() {
 }
 
 void TFormMain::actDefaultLAMESettingsExecute() {
-    if (!m_dialogs->confirm(this, withLineBreaks("Restore default LAME settings.\\nAre you sure?")))
+    if (!m_dialogs->confirm(this, qs(GetLangStr("OPTIONS", "actDefaultLAMESettings_Query",
+                                                "Restore default LAME settings.\\nAre you sure?"))))
         return;
     m_lameSettings.ResetToDefaults();
 }
@@ -736,7 +733,8 @@ void TFormMain::btnBrowseOutDirClick() {
     const QString text = tsInOut->edOutDir->text().trimmed();
     const QString start =
         !text.isEmpty() && QFileInfo(text).isDir() ? text : qs(m_paths.programFolder());
-    const QString chosen = m_dialogs->existingFolder(this, "Select directory", start);
+    const QString chosen = m_dialogs->existingFolder(
+        this, qs(GetLangStr("INPUT_OUTPUT", "SelectDirectory", "Select directory")), start);
     if (!chosen.isEmpty())
         tsInOut->edOutDir->setText(chosen);
 }
@@ -763,7 +761,9 @@ void TFormMain::receiveHandOff(const std::string& fileName) {
 // ---- languages ----
 
 void TFormMain::LoadStrings() {
-    if (!LangIni::isOpen())
+    // Only a first run without a language file keeps the window's own texts; with a
+    // settings file every caption shows at least its built-in default.
+    if (!LangIni::isOpen() && !IniFile(m_paths.settingsFile()).exists())
         return;
     CaptionApplier::apply(this, CaptionWindow::Main);
     InitFilters();

@@ -73,7 +73,9 @@ public:
 
     void LoadInfoFromIni();
     void SaveInfoToIni();
-    // Captions of the current language; nothing happens while no language file is open.
+    // Captions of the current language. Without a language file the built-in defaults
+    // are shown, except on the first run (no settings file), which keeps the window's
+    // own texts.
     void LoadStrings();
     void PrepareLangIniList();
     // Chooses the language at start: the first run follows the user's locale.
