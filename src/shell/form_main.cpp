@@ -403,6 +403,10 @@ bool TFormMain::FormClose() {
     return true;
 }
 
+void TFormMain::closeWindow() {
+    close();
+}
+
 void TFormMain::requestQuit() {
     // The system asks to quit during a conversion: abort it and close once it has ended.
     if (converting()) {
@@ -545,8 +549,9 @@ void TFormMain::setCompanionWindows(TFormProgress* progress, TFormErrors* errors
     progress->setSelectedCountSource([this] { return m_fileList->selectedCount(); });
     connect(progress->btnMinimizeToTray, &QPushButton::clicked, m_actions->actMinimizeToTray,
             &QAction::trigger);
-    m_jobHost = std::make_unique<MainJobHost>(MainJobHost::Parts{
-        *this, *m_fileList, m_lameSettings, *m_tagPage, *progress, *errors, RunState::instance()});
+    m_jobHost = std::make_unique<MainJobHost>(
+        MainJobHost::Parts{static_cast<JobWindow&>(*this), *m_fileList, m_lameSettings, *m_tagPage,
+                           *progress, *errors, RunState::instance()});
     MainJobHost& host = *m_jobHost;
     m_runner = std::make_unique<JobRunner>(
         JobRunner::Seams{host, host, host, host, host, host, host}, [this] { return jobOptions(); },
@@ -667,7 +672,8 @@ void TFormMain::setDialogs(MainDialogs* dialogs) {
 }
 
 void TFormMain::actDefaultSettingsExecute() {
-    if (!m_dialogs->confirm(this, withLineBreaks("Restore default settings.\\nAre you sure?")))
+    if (!m_dialogs->confirm(this, qs(GetLangStr("OPTIONS", "actDefaultAppSettings_Query",
+                                                "Restore default settings.\\nAre you sure?"))))
         return;
     ProgramSettings s = currentProgramSettings();
     s.restoreDefaults();
