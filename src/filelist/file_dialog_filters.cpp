@@ -27,7 +27,7 @@ void replaceAll(std::string& text, const std::string& from, const std::string& t
 
 } // namespace
 
-FileDialogFilters FileDialogFilters::designFilters() {
+FileDialogFilters FileDialogFilters::builtInFilters() {
     return {std::string("All supported files|") + SupportedMasks, ListFilter, ListFilter, ListExt};
 }
 

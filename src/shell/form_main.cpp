@@ -84,11 +84,6 @@ std::string desktopFolder() {
     return QStandardPaths::writableLocation(QStandardPaths::DesktopLocation).toStdString();
 }
 
-// "\n" in a question text is a line break.
-QString withLineBreaks(QString text) {
-    return text.replace("\\n", "\n");
-}
-
 } // namespace
 
 TFormMain::TFormMain(QWidget* parent) : TFormMain(ProgramPaths::forThisProcess(), parent) {}
@@ -103,8 +98,9 @@ TFormMain::TFormMain(const ProgramPaths& paths, QWidget* parent)
 TFormMain::~TFormMain() = default;
 
 void TFormMain::FormCreate() {
+    // Every window's title stands alone: no application name is set for the window
+    // system to append to it.
     setWindowTitle(Title);
-    QApplication::setApplicationDisplayName(Title);
     resize(617, 675);
     move(304, 81);
     m_ownOpener = std::make_unique<DesktopUrlOpener>();
@@ -164,11 +160,10 @@ void TFormMain::FormCreate() {
 
     m_quitSignals = new QuitSignals(this);
     connect(m_quitSignals, &QuitSignals::quitRequested, this, &TFormMain::requestQuit);
+    // The close sequence belongs to closing this window (Exit, the title bar, a request
+    // from the system), never to the application's quit: "Delete all registry keys created
+    // by program and exit" quits without it and leaves every file of the program alone.
     connect(qApp, &QGuiApplication::commitDataRequest, this, &TFormMain::requestQuit);
-    connect(qApp, &QCoreApplication::aboutToQuit, this, [this] {
-        if (!m_closeDone && !converting())
-            FormClose();
-    });
 }
 
 void TFormMain::buildPages() {
@@ -415,6 +410,10 @@ bool TFormMain::FormClose() {
     return true;
 }
 
+void TFormMain::closeWindow() {
+    close();
+}
+
 void TFormMain::requestQuit() {
     if (m_batchMode) {
         emit batchTerminationRequested();
@@ -561,8 +560,9 @@ void TFormMain::setCompanionWindows(TFormProgress* progress, TFormErrors* errors
     progress->setSelectedCountSource([this] { return m_fileList->selectedCount(); });
     connect(progress->btnMinimizeToTray, &QPushButton::clicked, m_actions->actMinimizeToTray,
             &QAction::trigger);
-    m_jobHost = std::make_unique<MainJobHost>(MainJobHost::Parts{
-        *this, *m_fileList, m_lameSettings, *m_tagPage, *progress, *errors, RunState::instance()});
+    m_jobHost = std::make_unique<MainJobHost>(
+        MainJobHost::Parts{static_cast<JobWindow&>(*this), *m_fileList, m_lameSettings, *m_tagPage,
+                           *progress, *errors, RunState::instance()});
     MainJobHost& host = *m_jobHost;
     m_runner = std::make_unique<JobRunner>(
         JobRunner::Seams{host, host, host, host, host, host, host}, [this] { return jobOptions(); },
@@ -687,7 +687,8 @@ void TFormMain::setDialogs(MainDialogs* dialogs) {
 }
 
 void TFormMain::actDefaultSettingsExecute() {
-    if (!m_dialogs->confirm(this, withLineBreaks("Restore default settings.\\nAre you sure?")))
+    if (!m_dialogs->confirm(this, qs(GetLangStr("OPTIONS", "actDefaultAppSettings_Query",
+                                                "Restore default settings.\\nAre you sure?"))))
         return;
     ProgramSettings s = currentProgramSettings();
     s.restoreDefaults();
@@ -716,7 +717,8 @@ void TFormMain::actDefaultSettingsExecute() {
 }
 
 void TFormMain::actDefaultLAMESettingsExecute() {
-    if (!m_dialogs->confirm(this, withLineBreaks("Restore default LAME settings.\\nAre you sure?")))
+    if (!m_dialogs->confirm(this, qs(GetLangStr("OPTIONS", "actDefaultLAMESettings_Query",
+                                                "Restore default LAME settings.\\nAre you sure?"))))
         return;
     m_lameSettings.ResetToDefaults();
 }
@@ -752,7 +754,8 @@ void TFormMain::btnBrowseOutDirClick() {
     const QString text = tsInOut->edOutDir->text().trimmed();
     const QString start =
         !text.isEmpty() && QFileInfo(text).isDir() ? text : qs(m_paths.programFolder());
-    const QString chosen = m_dialogs->existingFolder(this, "Select directory", start);
+    const QString chosen = m_dialogs->existingFolder(
+        this, qs(GetLangStr("INPUT_OUTPUT", "SelectDirectory", "Select directory")), start);
     if (!chosen.isEmpty())
         tsInOut->edOutDir->setText(chosen);
 }
@@ -779,7 +782,9 @@ void TFormMain::receiveHandOff(const std::string& fileName) {
 // ---- languages ----
 
 void TFormMain::LoadStrings() {
-    if (!LangIni::isOpen())
+    // Only a first run without a language file keeps the window's own texts; with a
+    // settings file every caption shows at least its built-in default.
+    if (!LangIni::isOpen() && !IniFile(m_paths.settingsFile()).exists())
         return;
     CaptionApplier::apply(this, CaptionWindow::Main);
     InitFilters();

@@ -15,7 +15,7 @@ class QLineEdit;
 class QPlainTextEdit;
 
 // The "ID3v2 Tag" page: one set of tag texts applied to every file encoded in a run.
-// Every control carries its design name as member and object name.
+// Every control carries its name as member and object name.
 class TagPage : public QWidget {
     Q_OBJECT
 public:

@@ -47,7 +47,7 @@ protected:
     FileListDialogs m_dialogs;
 };
 
-TEST_F(FileListDialogsTest, DialogsAreSetUpAsDesigned) {
+TEST_F(FileListDialogsTest, DialogsStartWithTheirModesFiltersAndFolders) {
     EXPECT_EQ(m_dialogs.dlgOpen->objectName(), "dlgOpen");
     EXPECT_EQ(m_dialogs.dlgOpen->fileMode(), QFileDialog::ExistingFiles);
     EXPECT_EQ(

@@ -235,8 +235,8 @@ protected:
             add(folder.write(name, "not really audio"));
     }
     // Runs `what` from inside the run once the caption of file `fileNo` shows.
-    void whenFileStarts(int fileNo, std::function<void()> what) {
-        const QString tail = QString(" (%1 / 3)").arg(fileNo);
+    void whenFileStarts(int fileNo, std::function<void()> what, int fileCount = 3) {
+        const QString tail = QString(" (%1 / %2)").arg(fileNo).arg(fileCount);
         QObject::connect(progress.get(), &QWidget::windowTitleChanged, form.get(),
                          [tail, what](const QString& title) {
                              if (title.endsWith(tail))
@@ -275,6 +275,37 @@ TEST_F(FakeEncoderTest, AbortAfterCurrentFileFinishesTheSecondAndStartsNoThird) 
     EXPECT_FALSE(exists(folder.file("3.mp3")));
     EXPECT_EQ(TempFolder::read(folder.file("2.mp3")), "fake encoder output"); // untagged
     EXPECT_EQ(form->fileList().count(), 3);
+}
+
+TEST_F(FakeEncoderTest, DuringARunTheListTakesFilesAndSelectionChangesPickTheRemainingRows) {
+    form->tsInOut->chRemoveFromList->setChecked(false);
+    form->fileList().setSelected(1, false);
+    std::map<std::string, bool> enabled;
+    whenFileStarts(
+        1,
+        [this, &enabled] {
+            MainActions& a = *form->actions();
+            for (QAction* action : {a.actAddFiles, a.actLoadFileList, a.actSelectAll,
+                                    a.actInvertSelection, a.actRemoveSelected, a.actEncode})
+                enabled[action->objectName().toStdString()] = action->isEnabled();
+            // Rows 1 and 3 were selected: the run goes on with row 2 only.
+            press(Qt::Key_I, Qt::ControlModifier);
+            add(folder.write("4.wav", "not really audio"));
+        },
+        2);
+    press(Qt::Key_F9);
+    EXPECT_EQ(enabled, (std::map<std::string, bool>{{"actAddFiles", true},
+                                                    {"actLoadFileList", true},
+                                                    {"actSelectAll", true},
+                                                    {"actInvertSelection", true},
+                                                    {"actRemoveSelected", false},
+                                                    {"actEncode", false}}));
+    // The added row is selected but lies behind the rows the run started with.
+    EXPECT_EQ(codes(), (std::vector<std::string>{"0", "0", "", ""}));
+    EXPECT_TRUE(form->fileList().entry(3).Selected);
+    EXPECT_FALSE(exists(folder.file("3.mp3")));
+    EXPECT_FALSE(exists(folder.file("4.mp3")));
+    EXPECT_TRUE(form->actions()->actRemoveSelected->isEnabled());
 }
 
 TEST_F(FakeEncoderTest, MinimizeToTrayDuringARunHidesBothWindowsAndTheTrayBringsThemBack) {

@@ -23,7 +23,7 @@ protected:
     TagPage m_page;
 };
 
-TEST_F(TagPageTest, EveryControlCarriesItsDesignName) {
+TEST_F(TagPageTest, EveryControlCarriesItsName) {
     const std::pair<const char*, const char*> labels[] = {
         {"lblArtist", "Artist :"},        {"lblAlbum", "Album :"},
         {"lblTitle", "Title :"},          {"lblSubtitle", "Subtitle/Opus :"},
