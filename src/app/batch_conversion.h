@@ -81,6 +81,7 @@ public:
 private:
     void convert(std::uint32_t& exitCode, bool& encoderRan);
     void finish(std::uint32_t exitCode, bool encoderRan);
+    void addSourceTags();
     std::vector<std::string> arguments(bool encodable, bool decoding) const;
 
     TParamsRec m_params;
