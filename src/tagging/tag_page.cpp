@@ -114,7 +114,8 @@ void TagPage::buildLayout() {
         grid->addWidget(slash, row, 2);
         grid->addWidget(second, row++, 3);
     };
-    grid->addWidget(chAddId3Tag, row++, 0, 1, 5);
+    grid->addWidget(chAddId3Tag, row, 0);
+    grid->addWidget(chTagFromSource, row++, 1, 1, 4);
     addRow(lblArtist, edArtist);
     addRow(lblAlbum, edAlbum);
     grid->addWidget(lblTitle, row, 0);
@@ -132,7 +133,6 @@ void TagPage::buildLayout() {
     addRow(lblYear, cbYear);
     addRow(lblComment, meComment);
     grid->addWidget(chAddEncoderInfo, row++, 1, 1, 4);
-    grid->addWidget(chTagFromSource, row++, 1, 1, 4);
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(3, 1);
 }
