@@ -1,12 +1,14 @@
 #include "engine/job_runner.h"
 
 #include "filelist/file_kinds.h"
+#include "tagging/source_tag_reader.h"
 #include "util/conversion_routines.h"
 #include "util/trim_blanks.h"
 
 #include <QDateTime>
 
 #include <filesystem>
+#include <optional>
 #include <sys/stat.h>
 
 namespace {
@@ -207,10 +209,11 @@ void JobRunner::finishConverted(const std::string& input, const std::string& out
     const std::string kind = ExtNoDot(input);
     const Options options = m_options();
     if (options.chAddId3Tag && !m_decoding && (IsEncodableExt(kind) || KindOf(input) == "mp3")) {
+        const TTagRec source = sourceTags(input, options);
         const std::string addingTag = caption("AddingTag", "Adding ID3v2 Tag...");
         m_seams.lines.addLine(addingTag);
         const bool tagged =
-            m_seams.tagger.addTag(output, m_currentFileNo, m_reencoding, selectedCount);
+            m_seams.tagger.addTag(output, m_currentFileNo, m_reencoding, selectedCount, source);
         m_seams.lines.appendToLastLine(" " +
                                        (tagged ? std::string("OK") : caption("Error", "Error")));
         // The output stays untagged; the input is kept, since the run did not complete.
@@ -223,6 +226,19 @@ void JobRunner::finishConverted(const std::string& input, const std::string& out
     // An encoder that reports success without writing its output must not cost the input.
     if (options.chDeleteInput && isNonEmptyFile(output))
         DeleteFileForced(input);
+}
+
+// The tags are read only now, when the file is converted, so adding files stays cheap.
+// A file whose tags cannot be read is still tagged from the tag page.
+TTagRec JobRunner::sourceTags(const std::string& input, const Options& options) {
+    if (!options.chTagFromSource || m_reencoding || !IsTaggedSourceExt(KindOf(input)))
+        return {};
+    if (std::optional<TTagRec> tags = SourceTagReader::Read(input))
+        return *tags;
+    m_seams.errors.addError(
+        captionWith("SourceTagsUnreadable", "Cannot read the tags of \"%s\"", input), "Main",
+        "Encoding");
+    return {};
 }
 
 void JobRunner::removeConvertedRows() {

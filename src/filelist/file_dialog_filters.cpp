@@ -6,7 +6,7 @@
 
 namespace {
 
-const char* const SupportedMasks = "*.wav;*.pcm;*.aif;*.aiff;*.raw;*.mp3;*.mp2;*.mp1";
+const char* const SupportedMasks = "*.wav;*.pcm;*.aif;*.aiff;*.raw;*.mp3;*.mp2;*.mp1;*.flac;*.ogg";
 const char* const ListFilter = "File list (*.LST)|*.lst";
 const char* const ListExt = "lst";
 

@@ -303,6 +303,7 @@ ProgramSettings TFormMain::currentProgramSettings() const {
     s.TAG_AutoNumbering = m_tagPage->chAutoNumbering->isChecked();
     s.TAG_AddEncoderInfo = m_tagPage->chAddEncoderInfo->isChecked();
     s.TAG_Save = m_tagPage->chAddId3Tag->isChecked();
+    s.TAG_FromSource = m_tagPage->chTagFromSource->isChecked();
     s.HelpFile = m_helpFile;
     s.LameExe = m_lamePath;
     s.ProgressInNewWindow = tsOptions->chProgressInNewWindow->isChecked();
@@ -345,6 +346,7 @@ void TFormMain::applyProgramSettings(const ProgramSettings& s) {
     tsInOut->chOverwrite->setChecked(s.chOverwrite);
     chClose->setChecked(s.chClose);
     setTagSwitches(s.TAG_AutoNumbering, s.TAG_AddEncoderInfo, s.TAG_Save);
+    m_tagPage->chTagFromSource->setChecked(s.TAG_FromSource);
     m_helpFile = s.HelpFile;
     setLamePath(s.LameExe);
     {
@@ -593,6 +595,7 @@ JobRunner::Options TFormMain::jobOptions() const {
     options.chDeleteInput = s.chDeleteInput;
     options.chRemoveFromList = s.chRemoveFromList;
     options.chAddId3Tag = s.TAG_Save;
+    options.chTagFromSource = s.TAG_FromSource;
     options.chClose = s.chClose;
     options.chProgressInNewWindow = s.ProgressInNewWindow;
     options.bAutoCloseProgressWindow = s.bAutoCloseProgressWindow;

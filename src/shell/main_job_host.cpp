@@ -111,10 +111,11 @@ void MainJobHost::showErrors() {
 }
 
 bool MainJobHost::addTag(const std::string& outputPath, int fileNo, bool encoderInfoOnly,
-                         int fileCount) {
+                         int fileCount, const TTagRec& sourceTags) {
     TTagRec rec;
     m_parts.tags.FillTagRec(rec);
     TagFields::FixTagRec(rec, outputPath);
+    TagFields::TakeSourceTags(rec, sourceTags);
     return TagWriter::AddTag(outputPath, fileNo, fileCount, rec, encoderInfoOnly,
                              m_parts.tags.tagOptions(encodingParams()));
 }

@@ -63,8 +63,8 @@ public:
     int errorCount() const override;
     void showErrors() override;
     // JobTagger
-    bool addTag(const std::string& outputPath, int fileNo, bool encoderInfoOnly,
-                int fileCount) override;
+    bool addTag(const std::string& outputPath, int fileNo, bool encoderInfoOnly, int fileCount,
+                const TTagRec& sourceTags) override;
     // JobDisplay
     void beginRun(bool progressInNewWindow, int fileCount) override;
     void setBusy(bool busy) override;

@@ -16,6 +16,11 @@ public:
     // quotes around the whole path is ignored). No other field is searched.
     static void FixTagRec(TTagRec& rec, const std::string& outputPath);
     static std::string baseName(const std::string& path);
+    // The tags a source file brings (SourceTagReader) fill the fields of rec that are
+    // empty, the cover included; a filled field keeps its text. The encoder fields stay.
+    static void TakeSourceTags(TTagRec& rec, const TTagRec& source);
+    // True when no field and no cover holds anything.
+    static bool IsEmpty(const TTagRec& rec);
 
     static const std::vector<std::string>& builtInGenres();
     static const std::vector<std::string>& builtInCategories();

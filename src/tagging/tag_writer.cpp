@@ -77,6 +77,26 @@ void SetID3TextFrame(ID3Tag* tag, ID3_FrameID id, const std::string& text) {
         frame.release();
 }
 
+// The record's cover replaces the front covers the file has; without one the file's
+// pictures stay as they are.
+void SetID3CoverFrame(ID3Tag* tag, const std::string& mimeType, const std::string& data) {
+    if (data.empty())
+        return;
+    constexpr uint32 FrontCover = 3; // the picture type of APIC frames
+    while (ID3Frame* existing =
+               ID3Tag_FindFrameWithINT(tag, ID3FID_PICTURE, ID3FN_PICTURETYPE, FrontCover))
+        removeFrame(tag, existing);
+    FrameHolder frame(ID3Frame_New());
+    ID3Frame_SetID(frame.get(), ID3FID_PICTURE);
+    ID3Field_SetINT(ID3Frame_GetField(frame.get(), ID3FN_TEXTENC), ID3TE_ISO8859_1);
+    ID3Field_SetASCII(ID3Frame_GetField(frame.get(), ID3FN_MIMETYPE), mimeType.c_str());
+    ID3Field_SetINT(ID3Frame_GetField(frame.get(), ID3FN_PICTURETYPE), FrontCover);
+    ID3Field_SetBINARY(ID3Frame_GetField(frame.get(), ID3FN_DATA),
+                       reinterpret_cast<const uchar*>(data.data()), data.size());
+    if (ID3Tag_AttachFrame(tag, frame.get()))
+        frame.release();
+}
+
 bool isDoubleByteText(const ID3Frame* frame) {
     ID3Field* encoding = ID3Frame_GetField(frame, ID3FN_TEXTENC);
     if (!encoding)
@@ -198,6 +218,7 @@ bool TagWriter::WriteID3Tag(const std::string& path, const TTagRec& rec, bool en
         };
         for (const auto& [id, text] : frames)
             SetID3TextFrame(tag.get(), id, text);
+        SetID3CoverFrame(tag.get(), rec.CoverMimeType, rec.CoverData);
     }
     SetID3TextFrame(tag.get(), ID3FID_ENCODEDBY, rec.EncodedBy);
     SetID3TextFrame(tag.get(), ID3FID_ENCODERSETTINGS, rec.EncoderSettings);

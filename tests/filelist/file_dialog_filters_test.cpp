@@ -7,7 +7,7 @@
 
 namespace {
 
-const char* const Masks = "*.wav;*.pcm;*.aif;*.aiff;*.raw;*.mp3;*.mp2;*.mp1";
+const char* const Masks = "*.wav;*.pcm;*.aif;*.aiff;*.raw;*.mp3;*.mp2;*.mp1;*.flac;*.ogg";
 
 TEST(FileDialogFilters, BuiltInFiltersBeforeAnyLanguageFile) {
     const auto filters = FileDialogFilters::builtInFilters();

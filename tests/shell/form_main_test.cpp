@@ -146,11 +146,12 @@ TEST_F(FormMainTest, CloseWritesKeysInOrderAndSecondStartRestoresThem) {
         EXPECT_TRUE(form->close());
     }
     const IniFile ini(settingsFile());
-    EXPECT_EQ(ini.keyNames("MAIN"),
-              (std::vector<std::string>{
-                  "Mode", "Maximized", "Left", "Top", "Width", "Height", "rbOutIn", "rbUseBelow",
-                  "OutDir", "chDeleteInput", "chRemoveFromList", "chOverwrite", "chClose",
-                  "TAG_Save", "TAG_AddEncoderInfo", "TAG_AutoNumbering", "ProgressInNewWindow"}));
+    EXPECT_EQ(
+        ini.keyNames("MAIN"),
+        (std::vector<std::string>{"Mode", "Maximized", "Left", "Top", "Width", "Height", "rbOutIn",
+                                  "rbUseBelow", "OutDir", "chDeleteInput", "chRemoveFromList",
+                                  "chOverwrite", "chClose", "TAG_Save", "TAG_AddEncoderInfo",
+                                  "TAG_AutoNumbering", "TAG_FromSource", "ProgressInNewWindow"}));
     auto again = start();
     EXPECT_TRUE(again->isExpertMode());
     EXPECT_EQ(again->size(), QSize(700, 600));

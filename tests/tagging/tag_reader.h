@@ -12,6 +12,10 @@ struct ReadTags {
     std::map<std::string, int> v2Encoding; // frame id -> 0 Latin-1, 1 UTF-16, ...
     std::map<std::string, std::string> v1; // ID3v1 fields as v2 frame ids
     bool hasV1 = false;
+    // The first APIC frame (its count is v2Count["APIC"]); type -1 when there is none.
+    std::string coverMimeType;
+    int coverType = -1;
+    std::string coverData;
 };
 ReadTags readTagsWithMutagen(const std::string& path);
 

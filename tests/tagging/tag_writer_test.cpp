@@ -388,4 +388,36 @@ TEST_F(TagWriterTest, AutoNumberingOverridesTypedTrackTexts) {
     EXPECT_EQ(readTagsWithMutagen(path).v2.at("TRCK"), "9/99");
 }
 
+TEST_F(TagWriterTest, CoverBecomesTheFrontCoverPicture) {
+    const std::string path = freshMp3();
+    const std::string png =
+        std::string("\x89PNG\r\n\x1a\n\0\x01\xff", 11) + std::string(70000, 'p');
+    TTagRec rec;
+    rec.Title = "With cover";
+    rec.CoverMimeType = "image/png";
+    rec.CoverData = png;
+    ASSERT_TRUE(TagWriter::AddTag(path, 1, 1, rec, false, options(false, false)));
+    ReadTags tags = readTagsWithMutagen(path);
+    EXPECT_EQ(tags.v2Count.at("APIC"), 1);
+    EXPECT_EQ(tags.coverType, 3);
+    EXPECT_EQ(tags.coverMimeType, "image/png");
+    EXPECT_EQ(tags.coverData, png);
+    EXPECT_EQ(tags.v2.at("TIT2"), "With cover");
+
+    // A new cover replaces the front cover; a record without one leaves it alone, and so
+    // does a re-encode.
+    rec.CoverMimeType = "image/jpeg";
+    rec.CoverData = "\xff\xd8\xff jpeg";
+    ASSERT_TRUE(TagWriter::AddTag(path, 1, 1, rec, false, options(false, false)));
+    TTagRec noCover;
+    noCover.Title = "No cover";
+    ASSERT_TRUE(TagWriter::AddTag(path, 1, 1, noCover, false, options(false, false)));
+    ASSERT_TRUE(TagWriter::AddTag(path, 1, 1, rec, true, options(false, false)));
+    tags = readTagsWithMutagen(path);
+    EXPECT_EQ(tags.v2Count.at("APIC"), 1);
+    EXPECT_EQ(tags.coverMimeType, "image/jpeg");
+    EXPECT_EQ(tags.coverData, "\xff\xd8\xff jpeg");
+    EXPECT_EQ(tags.v2.at("TIT2"), "No cover");
+}
+
 } // namespace
