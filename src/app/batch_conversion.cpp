@@ -8,6 +8,9 @@
 #include "i18n/lang_ini.h"
 #include "settings/lame_params.h"
 #include "settings/lame_settings_model.h"
+#include "tagging/source_tag_reader.h"
+#include "tagging/tag_fields.h"
+#include "tagging/tag_writer.h"
 #include "util/conversion_routines.h"
 #include "util/program_paths.h"
 
@@ -209,6 +212,8 @@ void BatchConversion::convert(std::uint32_t& exitCode, bool& encoderRan) {
     }
     if (exitCode == 0) {
         m_view.addLogLine("OK");
+        if (IsTaggedSourceExt(kind))
+            addSourceTags();
     } else if (!m_state.bAbort) {
         const std::string text = caption("Error", "Error!");
         m_view.addLogLine(text);
@@ -216,6 +221,23 @@ void BatchConversion::convert(std::uint32_t& exitCode, bool& encoderRan) {
                               std::to_string(exitCode),
                           Module, Function);
     }
+}
+
+// A batch run has no tag page: the tags and the cover of a FLAC or Ogg file are the MP3's
+// tags. A file whose tags cannot be read keeps its converted MP3, untagged.
+void BatchConversion::addSourceTags() {
+    std::optional<TTagRec> tags = SourceTagReader::Read(m_input);
+    if (!tags) {
+        m_errors.AddError(GetLangStrFmt("MAIN", "SourceTagsUnreadable",
+                                        R"(Cannot read the tags of "%s")", m_input),
+                          Module, Function);
+        return;
+    }
+    if (TagFields::IsEmpty(*tags))
+        return;
+    const bool tagged = TagWriter::AddTag(m_output, 0, 0, *tags, false, {false, false, {}});
+    m_view.addLogLine(caption("AddingTag", "Adding ID3v2 Tag...") + " " +
+                      (tagged ? std::string("OK") : caption("Error", "Error")));
 }
 
 void BatchConversion::finish(std::uint32_t exitCode, bool encoderRan) {

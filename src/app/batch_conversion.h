@@ -86,6 +86,7 @@ public:
 private:
     void convert(std::uint32_t& exitCode, bool& encoderRan);
     void finish(std::uint32_t exitCode, bool encoderRan);
+    void addSourceTags();
     std::vector<std::string> arguments(bool encodable, bool decoding, bool presetFileExists) const;
     std::optional<int> niceValue(bool encodable, bool decoding, bool presetFileExists) const;
 

@@ -232,9 +232,13 @@ void TFormProgress::setAbortAColour(const QColor& colour) {
     for (TButtonEx* button : {btnAbortA, m_mainPanel ? m_mainPanel->btnAbortA : nullptr}) {
         if (!button)
             continue;
+        // The normal, focused and hover looks: after its click the button keeps the
+        // focus and usually the mouse, so all three show the colour.
         QPalette palette = button->palette();
         palette.setColor(QPalette::ButtonText, colour);
         button->setPalette(palette);
+        button->setFontFocus({button->FontFocus().font, colour});
+        button->setFontOver({button->FontOver().font, colour});
     }
 }
 

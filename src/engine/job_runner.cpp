@@ -1,12 +1,14 @@
 #include "engine/job_runner.h"
 
 #include "filelist/file_kinds.h"
+#include "tagging/source_tag_reader.h"
 #include "util/conversion_routines.h"
 #include "util/trim_blanks.h"
 
 #include <QDateTime>
 
 #include <filesystem>
+#include <optional>
 #include <sys/stat.h>
 
 namespace {
@@ -158,8 +160,12 @@ JobRunner::Outcome JobRunner::convertRow(int row, int selectedCount) {
 
     const Options options = m_options();
     const std::string folder = outputFolder(options, directory);
-    std::error_code ignored; // a folder that cannot be made fails in the encoder
-    std::filesystem::create_directories(folder, ignored);
+    // Only a folder the user named is made; an input folder deleted meanwhile stays gone
+    // and the encoder reports the failure.
+    if (!options.rbOutIn) {
+        std::error_code ignored; // a folder that cannot be made fails in the encoder
+        std::filesystem::create_directories(folder, ignored);
+    }
     m_decoding = !m_reencoding && IsMpegAudioExt(kind);
     const std::string output = outputPath(folder, fileName, m_decoding, m_reencoding);
     m_seams.display.setCurrentFile(m_currentFileNo, m_decoding);
@@ -203,15 +209,36 @@ void JobRunner::finishConverted(const std::string& input, const std::string& out
     const std::string kind = ExtNoDot(input);
     const Options options = m_options();
     if (options.chAddId3Tag && !m_decoding && (IsEncodableExt(kind) || KindOf(input) == "mp3")) {
-        m_seams.lines.addLine(caption("AddingTag", "Adding ID3v2 Tag..."));
+        const TTagRec source = sourceTags(input, options);
+        const std::string addingTag = caption("AddingTag", "Adding ID3v2 Tag...");
+        m_seams.lines.addLine(addingTag);
         const bool tagged =
-            m_seams.tagger.addTag(output, m_currentFileNo, m_reencoding, selectedCount);
+            m_seams.tagger.addTag(output, m_currentFileNo, m_reencoding, selectedCount, source);
         m_seams.lines.appendToLastLine(" " +
                                        (tagged ? std::string("OK") : caption("Error", "Error")));
+        // The output stays untagged; the input is kept, since the run did not complete.
+        if (!tagged) {
+            m_seams.errors.addError(caption("Error", "Error!") + "\n" + addingTag + " " + output,
+                                    "Main", "AddTag");
+            return;
+        }
     }
     // An encoder that reports success without writing its output must not cost the input.
     if (options.chDeleteInput && isNonEmptyFile(output))
         DeleteFileForced(input);
+}
+
+// The tags are read only now, when the file is converted, so adding files stays cheap.
+// A file whose tags cannot be read is still tagged from the tag page.
+TTagRec JobRunner::sourceTags(const std::string& input, const Options& options) {
+    if (!options.chTagFromSource || m_reencoding || !IsTaggedSourceExt(KindOf(input)))
+        return {};
+    if (std::optional<TTagRec> tags = SourceTagReader::Read(input))
+        return *tags;
+    m_seams.errors.addError(
+        captionWith("SourceTagsUnreadable", "Cannot read the tags of \"%s\"", input), "Main",
+        "Encoding");
+    return {};
 }
 
 void JobRunner::removeConvertedRows() {

@@ -19,6 +19,7 @@ public:
         bool chDeleteInput = false;
         bool chRemoveFromList = true;
         bool chAddId3Tag = true;
+        bool chTagFromSource = true; // FLAC and Ogg files bring their own tags
         bool chClose = false;
         bool chProgressInNewWindow = true;
         bool bAutoCloseProgressWindow = true;
@@ -64,6 +65,7 @@ private:
     Outcome convertRow(int row, int selectedCount);
     bool mayOverwrite(const std::string& output);
     void finishConverted(const std::string& input, const std::string& output, int selectedCount);
+    TTagRec sourceTags(const std::string& input, const Options& options);
     void removeConvertedRows();
     void endRun();
     bool aborting() const;

@@ -25,7 +25,7 @@ QString toQString(const std::string& text) {
 
 FileListDialogs::FileListDialogs(FileIntake& intake, QWidget* parent)
     : QObject(parent), m_intake(intake), m_parent(parent),
-      m_filters(FileDialogFilters::designFilters()) {}
+      m_filters(FileDialogFilters::builtInFilters()) {}
 
 QFileDialog* FileListDialogs::dlgOpen() {
     if (!m_open) {

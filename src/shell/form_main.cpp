@@ -84,11 +84,6 @@ std::string desktopFolder() {
     return QStandardPaths::writableLocation(QStandardPaths::DesktopLocation).toStdString();
 }
 
-// "\n" in a question text is a line break.
-QString withLineBreaks(QString text) {
-    return text.replace("\\n", "\n");
-}
-
 } // namespace
 
 TFormMain::TFormMain(QWidget* parent) : TFormMain(ProgramPaths::forThisProcess(), parent) {}
@@ -103,8 +98,9 @@ TFormMain::TFormMain(const ProgramPaths& paths, QWidget* parent)
 TFormMain::~TFormMain() = default;
 
 void TFormMain::FormCreate() {
+    // Every window's title stands alone: no application name is set for the window
+    // system to append to it.
     setWindowTitle(Title);
-    QApplication::setApplicationDisplayName(Title);
     resize(617, 675);
     move(304, 81);
     m_ownOpener = std::make_unique<DesktopUrlOpener>();
@@ -164,11 +160,10 @@ void TFormMain::FormCreate() {
 
     m_quitSignals = new QuitSignals(this);
     connect(m_quitSignals, &QuitSignals::quitRequested, this, &TFormMain::requestQuit);
+    // The close sequence belongs to closing this window (Exit, the title bar, a request
+    // from the system), never to the application's quit: "Delete all registry keys created
+    // by program and exit" quits without it and leaves every file of the program alone.
     connect(qApp, &QGuiApplication::commitDataRequest, this, &TFormMain::requestQuit);
-    connect(qApp, &QCoreApplication::aboutToQuit, this, [this] {
-        if (!m_closeDone && !converting())
-            FormClose();
-    });
 }
 
 void TFormMain::buildPages() {
@@ -308,6 +303,7 @@ ProgramSettings TFormMain::currentProgramSettings() const {
     s.TAG_AutoNumbering = m_tagPage->chAutoNumbering->isChecked();
     s.TAG_AddEncoderInfo = m_tagPage->chAddEncoderInfo->isChecked();
     s.TAG_Save = m_tagPage->chAddId3Tag->isChecked();
+    s.TAG_FromSource = m_tagPage->chTagFromSource->isChecked();
     s.HelpFile = m_helpFile;
     s.LameExe = m_lamePath;
     s.ProgressInNewWindow = tsOptions->chProgressInNewWindow->isChecked();
@@ -350,6 +346,7 @@ void TFormMain::applyProgramSettings(const ProgramSettings& s) {
     tsInOut->chOverwrite->setChecked(s.chOverwrite);
     chClose->setChecked(s.chClose);
     setTagSwitches(s.TAG_AutoNumbering, s.TAG_AddEncoderInfo, s.TAG_Save);
+    m_tagPage->chTagFromSource->setChecked(s.TAG_FromSource);
     m_helpFile = s.HelpFile;
     setLamePath(s.LameExe);
     {
@@ -413,6 +410,10 @@ bool TFormMain::FormClose() {
     }
     m_closeDone = true;
     return true;
+}
+
+void TFormMain::closeWindow() {
+    close();
 }
 
 void TFormMain::requestQuit() {
@@ -561,8 +562,9 @@ void TFormMain::setCompanionWindows(TFormProgress* progress, TFormErrors* errors
     progress->setSelectedCountSource([this] { return m_fileList->selectedCount(); });
     connect(progress->btnMinimizeToTray, &QPushButton::clicked, m_actions->actMinimizeToTray,
             &QAction::trigger);
-    m_jobHost = std::make_unique<MainJobHost>(MainJobHost::Parts{
-        *this, *m_fileList, m_lameSettings, *m_tagPage, *progress, *errors, RunState::instance()});
+    m_jobHost = std::make_unique<MainJobHost>(
+        MainJobHost::Parts{static_cast<JobWindow&>(*this), *m_fileList, m_lameSettings, *m_tagPage,
+                           *progress, *errors, RunState::instance()});
     MainJobHost& host = *m_jobHost;
     m_runner = std::make_unique<JobRunner>(
         JobRunner::Seams{host, host, host, host, host, host, host}, [this] { return jobOptions(); },
@@ -593,6 +595,7 @@ JobRunner::Options TFormMain::jobOptions() const {
     options.chDeleteInput = s.chDeleteInput;
     options.chRemoveFromList = s.chRemoveFromList;
     options.chAddId3Tag = s.TAG_Save;
+    options.chTagFromSource = s.TAG_FromSource;
     options.chClose = s.chClose;
     options.chProgressInNewWindow = s.ProgressInNewWindow;
     options.bAutoCloseProgressWindow = s.bAutoCloseProgressWindow;
@@ -687,7 +690,8 @@ void TFormMain::setDialogs(MainDialogs* dialogs) {
 }
 
 void TFormMain::actDefaultSettingsExecute() {
-    if (!m_dialogs->confirm(this, withLineBreaks("Restore default settings.\\nAre you sure?")))
+    if (!m_dialogs->confirm(this, qs(GetLangStr("OPTIONS", "actDefaultAppSettings_Query",
+                                                "Restore default settings.\\nAre you sure?"))))
         return;
     ProgramSettings s = currentProgramSettings();
     s.restoreDefaults();
@@ -716,7 +720,8 @@ void TFormMain::actDefaultSettingsExecute() {
 }
 
 void TFormMain::actDefaultLAMESettingsExecute() {
-    if (!m_dialogs->confirm(this, withLineBreaks("Restore default LAME settings.\\nAre you sure?")))
+    if (!m_dialogs->confirm(this, qs(GetLangStr("OPTIONS", "actDefaultLAMESettings_Query",
+                                                "Restore default LAME settings.\\nAre you sure?"))))
         return;
     m_lameSettings.ResetToDefaults();
 }
@@ -752,7 +757,8 @@ void TFormMain::btnBrowseOutDirClick() {
     const QString text = tsInOut->edOutDir->text().trimmed();
     const QString start =
         !text.isEmpty() && QFileInfo(text).isDir() ? text : qs(m_paths.programFolder());
-    const QString chosen = m_dialogs->existingFolder(this, "Select directory", start);
+    const QString chosen = m_dialogs->existingFolder(
+        this, qs(GetLangStr("INPUT_OUTPUT", "SelectDirectory", "Select directory")), start);
     if (!chosen.isEmpty())
         tsInOut->edOutDir->setText(chosen);
 }
@@ -779,7 +785,9 @@ void TFormMain::receiveHandOff(const std::string& fileName) {
 // ---- languages ----
 
 void TFormMain::LoadStrings() {
-    if (!LangIni::isOpen())
+    // Only a first run without a language file keeps the window's own texts; with a
+    // settings file every caption shows at least its built-in default.
+    if (!LangIni::isOpen() && !IniFile(m_paths.settingsFile()).exists())
         return;
     CaptionApplier::apply(this, CaptionWindow::Main);
     InitFilters();

@@ -8,10 +8,11 @@
 #include "filelist/file_list.h"
 #include "settings/lame_params.h"
 #include "settings/lame_settings_model.h"
-#include "shell/form_main.h"
+#include "shell/job_window.h"
 #include "tagging/tag_fields.h"
 #include "tagging/tag_page.h"
 #include "tagging/tag_writer.h"
+#include "util/product_info.h"
 
 #include <QAction>
 #include <QPlainTextEdit>
@@ -55,7 +56,7 @@ std::uint32_t MainJobHost::runEncoder(const std::string& parameters, const std::
     ConsoleRunner runner;
     runner.setNiceValue(EncoderNiceValue(settings, m_parts.state.bDecoding));
     const std::uint32_t exitCode = runner.RunConsole(
-        m_parts.form.lamePath(), ConsoleArguments::withFiles(parameters, inputPath, outputPath),
+        m_parts.window.lamePath(), ConsoleArguments::withFiles(parameters, inputPath, outputPath),
         &m_parts.state.OutputLines, this);
     if (runner.niceRefused() && m_priorityNote.empty())
         m_priorityNote = PriorityNotRaisedNote(settings);
@@ -82,7 +83,7 @@ bool MainJobHost::abortAfterCurrentRequested() const {
 }
 
 QueryAnswer MainJobHost::askOverwrite(const std::string& message) {
-    return m_parts.form.askOverwrite(message);
+    return m_parts.window.askOverwrite(message);
 }
 
 void MainJobHost::addLine(const std::string& line) {
@@ -110,10 +111,11 @@ void MainJobHost::showErrors() {
 }
 
 bool MainJobHost::addTag(const std::string& outputPath, int fileNo, bool encoderInfoOnly,
-                         int fileCount) {
+                         int fileCount, const TTagRec& sourceTags) {
     TTagRec rec;
     m_parts.tags.FillTagRec(rec);
     TagFields::FixTagRec(rec, outputPath);
+    TagFields::TakeSourceTags(rec, sourceTags);
     return TagWriter::AddTag(outputPath, fileNo, fileCount, rec, encoderInfoOnly,
                              m_parts.tags.tagOptions(encodingParams()));
 }
@@ -122,7 +124,7 @@ void MainJobHost::beginRun(bool progressInNewWindow, int fileCount) {
     if (progressInNewWindow)
         m_parts.progress.show();
     else
-        m_parts.form.showProgressPanel();
+        m_parts.window.showProgressPanel();
     m_parts.progress.BeginEncoding();
     m_parts.state.bAbort = false;
     m_parts.state.bAbortAfterCurrent = false;
@@ -132,7 +134,7 @@ void MainJobHost::beginRun(bool progressInNewWindow, int fileCount) {
 
 void MainJobHost::setBusy(bool busy) {
     m_parts.state.bConverting = busy;
-    m_parts.form.setConversionBusy(busy);
+    m_parts.window.setConversionBusy(busy);
 }
 
 void MainJobHost::setCurrentFile(int fileNo, bool decoding) {
@@ -142,7 +144,7 @@ void MainJobHost::setCurrentFile(int fileNo, bool decoding) {
 
 void MainJobHost::setFileCaption(const std::string& caption) {
     m_parts.progress.setWindowTitle(QString::fromStdString(caption));
-    m_parts.form.setTrayHint(caption);
+    m_parts.window.setTrayHint(caption);
 }
 
 void MainJobHost::clearOutputLines() {
@@ -157,12 +159,12 @@ void MainJobHost::endRun(const std::string& closeCaption) {
     m_priorityNote.clear();
     m_parts.progress.actAbort->setText(QString::fromStdString(closeCaption));
     m_parts.progress.EndEncoding();
-    m_parts.form.FormResize();
-    m_parts.form.setTrayHint(TFormMain::Title);
+    m_parts.window.FormResize();
+    m_parts.window.setTrayHint(ProductInfo::Title);
 }
 
 void MainJobHost::exitApplication() {
-    m_parts.form.close();
+    m_parts.window.closeWindow();
 }
 
 void MainJobHost::hideProgressWindow() {
@@ -170,5 +172,5 @@ void MainJobHost::hideProgressWindow() {
 }
 
 void MainJobHost::initActions() {
-    m_parts.form.InitActions();
+    m_parts.window.InitActions();
 }

@@ -7,15 +7,15 @@
 
 class FileList;
 class LameSettingsModel;
+class JobWindow;
 class TFormErrors;
-class TFormMain;
 class TFormProgress;
 class TagPage;
 struct RunState;
 
 // Fills the job runner's seams with the program's parts: the file list, the LAME
 // settings and the console runner, the progress window's log, the error-log window,
-// the tag page and the main window's run display.
+// the tag page and the main window's run display (through the window's JobWindow side).
 class MainJobHost : public JobFileList,
                     public JobEncoder,
                     public OverwriteAnswerer,
@@ -26,7 +26,7 @@ class MainJobHost : public JobFileList,
                     private ConsoleLineSink {
 public:
     struct Parts {
-        TFormMain& form;
+        JobWindow& window;
         FileList& list;
         LameSettingsModel& settings;
         TagPage& tags;
@@ -63,8 +63,8 @@ public:
     int errorCount() const override;
     void showErrors() override;
     // JobTagger
-    bool addTag(const std::string& outputPath, int fileNo, bool encoderInfoOnly,
-                int fileCount) override;
+    bool addTag(const std::string& outputPath, int fileNo, bool encoderInfoOnly, int fileCount,
+                const TTagRec& sourceTags) override;
     // JobDisplay
     void beginRun(bool progressInNewWindow, int fileCount) override;
     void setBusy(bool busy) override;

@@ -1,5 +1,7 @@
 // The program itself, started the way a user starts it from a terminal or a script.
 #include "instance_process.h"
+#include "source_file_writer.h"
+#include "tag_reader.h"
 #include "temp_folder.h"
 #include "wav_writer.h"
 
@@ -78,6 +80,40 @@ TEST_F(BatchProgramTest, ConvertsAndLeavesTheSettingsFilesAlone) {
     EXPECT_EQ(TempFolder::read(m_folder.file("presets/__Last.ini")), last);
     EXPECT_FALSE(std::filesystem::exists(m_folder.file("last_operation.txt")));
     EXPECT_FALSE(std::filesystem::exists(m_folder.file("Errors.log")));
+}
+
+// "brevlin -b album/*.flac" in a shell loop gives tagged MP3s: every field and the
+// cover come from the source, as an independent reader sees them.
+TEST_F(BatchProgramTest, FlacAndOggSourcesGiveTaggedMp3s) {
+    writeSineWav(m_folder.file("tone.wav"), 0.5);
+    SourceFileTags tags;
+    tags.fields = {{"TITLE", "Ünïcødé ☃ 東京"}, {"ARTIST", "Артист"},   {"ALBUM", "Album"},
+                   {"TRACKNUMBER", "4/10"},     {"DATE", "2001-02-03"}, {"GENRE", "Jazz"}};
+    tags.coverMimeType = "image/jpeg";
+    tags.coverData = "\xff\xd8\xff\xe0 cover bytes";
+    for (const char* name : {"one.flac", "two.ogg"}) {
+        SCOPED_TRACE(name);
+        writeSourceFile(m_folder.file("tone.wav"), m_folder.file(name), tags);
+        EXPECT_EQ(brevlin({"-b", name}), 0);
+        const std::string mp3 = m_folder.file(std::string(name).substr(0, 3) + ".mp3");
+        const ReadTags read = readTagsWithMutagen(mp3);
+        EXPECT_EQ(read.v2, (std::map<std::string, std::string>{{"TIT2", "Ünïcødé ☃ 東京"},
+                                                               {"TPE1", "Артист"},
+                                                               {"TALB", "Album"},
+                                                               {"TRCK", "4/10"},
+                                                               {"TYER", "2001"},
+                                                               {"TCON", "Jazz"}}));
+        EXPECT_EQ(read.coverType, 3);
+        EXPECT_EQ(read.coverMimeType, "image/jpeg");
+        EXPECT_EQ(read.coverData, tags.coverData);
+        EXPECT_TRUE(read.hasV1);
+    }
+    EXPECT_FALSE(std::filesystem::exists(m_folder.file("Errors.log")));
+
+    // A WAV source stays untagged, as before.
+    writeSineWav(m_folder.file("plain.wav"), 0.2);
+    EXPECT_EQ(brevlin({"-b", "plain.wav"}), 0);
+    EXPECT_NE(TempFolder::read(m_folder.file("plain.mp3")).substr(0, 3), "ID3");
 }
 
 TEST_F(BatchProgramTest, WritesNoSettingsFilesWhereThereWereNone) {

@@ -86,12 +86,15 @@ TEST(BatScript, WritesTheBatchFileLineByLine) {
 TEST(BatScript, LeavesOutUnselectedRowsAndKeepsListOrder) {
     ScriptInput input = twoRows();
     input.rows = {row("/m", "1.wav", false), row("/m", "2.aiff"), row("/m", "3.mp2", false),
-                  row("", "4.raw"),          row("/m", "5.MPG"),  row("/m", "6.PCM")};
+                  row("", "4.raw"),          row("/m", "5.MPG"),  row("/m", "6.PCM"),
+                  row("/m", "7.flac"),       row("/m", "8.OGG")};
     EXPECT_EQ(BatScript(input).batText(), Head +
                                               callLine("%EncodeParams%", "/m/2.aiff", "/m/2.mp3") +
                                               callLine("%EncodeParams%", "/4.raw", "/4.mp3") +
                                               callLine("%DecodeParams%", "/m/5.MPG", "/m/5.wav") +
-                                              callLine("%EncodeParams%", "/m/6.PCM", "/m/6.mp3"));
+                                              callLine("%EncodeParams%", "/m/6.PCM", "/m/6.mp3") +
+                                              callLine("%EncodeParams%", "/m/7.flac", "/m/7.mp3") +
+                                              callLine("%EncodeParams%", "/m/8.OGG", "/m/8.mp3"));
     input.rows.clear();
     EXPECT_EQ(BatScript(input).batText(), Head);
 }

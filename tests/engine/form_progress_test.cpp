@@ -155,14 +155,30 @@ TEST_F(FormProgressTest, AbortAfterTheRunClosesTheWindow) {
     EXPECT_FALSE(m_state.bAbort);
 }
 
-TEST_F(FormProgressTest, AbortAfterCurrentFileOnlySetsItsFlag) {
+TEST_F(FormProgressTest, AbortAfterCurrentFileSetsItsFlagAndTurnsRedInEveryLook) {
     m_state.bConverting = true;
-    m_panel.btnAbortA->click();
+    m_progress.actAbortA->setVisible(true);
+    m_progress.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_progress));
+    // Clicked with the mouse, the button keeps the focus and the mouse stays over it.
+    QTest::mouseClick(m_progress.btnAbortA, Qt::LeftButton);
     EXPECT_TRUE(m_state.bAbortAfterCurrent);
     EXPECT_FALSE(m_state.bAbort);
-    EXPECT_EQ(m_progress.btnAbortA->palette().color(QPalette::ButtonText), QColor(Qt::red));
+    const QColor red(Qt::red);
+    const QColor windowText = m_progress.palette().color(QPalette::WindowText);
+    EXPECT_EQ(m_progress.btnAbortA->look(m_progress.btnAbortA->currentState()).text.color, red);
+    TButtonEx::State focused, hovered;
+    focused.focused = true;
+    hovered.hovered = true;
+    for (TButtonEx* button : {m_progress.btnAbortA, m_panel.btnAbortA})
+        for (const TButtonEx::State& state : {TButtonEx::State{}, focused, hovered})
+            EXPECT_EQ(button->look(state).text.color, red)
+                << button->objectName().toStdString() << " focused " << state.focused << " hovered "
+                << state.hovered;
     m_progress.BeginEncoding();
-    EXPECT_NE(m_progress.btnAbortA->palette().color(QPalette::ButtonText), QColor(Qt::red));
+    for (TButtonEx* button : {m_progress.btnAbortA, m_panel.btnAbortA})
+        for (const TButtonEx::State& state : {TButtonEx::State{}, focused, hovered})
+            EXPECT_EQ(button->look(state).text.color, windowText);
 }
 
 // A silent shell script stands in for the encoder, with a child of its own: Abort stops
