@@ -50,6 +50,7 @@ TFormProgress::TFormProgress(RunState& state, std::string lastOperationFile, QWi
     setMinimumSize(450, 250);
 
     me = makeLogMemo(this);
+    me->setMaximumBlockCount(static_cast<int>(MaxMemoLines));
     pnProgress = named(new QWidget(this), "pnProgress");
     pbFile = makeGauge("pbFile", pnProgress);
     pbTotal = makeGauge("pbTotal", pnProgress);
@@ -116,7 +117,7 @@ void TFormProgress::LoadStrings() {
         m_mainPanel->lblTotal->setText(lblTotal->text());
     }
     setWindowTitle("Progress");
-    me->clear();
+    clearMemo();
     fitAbortAButtons();
 }
 
@@ -128,7 +129,7 @@ void TFormProgress::fitAbortAButtons() {
 }
 
 void TFormProgress::BeginEncoding() {
-    me->clear();
+    clearMemo();
     setGauges(0, 0);
     actAbortA->setVisible(m_selectedCount() > 1);
     setAbortAColour(palette().color(QPalette::WindowText));
@@ -152,7 +153,7 @@ void TFormProgress::conev(int, const std::string&) {
     processMessages();
     try {
         ++m_state.LineCount;
-        RemoveAmplificationLines(m_state.OutputLines);
+        removeNewAmplificationLines();
         if (RefreshLogAt(m_state.LineCount, m_state.bDecoding))
             refreshMemo();
         if (m_state.OutputLines.empty())
@@ -167,8 +168,46 @@ void TFormProgress::conev(int, const std::string&) {
     }
 }
 
+// Each line is looked at once, so a flood of output costs time in proportion to it.
+void TFormProgress::removeNewAmplificationLines() {
+    std::vector<std::string>& lines = m_state.OutputLines;
+    if (m_state.LineCount == 1) { // a new file's output
+        m_checkedLines = 0;
+        m_newOutput = true;
+    }
+    // The newest line is always looked at, also when the list was replaced meanwhile.
+    m_checkedLines = std::min(m_checkedLines, lines.empty() ? 0 : lines.size() - 1);
+    RemoveAmplificationLines(lines, m_checkedLines);
+    m_checkedLines = lines.size();
+}
+
+// The memo mirrors the encoder's output: lines that arrived since the last refresh are
+// added below; only when the output is not a continuation of what the memo shows (a new
+// file, lines added below the mirror) is the memo filled anew. The memo keeps the last
+// MaxMemoLines lines; the log saved at the end of the run keeps every line.
 void TFormProgress::refreshMemo() {
-    showLogLines(me, m_state.OutputLines);
+    const std::vector<std::string>& output = m_state.OutputLines;
+    const bool continues = !m_newOutput && m_mirrored == m_log.size() &&
+                           output.size() >= m_mirrored &&
+                           (m_mirrored == 0 || output[m_mirrored - 1] == m_log.back());
+    if (continues) {
+        m_log.insert(m_log.end(), output.begin() + static_cast<std::ptrdiff_t>(m_mirrored),
+                     output.end());
+        appendLogLines(me, output, m_mirrored);
+    } else {
+        m_log = output;
+        const std::size_t shown = std::min(output.size(), MaxMemoLines);
+        showLogLines(me, std::vector<std::string>(output.end() - static_cast<std::ptrdiff_t>(shown),
+                                                  output.end()));
+    }
+    m_mirrored = output.size();
+    m_newOutput = false;
+}
+
+void TFormProgress::clearMemo() {
+    me->clear();
+    m_log.clear();
+    m_mirrored = 0;
 }
 
 bool TFormProgress::stopRequested() const {
@@ -198,11 +237,20 @@ void TFormProgress::setTotalGauges(int total) {
 }
 
 void TFormProgress::addMemoLine(const std::string& line) {
+    m_log.push_back(line);
     me->appendPlainText(QString::fromStdString(line));
 }
 
-std::vector<std::string> TFormProgress::memoLines() const {
-    return logLines(me);
+void TFormProgress::appendToLastMemoLine(const std::string& text) {
+    if (m_log.empty())
+        m_log.emplace_back();
+    m_log.back() += text;
+    me->moveCursor(QTextCursor::End);
+    me->insertPlainText(QString::fromStdString(text));
+}
+
+const std::vector<std::string>& TFormProgress::memoLines() const {
+    return m_log;
 }
 
 void TFormProgress::processMessages() {

@@ -37,9 +37,14 @@ public:
     void BeginEncoding();
     void EndEncoding();
 
+    // The memo shows at most this many of the last lines.
+    static constexpr std::size_t MaxMemoLines = 10000;
     // Adds a line below the console mirror ("OK", the closing lines of a run).
     void addMemoLine(const std::string& line);
-    std::vector<std::string> memoLines() const;
+    // Adds text at the end of the memo's last line.
+    void appendToLastMemoLine(const std::string& text);
+    // Every line of the memo, also those it no longer shows; the run's saved log.
+    const std::vector<std::string>& memoLines() const;
     // Lets the window system handle what is pending; where Abort takes effect.
     static void processMessages();
 
@@ -79,9 +84,15 @@ private:
     void setAbortAColour(const QColor& colour);
     void fitAbortAButtons();
     void refreshMemo();
+    void removeNewAmplificationLines();
+    void clearMemo();
 
     RunState& m_state;
     std::string m_lastOperationFile;
     TProgressPanel* m_mainPanel = nullptr;
     std::function<int()> m_selectedCount;
+    std::vector<std::string> m_log; // every line of the memo
+    std::size_t m_mirrored = 0;     // encoder lines mirrored at the start of m_log
+    std::size_t m_checkedLines = 0; // encoder lines looked at for amplification warnings
+    bool m_newOutput = false;       // a new file's output began since the last refresh
 };

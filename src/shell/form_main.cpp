@@ -40,7 +40,9 @@
 #include "shell/options_page.h"
 #include "shell/quit_signals.h"
 #include "tagging/tag_page.h"
+#include "util/byte_text.h"
 #include "util/ini_file.h"
+#include "util/regular_file.h"
 
 #include <QAction>
 #include <QApplication>
@@ -295,7 +297,7 @@ ProgramSettings TFormMain::currentProgramSettings() const {
     s.Height = height();
     s.rbOutIn = tsInOut->rbOutIn->isChecked();
     s.rbUseBelow = tsInOut->rbUseBelow->isChecked();
-    s.OutDir = tsInOut->edOutDir->text().toStdString();
+    s.OutDir = ByteText::toBytes(tsInOut->edOutDir->text());
     s.chDeleteInput = tsInOut->chDeleteInput->isChecked();
     s.chRemoveFromList = tsInOut->chRemoveFromList->isChecked();
     s.chOverwrite = tsInOut->chOverwrite->isChecked();
@@ -311,7 +313,7 @@ ProgramSettings TFormMain::currentProgramSettings() const {
 }
 
 void TFormMain::LoadInfoFromIni() {
-    const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
+    const QSize screen = QGuiApplication::primaryScreen()->availableGeometry().size();
     const ProgramSettings::Environment environment{m_paths.helpFolder(), desktopFolder(),
                                                    screen.width(), screen.height()};
     const IniFile ini(m_paths.settingsFile());
@@ -340,7 +342,7 @@ void TFormMain::applyProgramSettings(const ProgramSettings& s) {
         move(s.Left, s.Top);
     }
     tsInOut->setOutputChoice(s.rbOutIn, s.rbUseBelow);
-    tsInOut->edOutDir->setText(qs(s.OutDir));
+    tsInOut->edOutDir->setText(ByteText::toText(s.OutDir));
     tsInOut->chDeleteInput->setChecked(s.chDeleteInput);
     tsInOut->chRemoveFromList->setChecked(s.chRemoveFromList);
     tsInOut->chOverwrite->setChecked(s.chOverwrite);
@@ -624,10 +626,10 @@ void TFormMain::reportException() {
     m_errorsWindow->ShowErrors();
 }
 
-void TFormMain::reportFailure(const std::string& message) {
+void TFormMain::reportFailure(const std::string& message, const char* function) {
     if (!m_errorsWindow)
         return;
-    m_errorsWindow->AddError(message, "Main", "FileList");
+    m_errorsWindow->AddError(message, "Main", function);
     m_errorsWindow->ShowErrors();
 }
 
@@ -676,7 +678,7 @@ ScriptInput TFormMain::scriptInput() const {
         GetDecodingParams(m_lameSettings.settings(), false, LameTarget::Windows);
     input.rows = m_fileList->entries();
     input.outputToInputFolder = tsInOut->rbOutIn->isChecked();
-    input.outputFolder = tsInOut->edOutDir->text().toStdString();
+    input.outputFolder = ByteText::toBytes(tsInOut->edOutDir->text());
     return input;
 }
 
@@ -742,8 +744,17 @@ void TFormMain::lameSettingsChanged() {
 void TFormMain::actLoadPresetExecute() {
     const QString chosen =
         m_dialogs->openFile(this, m_presetsDialogFolder, "INI Files (*.ini)", false);
-    if (!chosen.isEmpty())
-        m_lameSettings.LoadLameSettings(chosen.toStdString());
+    if (chosen.isEmpty())
+        return;
+    // A chosen file that is no ordinary settings file is reported in the error log (a
+    // missing one loads as an empty file).
+    const std::string path = chosen.toStdString();
+    const RegularFile::Status status = RegularFile::read(path, IniFile::MaxFileSize).status;
+    if (status == RegularFile::Status::NotRegular || status == RegularFile::Status::TooLarge) {
+        reportFailure(RegularFile::problem(path, status, IniFile::MaxFileSize), "LoadLameSettings");
+        return;
+    }
+    m_lameSettings.LoadLameSettings(path);
 }
 
 void TFormMain::actSavePresetExecute() {

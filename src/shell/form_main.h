@@ -177,7 +177,7 @@ private:
     // The application's handler for an exception that escaped a command.
     void reportException();
     // Puts a failed command's message in the error log and shows it.
-    void reportFailure(const std::string& message);
+    void reportFailure(const std::string& message, const char* function = "FileList");
     ScriptInput scriptInput() const;
 
     void actSetExpertModeExecute();

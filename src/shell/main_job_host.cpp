@@ -91,9 +91,7 @@ void MainJobHost::addLine(const std::string& line) {
 }
 
 void MainJobHost::appendToLastLine(const std::string& text) {
-    QPlainTextEdit* memo = m_parts.progress.me;
-    memo->moveCursor(QTextCursor::End);
-    memo->insertPlainText(QString::fromStdString(text));
+    m_parts.progress.appendToLastMemoLine(text);
 }
 
 void MainJobHost::clearErrors() {

@@ -2,6 +2,7 @@
 
 #include "util/ini_file.h"
 
+#include <algorithm>
 #include <cctype>
 #include <sys/stat.h>
 
@@ -31,8 +32,12 @@ int ProgramSettings::clampedEdge(int edge, int screenExtent, int windowExtent) {
     if (edge < 0)
         return 0;
     if (edge > screenExtent - 40)
-        return screenExtent - windowExtent;
+        return std::max(0, screenExtent - windowExtent);
     return edge;
+}
+
+int ProgramSettings::clampedExtent(int extent, int minimum, int screenExtent) {
+    return std::max(minimum, std::min(extent, screenExtent));
 }
 
 ProgramSettings ProgramSettings::load(const IniFile& ini, const ProgramSettings& current,
@@ -49,8 +54,10 @@ ProgramSettings ProgramSettings::load(const IniFile& ini, const ProgramSettings&
     s.ExpertMode = !mode.empty() && std::toupper(static_cast<unsigned char>(mode[0])) == 'E';
     s.Maximized = ini.readBool(Section, "Maximized", false);
     if (!s.Maximized) {
-        s.Width = readInt(ini, "Width", s.Width);
-        s.Height = readInt(ini, "Height", s.Height);
+        s.Width =
+            clampedExtent(readInt(ini, "Width", s.Width), MinimumWidth, environment.screenWidth);
+        s.Height = clampedExtent(readInt(ini, "Height", s.Height), MinimumHeight,
+                                 environment.screenHeight);
         s.Left = clampedEdge(readInt(ini, "Left", 0), environment.screenWidth, s.Width);
         s.Top = clampedEdge(readInt(ini, "Top", s.Top), environment.screenHeight, s.Height);
     }

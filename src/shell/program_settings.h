@@ -59,5 +59,7 @@ struct ProgramSettings {
 
     // A stored left or top edge brought back onto a screen of `screenExtent` pixels.
     static int clampedEdge(int edge, int screenExtent, int windowExtent);
+    // A stored width or height made to fit the screen, but never below the minimum.
+    static int clampedExtent(int extent, int minimum, int screenExtent);
     static bool isExistingFile(const std::string& path);
 };

@@ -2,6 +2,7 @@
 
 #include "util/case_insensitive.h"
 #include "util/conversion_routines.h"
+#include "util/regular_file.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -203,10 +204,12 @@ std::vector<std::string> TagFields::pickList(const std::string& path,
     std::error_code error;
     if (!std::filesystem::exists(path, error))
         return builtIn;
+    // A pick list is small; a file that is not an ordinary one of a sane size gives an
+    // empty list, like one that cannot be read.
     std::vector<std::string> lines;
-    std::ifstream in(path, std::ios::binary);
+    std::istringstream in(RegularFile::read(path, MaxPickListFileSize).bytes);
     std::string line;
-    while (in && std::getline(in, line)) {
+    while (std::getline(in, line)) {
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
         lines.push_back(line);

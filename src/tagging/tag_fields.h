@@ -28,6 +28,7 @@ public:
     static std::vector<std::string> numberPickList();
     // "1950" to "2100".
     static std::vector<std::string> yearPickList();
+    static constexpr std::size_t MaxPickListFileSize = 1024 * 1024;
     // The lines of a pick-list file when it exists, in file order (empty when it cannot
     // be read); otherwise the built-in list.
     static std::vector<std::string> pickList(const std::string& path,

@@ -12,7 +12,6 @@
 #include <id3.h>
 #include <memory>
 #include <optional>
-#include <unistd.h>
 #include <vector>
 
 namespace {

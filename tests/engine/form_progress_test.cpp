@@ -100,6 +100,34 @@ TEST_F(FormProgressTest, AmplificationLinesNeverReachTheLog) {
     EXPECT_EQ(TempFolder::read(m_folder.file("last_operation.txt")), "first\nlast\n");
 }
 
+TEST_F(FormProgressTest, FloodOfOutputIsShownBoundedAndSavedWhole) {
+    // Two files: the memo mirrors the second file's output only, shows its last lines,
+    // and the saved log holds every line of it with the lines added below.
+    const std::size_t count = TFormProgress::MaxMemoLines + 2500;
+    for (int i = 0; i < 3; ++i)
+        line("first file " + std::to_string(i));
+    m_progress.addMemoLine("OK");
+    m_state.OutputLines.clear();
+    m_state.LineCount = 0;
+    std::string expected;
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::string text =
+            "Frame " + std::to_string(i) + (i == 7 ? " Amplification of some bands" : "");
+        line(text);
+        if (i != 7)
+            expected += text + "\n";
+    }
+    m_progress.addMemoLine("OK");
+    m_progress.appendToLastMemoLine(" and more");
+    expected += "OK and more\n";
+    EXPECT_EQ(static_cast<std::size_t>(m_progress.me->blockCount()), TFormProgress::MaxMemoLines);
+    EXPECT_TRUE(m_progress.me->toPlainText().endsWith("Frame " + QString::number(count - 1) +
+                                                      "\nOK and more"));
+    EXPECT_EQ(m_state.OutputLines.size(), count - 1);
+    m_progress.EndEncoding();
+    EXPECT_EQ(TempFolder::read(m_folder.file("last_operation.txt")), expected);
+}
+
 TEST_F(FormProgressTest, ConevSwallowsAnEmptyOutputList) {
     EXPECT_NO_THROW(m_progress.conev(0, ""));
     EXPECT_EQ(m_state.LineCount, 1);

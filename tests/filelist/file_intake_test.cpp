@@ -149,6 +149,29 @@ TEST_F(FileIntakeTest, UnreadableAndUnwritableListFilesRaise) {
     EXPECT_THROW(m_intake.saveListFile(m_folder.file("no/such/folder/x.lst")), std::runtime_error);
 }
 
+TEST_F(FileIntakeTest, ListFilesThatAreNoOrdinaryFilesAreReportedNotRead) {
+    ASSERT_EQ(::mkfifo(m_folder.file("fifo.lst").c_str(), 0600), 0);
+    ASSERT_EQ(::symlink("/dev/zero", m_folder.file("zero.lst").c_str()), 0);
+    const std::string huge = m_folder.write("huge.lst", "");
+    ASSERT_EQ(::truncate(huge.c_str(), FileIntake::MaxListFileSize + 1), 0);
+    const std::pair<std::string, std::string> cases[] = {
+        {m_folder.file("fifo.lst"), "is not a regular file"},
+        {m_folder.file("zero.lst"), "is not a regular file"},
+        {huge, "is larger than"},
+    };
+    for (const auto& [path, message] : cases) {
+        try {
+            m_intake.loadListFile(path);
+            ADD_FAILURE() << path << " was read";
+        } catch (const std::runtime_error& error) {
+            EXPECT_NE(std::string(error.what()).find("\"" + path + "\" " + message),
+                      std::string::npos)
+                << error.what();
+        }
+    }
+    EXPECT_EQ(m_list.count(), 0);
+}
+
 TEST_F(FileIntakeTest, SplitLines) {
     const std::pair<std::string, Names> cases[] = {
         {"a\r\nb\rc\nd", {"a", "b", "c", "d"}},

@@ -116,6 +116,35 @@ TEST_F(FileListTest, RelativeNameIsListedUnderTheCurrentFolder) {
     EXPECT_EQ(m_list.entry(0).fullPath(), m_folder.file("rel.wav"));
 }
 
+TEST_F(FileListTest, OneFileIsListedOnceHoweverItIsNamed) {
+    std::filesystem::create_directories(m_folder.file("dir/sub"));
+    make("dir/one.wav");
+    // A ".." after a link to another folder goes back from where the link points.
+    std::filesystem::create_directories(m_folder.file("elsewhere/deep"));
+    make("elsewhere/two.wav");
+    std::filesystem::create_directory_symlink(m_folder.file("elsewhere/deep"),
+                                              m_folder.file("dir/link"));
+    const auto previous = std::filesystem::current_path();
+    std::filesystem::current_path(m_folder.file("dir/sub"));
+    const std::pair<std::string, bool> names[] = {
+        {"./../one.wav", true},
+        {"../one.wav", false},
+        {m_folder.path() + "/dir/one.wav", false},
+        {m_folder.path() + "//dir/./sub/../one.wav", false},
+        {"../link/../two.wav", true},
+        {m_folder.path() + "/elsewhere/two.wav", false},
+    };
+    std::vector<bool> added;
+    for (const auto& [name, expected] : names)
+        added.push_back(m_list.AddToList(name));
+    std::filesystem::current_path(previous);
+    for (std::size_t i = 0; i < added.size(); ++i)
+        EXPECT_EQ(added[i], names[i].second) << names[i].first;
+    ASSERT_EQ(m_list.count(), 2);
+    EXPECT_EQ(m_list.entry(0).fullPath(), m_folder.file("dir/one.wav"));
+    EXPECT_EQ(m_list.entry(1).fullPath(), m_folder.file("elsewhere/two.wav"));
+}
+
 TEST_F(FileListTest, FileInTheRootFolderHasAnEmptyDirectory) {
     const std::string path = "/brevlin-root-test-" + std::to_string(::getpid()) + ".wav";
     if (::access("/", W_OK) != 0)

@@ -17,6 +17,7 @@
 #include "tagging/tag_writer.h"
 
 #include "source_file_writer.h"
+#include "small_file_system.h"
 #include "tag_reader.h"
 #include "temp_folder.h"
 #include "wav_writer.h"
@@ -28,6 +29,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -151,6 +153,38 @@ TEST_F(ConversionTest, ThreeWavFilesBecomeTaggedMp3sBesideTheInputs) {
     selectOnly(0);
     press(Qt::Key_F9);
     EXPECT_EQ(form->fileList().count(), 0);
+}
+
+TEST_F(ConversionTest, TagThatDoesNotFitOnTheDiskKeepsOutputAndInput) {
+    SmallFileSystem disk("4m");
+    if (!disk.mounted())
+        GTEST_SKIP() << "cannot mount a tmpfs here";
+    const std::string input = wav("song.wav", 3.0);
+    const std::string output = disk.file("song.mp3");
+    add(input);
+    form->tsInOut->rbUseBelow->setChecked(true);
+    form->tsInOut->edOutDir->setText(QString::fromStdString(disk.path()));
+    form->tsInOut->chRemoveFromList->setChecked(false);
+    form->tsInOut->chOverwrite->setChecked(true);
+    form->tagPage()->edArtist->setText("The Artist");
+    press(Qt::Key_F9);
+    ASSERT_EQ(mutagenFrames(output)["TPE1"], "The Artist");
+
+    // Room for the encoder's file, but not for the tagged copy beside it.
+    const auto tagged = static_cast<std::uint64_t>(TempFolder::read(output).size());
+    std::remove(output.c_str());
+    disk.leaveFree((tagged + 4095) / 4096 * 4096 + 4096);
+    form->tsInOut->chDeleteInput->setChecked(true);
+    press(Qt::Key_F9);
+    EXPECT_EQ(codes(), (std::vector<std::string>{"0"}));
+    EXPECT_TRUE(memoHas("Adding ID3v2 Tag... Error"));
+    EXPECT_FALSE(memoHas("Adding ID3v2 Tag... OK"));
+    EXPECT_EQ(errors->ErrorCount(), 1);
+    EXPECT_TRUE(exists(input)) << "the input of an incomplete run is kept";
+    const std::string encoded = TempFolder::read(output);
+    EXPECT_GT(encoded.size(), tagged / 2);
+    EXPECT_NE(encoded.compare(0, 3, "ID3"), 0) << "the file is as the encoder wrote it";
+    EXPECT_EQ(disk.names(), (std::vector<std::string>{"filler", "song.mp3"}));
 }
 
 TEST_F(ConversionTest, AnMp3RowIsDecodedAndNotTagged) {

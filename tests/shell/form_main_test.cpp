@@ -24,8 +24,10 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QTabWidget>
 #include <QTest>
@@ -35,6 +37,7 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <sys/stat.h>
 
@@ -163,6 +166,29 @@ TEST_F(FormMainTest, CloseWritesKeysInOrderAndSecondStartRestoresThem) {
     EXPECT_FALSE(again->tsOptions->chProgressInNewWindow->isChecked());
 }
 
+TEST_F(FormMainTest, StoredSettingsThatCannotBeUsedAsTheyStandAreHandledSafely) {
+    // A size beyond any screen, an output folder whose name is not UTF-8, a language file
+    // that never ends and a FIFO among the language files: the start neither hangs nor
+    // crashes, and the folder's bytes are written back as they were.
+    const std::string outDir = folder.path() + "/Musik f\xfcr \xff";
+    folder.write("brevlin.ini", "[MAIN]\nWidth=2147483647\nHeight=2147483647\nLeft=2147483647\n"
+                                "Top=-2147483648\nrbUseBelow=1\nLangFile=/dev/zero\nOutDir=" +
+                                    outDir + "\n");
+    std::filesystem::create_directories(paths().langFolder());
+    ASSERT_EQ(::mkfifo((paths().langFolder() + "/fifo.ini").c_str(), 0600), 0);
+    {
+        auto form = start();
+        form->show();
+        const QSize screen = QGuiApplication::primaryScreen()->availableGeometry().size();
+        EXPECT_LE(form->width(), screen.width());
+        EXPECT_LE(form->height(), screen.height());
+        EXPECT_GE(form->x(), 0);
+        EXPECT_GE(form->y(), 0);
+        EXPECT_TRUE(form->close());
+    }
+    EXPECT_EQ(IniFile(settingsFile()).readString("MAIN", "OutDir", ""), outDir);
+}
+
 TEST_F(FormMainTest, MaximizedStartKeepsStoredGeometry) {
     folder.write("brevlin.ini", "[MAIN]\nMaximized=1\nLeft=7\nWidth=640\nMode=Expert\n");
     {
@@ -251,6 +277,21 @@ TEST_F(FormMainTest, LameSettingsDialogsStartInThePresetsFolder) {
     dialogs.file = folder.file("presets/none.ini").c_str();
     form->actions()->actLoadPreset->trigger();
     EXPECT_FALSE(form->isExpertMode());
+    // A FIFO or a device is reported in the error log and not read; the settings stay.
+    TFormProgress progress(RunState::instance(), paths().lastOperationFile());
+    TFormErrors errors(paths());
+    form->setCompanionWindows(&progress, &errors);
+    form->actions()->actSwitchMode->trigger();
+    ASSERT_EQ(::mkfifo(folder.file("presets/fifo.ini").c_str(), 0600), 0);
+    for (const std::string& path : {folder.file("presets/fifo.ini"), std::string("/dev/zero")}) {
+        dialogs.file = path.c_str();
+        form->actions()->actLoadPreset->trigger();
+        EXPECT_TRUE(form->isExpertMode());
+        EXPECT_TRUE(errors.me->toPlainText().contains(
+            QString::fromStdString("\"" + path + "\" is not a regular file")));
+    }
+    EXPECT_EQ(errors.ErrorCount(), 2);
+    form->actions()->actSwitchMode->trigger();
     dialogs.file.clear(); // cancelled
     form->actions()->actSwitchMode->trigger();
     form->actions()->actLoadPreset->trigger();

@@ -70,6 +70,25 @@ TEST_F(ProgramSettingsTest, LeftAndTopAreClampedToTheScreen) {
     EXPECT_EQ(load("[MAIN]\nTop=-3\n").Top, 0);
 }
 
+TEST_F(ProgramSettingsTest, WindowSizeIsBroughtOntoTheScreen) {
+    struct Case {
+        const char* stored;
+        int width, height, left, top;
+    } cases[] = {
+        {"Width=2147483647\nHeight=2147483647\nLeft=2147483647\nTop=2147483647", 1920, 1080, 0, 0},
+        {"Width=-2147483648\nHeight=0\nLeft=-2147483648\nTop=-1", 474, 520, 0, 0},
+        {"Width=3000\nHeight=700\nLeft=100\nTop=1070", 1920, 700, 100, 380},
+        {"Width=800\nHeight=600\nLeft=30\nTop=40", 800, 600, 30, 40},
+    };
+    for (const auto& c : cases) {
+        const ProgramSettings s = load(std::string("[MAIN]\n") + c.stored + "\n");
+        EXPECT_EQ(s.Width, c.width) << c.stored;
+        EXPECT_EQ(s.Height, c.height) << c.stored;
+        EXPECT_EQ(s.Left, c.left) << c.stored;
+        EXPECT_EQ(s.Top, c.top) << c.stored;
+    }
+}
+
 TEST_F(ProgramSettingsTest, MaximizedSkipsGeometryButReadsTheRest) {
     ProgramSettings current;
     current.Width = 700;

@@ -1,19 +1,16 @@
 #include "tagging/tag_fields.h"
 #include "tagging/tag_writer.h"
 
+#include "small_file_system.h"
 #include "tag_reader.h"
 #include "temp_folder.h"
 #include "wav_writer.h"
 
-#include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
 #include <id3.h>
 #include <memory>
-#include <sys/mount.h>
 #include <sys/stat.h>
-#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace {
@@ -259,43 +256,6 @@ TEST_F(TagWriterTest, MissingOrUnwritableFileGivesFalse) {
     EXPECT_FALSE(TagWriter::AddTag(readOnly, 1, 1, rec, false, options()));
 }
 
-// A small file system of its own (tmpfs), to fill up. Mounting needs privileges the
-// machine may not grant; the tests that need it skip then.
-class SmallFileSystem {
-public:
-    explicit SmallFileSystem(const std::string& size) {
-        m_mounted =
-            ::mount("tmpfs", m_folder.path().c_str(), "tmpfs", 0, ("size=" + size).c_str()) == 0;
-    }
-    ~SmallFileSystem() {
-        if (m_mounted)
-            ::umount2(m_folder.path().c_str(), MNT_DETACH);
-    }
-    bool mounted() const { return m_mounted; }
-    std::string file(const std::string& name) const { return m_folder.file(name); }
-    // Fills the file system until only about `room` bytes remain free.
-    void leaveFree(std::uint64_t room) {
-        struct statvfs info {};
-        ::statvfs(m_folder.path().c_str(), &info);
-        const std::uint64_t free = std::uint64_t{info.f_bavail} * info.f_frsize;
-        std::ofstream filler(file("filler"), std::ios::binary);
-        const std::string block(4096, 'x');
-        for (std::uint64_t put = 0; put + room + block.size() <= free; put += block.size())
-            filler.write(block.data(), static_cast<std::streamsize>(block.size()));
-    }
-    std::vector<std::string> names() const {
-        std::vector<std::string> result;
-        for (const auto& entry : std::filesystem::directory_iterator(m_folder.path()))
-            result.push_back(entry.path().filename().string());
-        std::sort(result.begin(), result.end());
-        return result;
-    }
-
-private:
-    TempFolder m_folder;
-    bool m_mounted = false;
-};
-
 TEST_F(TagWriterTest, FullDiskLeavesTheFileAsTheEncoderWroteIt) {
     SmallFileSystem disk("2m");
     if (!disk.mounted())
@@ -306,7 +266,7 @@ TEST_F(TagWriterTest, FullDiskLeavesTheFileAsTheEncoderWroteIt) {
     // From no room at all to room for every copy the tag writing makes.
     for (std::uint64_t room = 0; room <= 4 * encoded.size() + 16384; room += 4096) {
         SCOPED_TRACE("free bytes: " + std::to_string(room));
-        std::filesystem::remove(disk.file("filler"));
+        disk.removeFiller();
         std::filesystem::copy_file(s_source->file("tone.mp3"), path,
                                    std::filesystem::copy_options::overwrite_existing);
         disk.leaveFree(room);
