@@ -46,6 +46,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -311,6 +312,7 @@ ProgramSettings TFormMain::currentProgramSettings() const {
     s.HelpFile = m_helpFile;
     s.LameExe = m_lamePath;
     s.ProgressInNewWindow = tsOptions->chProgressInNewWindow->isChecked();
+    s.ParallelJobs = tsOptions->cbParallelJobs->currentIndex();
     return s;
 }
 
@@ -358,6 +360,7 @@ void TFormMain::applyProgramSettings(const ProgramSettings& s) {
                                                                                   : QString());
     }
     tsOptions->chProgressInNewWindow->setChecked(s.ProgressInNewWindow);
+    tsOptions->cbParallelJobs->setCurrentIndex(s.ParallelJobs);
 }
 
 void TFormMain::SaveInfoToIni() {
@@ -697,6 +700,7 @@ void TFormMain::actDefaultSettingsExecute() {
     m_tagPage->ClearTagControls();
     m_presetsDialogFolder = qs(m_paths.presetsFolder());
     tsOptions->chProgressInNewWindow->setChecked(s.ProgressInNewWindow);
+    tsOptions->cbParallelJobs->setCurrentIndex(s.ParallelJobs);
     m_binder->InitControls();
 }
 

@@ -9,6 +9,7 @@
 #include "settings/lame_params.h"
 #include "settings/lame_settings_model.h"
 #include "shell/form_main.h"
+#include "shell/options_page.h"
 #include "tagging/tag_fields.h"
 #include "tagging/tag_page.h"
 #include "tagging/tag_writer.h"
@@ -49,12 +50,59 @@ std::string MainJobHost::decodingParams() {
     return GetDecodingParams(m_parts.settings.settings(), false);
 }
 
-std::uint32_t MainJobHost::runEncoder(const std::string& parameters, const std::string& inputPath,
-                                      const std::string& outputPath) {
-    const ConsoleRunner runner;
-    return runner.RunConsole(m_parts.form.lamePath(),
-                             ConsoleArguments::withFiles(parameters, inputPath, outputPath),
-                             &m_parts.state.OutputLines, this);
+int MainJobHost::encoderSlots() const {
+    return m_parts.form.tsOptions->encoderSlots();
+}
+
+int MainJobHost::startEncoder(const std::string& parameters, const std::string& inputPath,
+                              const std::string& outputPath) {
+    if (!m_jobs) {
+        m_pending = {parameters, inputPath, outputPath};
+        return 0;
+    }
+    const auto slash = inputPath.rfind('/');
+    return m_jobs->start(m_parts.form.lamePath(),
+                         ConsoleArguments::withFiles(parameters, inputPath, outputPath),
+                         slash == std::string::npos ? inputPath : inputPath.substr(slash + 1),
+                         m_parts.state.bDecoding);
+}
+
+JobEncoder::Ended MainJobHost::waitForEncoder() {
+    if (!m_jobs) {
+        const ConsoleRunner runner;
+        const PendingRun run = std::move(m_pending);
+        return {0, runner.RunConsole(
+                       m_parts.form.lamePath(),
+                       ConsoleArguments::withFiles(run.parameters, run.inputPath, run.outputPath),
+                       &m_parts.state.OutputLines, this)};
+    }
+    EncoderJobs::Ended ended = m_jobs->waitForAny();
+    // The file's block of the log, which its result and tag lines then follow.
+    for (const std::string& line : ended.lines)
+        m_parts.progress.addMemoLine(line);
+    return {ended.job, ended.exitCode};
+}
+
+void MainJobHost::stopEncoders() {
+    if (m_jobs)
+        m_jobs->stopAll();
+}
+
+void MainJobHost::runningChanged() {
+    if (!m_jobs || m_parts.state.FileCount <= 0)
+        return;
+    std::vector<std::pair<std::string, int>> files;
+    int work = m_finishedCount * 100;
+    for (const EncoderJobs::Running& running : m_jobs->running()) {
+        files.emplace_back(running.fileName, running.percent);
+        work += running.percent;
+    }
+    m_parts.progress.showRunningFiles(files, work / m_parts.state.FileCount);
+}
+
+void MainJobHost::setFinishedCount(int finished) {
+    m_finishedCount = finished;
+    runningChanged();
 }
 
 void MainJobHost::lineFinished(int processId, const std::string& line) {
@@ -119,6 +167,12 @@ void MainJobHost::beginRun(bool progressInNewWindow, int fileCount) {
     m_parts.state.bAbortAfterCurrent = false;
     m_parts.state.CurrentFileNo = 0;
     m_parts.state.FileCount = fileCount;
+    m_finishedCount = 0;
+    const bool severalAtOnce = encoderSlots() > 1;
+    m_jobs = severalAtOnce
+                 ? std::make_unique<EncoderJobs>(static_cast<EncoderJobs::Listener&>(*this))
+                 : nullptr;
+    m_parts.progress.setSeveralAtOnce(severalAtOnce);
 }
 
 void MainJobHost::setBusy(bool busy) {
@@ -142,6 +196,7 @@ void MainJobHost::clearOutputLines() {
 }
 
 void MainJobHost::endRun(const std::string& closeCaption) {
+    m_jobs.reset();
     m_parts.progress.actAbort->setText(QString::fromStdString(closeCaption));
     m_parts.progress.EndEncoding();
     m_parts.form.FormResize();
