@@ -1,10 +1,8 @@
 #include "app/form_query.h"
 
 #include "app/batch_conversion.h"
-#include "app/params_rec.h"
 #include "i18n/caption_applier.h"
 
-#include <QAction>
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -67,9 +65,6 @@ TFormQuery::TFormQuery(QWidget* owner) : QDialog(owner) {
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     LoadStrings();
-    if (TParamsRec::instance().bBatchMode && owner)
-        if (auto* batchEncode = owner->findChild<QAction*>("actBatchEncode"))
-            batchEncode->trigger();
 }
 
 TFormQuery::~TFormQuery() {
@@ -89,6 +84,11 @@ int TFormQuery::ask(const std::string& message) {
     lblText->setText(QString::fromStdString(message));
     lblText->repaint();
     return exec();
+}
+
+void TFormQuery::withdraw() {
+    if (isVisible())
+        done(QueryClosed);
 }
 
 void TFormQuery::closeEvent(QCloseEvent* event) {

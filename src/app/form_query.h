@@ -8,11 +8,11 @@ class QPushButton;
 
 // The question asked before an existing output file is overwritten. exec() gives 6 (Yes),
 // 7 (No, also Esc), 10 (Yes to All), 9 (No to All) or 2 (closed by its close box). It is
-// the last window created at start; in a batch run its creation starts the conversion.
+// the last window created at start.
 class TFormQuery : public QDialog {
     Q_OBJECT
 public:
-    // owner is the main window; its action "actBatchEncode" runs a batch conversion.
+    // owner is the main window.
     explicit TFormQuery(QWidget* owner = nullptr);
     ~TFormQuery() override;
 
@@ -22,6 +22,8 @@ public:
     void LoadStrings();
     // Shows the message modally and returns the answer.
     int ask(const std::string& message);
+    // Ends an open question as if its close box had been used.
+    void withdraw();
 
     QLabel* img;
     QLabel* lblText;

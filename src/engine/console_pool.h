@@ -6,10 +6,10 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
-class ConsoleChild;
 class ConsoleLineSink;
 
 // Several console children at once, their pipes and their exits watched together on the
@@ -28,18 +28,23 @@ public:
     ConsolePool(const ConsolePool&) = delete;
     ConsolePool& operator=(const ConsolePool&) = delete;
 
-    // Starts program (found as ConsoleRunner::findProgram finds it) and returns its
-    // process id. outputLines and sink may be null; both must outlive the child's run.
-    // Raises ConsoleRunError when the program cannot be started.
+    // Starts program (found as ConsoleRunner::findProgram finds it), at the nice value
+    // when one is given, and returns its process id. outputLines and sink may be null;
+    // both must outlive the child's run. Raises ConsoleRunError when the program cannot
+    // be started.
     int start(const std::string& program, const std::vector<std::string>& arguments,
-              std::vector<std::string>* outputLines, ConsoleLineSink* sink);
+              std::vector<std::string>* outputLines, ConsoleLineSink* sink,
+              std::optional<int> niceValue = std::nullopt);
+    // Whether the last child had to start at this process's own level.
+    bool niceRefused() const { return m_niceRefused; }
     // Waits until one child has ended: its output has closed and it has exited, or it
     // outlived the exit wait after its output closed (ConsoleRunner::StillActive; it is
     // reaped later). Children that ended together come out in the order they started.
     // Calls idle at least every ConsoleRunner::IdleInterval. Needs a running child.
     Ended waitForAny(const std::function<void()>& idle);
     std::size_t running() const { return m_children.size(); }
-    // Stops every running child at once; each is then reported with exit code 1.
+    // Stops every running child and its process group at once; each is then reported
+    // with exit code 1.
     void terminateAll();
 
 private:
@@ -50,4 +55,5 @@ private:
 
     std::chrono::milliseconds m_exitWait;
     std::vector<std::unique_ptr<Entry>> m_children;
+    bool m_niceRefused = false;
 };

@@ -1,8 +1,9 @@
 #include "engine/console_runner.h"
 
-#include "engine/console_child.h"
+#include "engine/child_process.h"
 #include "engine/console_line_sink.h"
 #include "engine/console_run_error.h"
+#include "engine/line_assembler.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -20,16 +21,34 @@ using Clock = std::chrono::steady_clock;
 const char* const NotFoundMessage = "Could not find file ";
 const char* const NotSupportedMessage = "Executable image is not a supported type";
 
+[[noreturn]] void raiseSystemError(int error) {
+    throw ConsoleRunError(std::strerror(error));
+}
+
+// Closes a descriptor on every path out of the runner.
+class Descriptor {
+public:
+    explicit Descriptor(int fd = -1) : m_fd(fd) {}
+    ~Descriptor() { reset(); }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int get() const { return m_fd; }
+    void reset() {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_fd = -1;
+    }
+
+private:
+    int m_fd;
+};
+
 enum class Candidate { Missing, NotSupported, Runnable };
 
 bool hasProgramSignature(const std::string& path) {
     char head[4] = {};
-    const int file = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (file < 0)
-        return false;
-    const ssize_t count = ::read(file, head, sizeof head);
-    ::close(file);
-    if (count < 2)
+    Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (file.get() < 0 || ::read(file.get(), head, sizeof head) < 2)
         return false;
     return std::memcmp(head,
                        "\x7f"
@@ -64,24 +83,57 @@ std::vector<std::string> searchFolders() {
     }
 }
 
-// Reads the child's output until every writer has closed the pipe, calling the idle hook
-// whenever the read has waited IdleInterval.
-void readAll(ConsoleChild& child, ConsoleLineSink* sink) {
+// Hands finished lines to the sink, and stops the child at once when the sink asks for it.
+class SinkForwarder : public LineAssembler::Handler {
+public:
+    SinkForwarder(ConsoleLineSink* sink, ChildProcess& child) : m_sink(sink), m_child(child) {}
+    void lineFinished(const std::string& line) override {
+        if (!m_sink)
+            return;
+        m_sink->lineFinished(m_child.processId(), line);
+        stopWhenAsked();
+    }
+    // The sink's idle hook, where windows handle their events (Abort among them).
+    void idle() {
+        if (!m_sink)
+            return;
+        m_sink->idle();
+        stopWhenAsked();
+    }
+
+private:
+    void stopWhenAsked() {
+        if (!m_child.stopped() && m_sink->stopRequested())
+            m_child.stop();
+    }
+
+    ConsoleLineSink* m_sink;
+    ChildProcess& m_child;
+};
+
+// Reads the pipe until every writer has closed it, or until the child has been stopped
+// (a process that left its group could hold the pipe forever). The idle hook runs
+// whenever the read has waited IdleInterval, so a silent child is stopped at once too.
+void readAll(int readFd, LineAssembler& assembler, SinkForwarder& forwarder,
+             const ChildProcess& child) {
+    char buffer[ConsoleRunner::ReadSize];
     auto nextIdle = Clock::now() + ConsoleRunner::IdleInterval;
-    for (;;) {
+    while (!child.stopped()) {
         const auto wait =
             std::chrono::duration_cast<std::chrono::milliseconds>(nextIdle - Clock::now());
-        pollfd readable{child.outputFd(), POLLIN, 0};
+        pollfd readable{readFd, POLLIN, 0};
         const int ready = ::poll(&readable, 1, static_cast<int>(std::max<long>(wait.count(), 0)));
         if (ready > 0) {
-            if (!child.readOutput())
+            const ssize_t count = ::read(readFd, buffer, sizeof buffer);
+            if (count == 0 || (count < 0 && errno != EINTR && errno != EAGAIN))
                 return;
+            if (count > 0)
+                assembler.feed(buffer, static_cast<std::size_t>(count));
         } else if (ready < 0 && errno != EINTR) {
             return;
         }
         if (Clock::now() >= nextIdle) {
-            if (sink)
-                sink->idle();
+            forwarder.idle();
             nextIdle = Clock::now() + ConsoleRunner::IdleInterval;
         }
     }
@@ -90,6 +142,10 @@ void readAll(ConsoleChild& child, ConsoleLineSink* sink) {
 } // namespace
 
 ConsoleRunner::ConsoleRunner(std::chrono::milliseconds exitWait) : m_exitWait(exitWait) {}
+
+void ConsoleRunner::setNiceValue(std::optional<int> niceValue) {
+    m_niceValue = niceValue;
+}
 
 std::string ConsoleRunner::findProgram(const std::string& program) {
     if (program.find('/') != std::string::npos) {
@@ -118,10 +174,26 @@ std::string ConsoleRunner::findProgram(const std::string& program) {
 std::uint32_t ConsoleRunner::RunConsole(const std::string& program,
                                         const std::vector<std::string>& arguments,
                                         std::vector<std::string>* outputLines,
-                                        ConsoleLineSink* sink) const {
-    ConsoleChild child(findProgram(program), arguments, outputLines, sink);
-    readAll(child, sink);
-    const std::uint32_t exitCode = child.waitForExit(Clock::now() + m_exitWait, sink);
-    child.finishOutput();
+                                        ConsoleLineSink* sink) {
+    m_niceRefused = false;
+    const std::string path = findProgram(program);
+    int ends[2];
+    if (::pipe2(ends, O_CLOEXEC) != 0)
+        raiseSystemError(errno);
+    Descriptor readEnd(ends[0]);
+    Descriptor writeEnd(ends[1]);
+    ChildProcess child(path, arguments, writeEnd.get(), m_niceValue);
+    m_niceRefused = child.niceRefused();
+    // Reading ends when the child and everything it started have closed the pipe, so
+    // this process must not keep a write end of its own.
+    writeEnd.reset();
+
+    SinkForwarder forwarder(sink, child);
+    LineAssembler assembler(outputLines, &forwarder);
+    readAll(readEnd.get(), assembler, forwarder, child);
+    readEnd.reset();
+    const std::uint32_t exitCode = child.waitForExit(Clock::now() + m_exitWait, IdleInterval,
+                                                     [&forwarder] { forwarder.idle(); });
+    assembler.finish();
     return exitCode;
 }

@@ -35,9 +35,9 @@ EncoderJobs::EncoderJobs(Listener& listener, std::chrono::milliseconds exitWait)
 EncoderJobs::~EncoderJobs() = default;
 
 int EncoderJobs::start(const std::string& program, const std::vector<std::string>& arguments,
-                       const std::string& fileName, bool decoding) {
+                       const std::string& fileName, bool decoding, std::optional<int> niceValue) {
     auto job = std::make_unique<Job>(m_listener, fileName, decoding);
-    job->processId = m_pool.start(program, arguments, &job->lines, job.get());
+    job->processId = m_pool.start(program, arguments, &job->lines, job.get(), niceValue);
     m_jobs.push_back(std::move(job));
     m_listener.runningChanged();
     return m_jobs.back()->processId;

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,9 +40,13 @@ public:
     EncoderJobs(const EncoderJobs&) = delete;
     EncoderJobs& operator=(const EncoderJobs&) = delete;
 
-    // Starts program with arguments for the file shown as fileName; returns the run's number.
+    // Starts program with arguments for the file shown as fileName, at the nice value when
+    // one is given; returns the run's number.
     int start(const std::string& program, const std::vector<std::string>& arguments,
-              const std::string& fileName, bool decoding);
+              const std::string& fileName, bool decoding,
+              std::optional<int> niceValue = std::nullopt);
+    // Whether the last run had to start at this process's own level.
+    bool niceRefused() const { return m_pool.niceRefused(); }
     // Waits until one run has ended. Needs a started run.
     Ended waitForAny();
     // Stops every run at once and waits for their ends.

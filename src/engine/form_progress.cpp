@@ -7,7 +7,6 @@
 #include "engine/progress_rules.h"
 #include "engine/run_state.h"
 #include "engine/running_files_view.h"
-#include "engine/terminate_app.h"
 #include "i18n/caption_applier.h"
 #include "i18n/lang_ini.h"
 #include "util/program_paths.h"
@@ -45,7 +44,6 @@ TFormProgress::TFormProgress(QWidget* parent)
 
 TFormProgress::TFormProgress(RunState& state, std::string lastOperationFile, QWidget* parent)
     : QDialog(parent), m_state(state), m_lastOperationFile(std::move(lastOperationFile)),
-      m_lamePath([] { return ProgramPaths::forThisProcess().defaultLamePath(); }),
       m_selectedCount([] { return 0; }) {
     setObjectName("FormProgress");
     setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint);
@@ -108,10 +106,6 @@ void TFormProgress::setMainPanel(TProgressPanel* panel) {
 
 void TFormProgress::bindMinimizeToTray(QAction* minimizeToTray) {
     btnMinimizeToTray->setAction(minimizeToTray, TButtonEx::ActionCaption::AsHint);
-}
-
-void TFormProgress::setLamePathSource(std::function<std::string()> source) {
-    m_lamePath = std::move(source);
 }
 
 void TFormProgress::setSelectedCountSource(std::function<int()> source) {
@@ -179,8 +173,6 @@ void TFormProgress::conev(int, const std::string&) {
     processMessages();
     try {
         ++m_state.LineCount;
-        if (m_state.bAbort)
-            TerminateApp(m_lamePath());
         RemoveAmplificationLines(m_state.OutputLines);
         if (RefreshLogAt(m_state.LineCount, m_state.bDecoding))
             refreshMemo();
@@ -200,8 +192,8 @@ void TFormProgress::refreshMemo() {
     showLogLines(me, m_state.OutputLines);
 }
 
-bool TFormProgress::TerminateApp(const std::string& exePath) {
-    return ::TerminateApp(exePath);
+bool TFormProgress::stopRequested() const {
+    return m_state.bAbort;
 }
 
 void TFormProgress::SetFileProgress(int percent) {
@@ -243,10 +235,8 @@ void TFormProgress::actAbortExecute() {
         close();
         return;
     }
+    // The console runner stops the encoder as soon as this handler has returned.
     m_state.bAbort = true;
-    if (m_batch)
-        TerminateApp(m_lamePath());
-    processMessages();
 }
 
 void TFormProgress::actAbortAExecute() {
@@ -263,9 +253,13 @@ void TFormProgress::setAbortAColour(const QColor& colour) {
     for (TButtonEx* button : {btnAbortA, m_mainPanel ? m_mainPanel->btnAbortA : nullptr}) {
         if (!button)
             continue;
+        // The normal, focused and hover looks: after its click the button keeps the
+        // focus and usually the mouse, so all three show the colour.
         QPalette palette = button->palette();
         palette.setColor(QPalette::ButtonText, colour);
         button->setPalette(palette);
+        button->setFontFocus({button->FontFocus().font, colour});
+        button->setFontOver({button->FontOver().font, colour});
     }
 }
 

@@ -30,9 +30,8 @@ public:
     void lineFinished(int processId, const std::string& line) override { conev(processId, line); }
     // While the encoder prints nothing, the windows still answer.
     void idle() override { processMessages(); }
-    // Kills the running processes of this program started from exePath; whether any was
-    // killed.
-    bool TerminateApp(const std::string& exePath);
+    // Abort stops the running encoder at once, printing or not.
+    bool stopRequested() const override;
     void SetFileProgress(int percent);
     void SetTotalProgress(int filePercent);
     void LoadStrings();
@@ -54,12 +53,8 @@ public:
     TProgressPanel* mainPanel() const { return m_mainPanel; }
     // btnMinimizeToTray runs the main window's "Minimize to tray" command.
     void bindMinimizeToTray(QAction* minimizeToTray);
-    // The encoder's current path, which Abort looks for among this program's children.
-    void setLamePathSource(std::function<std::string()> source);
     // The number of selected files; "Abort after current file" is offered for more than one.
     void setSelectedCountSource(std::function<int()> source);
-    // Whether this is a batch run, where Abort kills the encoder at once.
-    void setBatchMode(bool batch) { m_batch = batch; }
 
     QPlainTextEdit* me;
     QWidget* pnProgress;
@@ -94,7 +89,5 @@ private:
     RunState& m_state;
     std::string m_lastOperationFile;
     TProgressPanel* m_mainPanel = nullptr;
-    std::function<std::string()> m_lamePath;
     std::function<int()> m_selectedCount;
-    bool m_batch = false;
 };

@@ -1,6 +1,7 @@
 #include "engine/job_runner.h"
 
 #include "filelist/file_kinds.h"
+#include "tagging/source_tag_reader.h"
 #include "util/conversion_routines.h"
 #include "util/trim_blanks.h"
 
@@ -8,6 +9,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <sys/stat.h>
 
@@ -192,8 +194,12 @@ bool JobRunner::startRow(int row, int selectedCount) {
 
     const Options options = m_options();
     const std::string folder = outputFolder(options, directory);
-    std::error_code ignored; // a folder that cannot be made fails in the encoder
-    std::filesystem::create_directories(folder, ignored);
+    // Only a folder the user named is made; an input folder deleted meanwhile stays gone
+    // and the encoder reports the failure.
+    if (!options.rbOutIn) {
+        std::error_code ignored; // a folder that cannot be made fails in the encoder
+        std::filesystem::create_directories(folder, ignored);
+    }
     const bool decoding = !m_reencoding && IsMpegAudioExt(kind);
     const std::string output = outputPath(folder, fileName, decoding, m_reencoding);
     m_seams.display.setCurrentFile(m_currentFileNo, decoding);
@@ -258,16 +264,38 @@ void JobRunner::finishConverted(const StartedFile& file, int selectedCount) {
     const Options options = m_options();
     if (options.chAddId3Tag && !file.decoding &&
         (IsEncodableExt(kind) || KindOf(file.input) == "mp3")) {
-        m_seams.lines.addLine(caption("AddingTag", "Adding ID3v2 Tag..."));
+        const TTagRec source = sourceTags(file.input, options);
+        const std::string addingTag = caption("AddingTag", "Adding ID3v2 Tag...");
+        m_seams.lines.addLine(addingTag);
         // The number is the file's place among the selected rows, not its finishing place.
         const bool tagged =
-            m_seams.tagger.addTag(file.output, file.fileNo, m_reencoding, selectedCount);
+            m_seams.tagger.addTag(file.output, file.fileNo, m_reencoding, selectedCount, source);
         m_seams.lines.appendToLastLine(" " +
                                        (tagged ? std::string("OK") : caption("Error", "Error")));
+        // The output stays untagged; the input is kept, since the run did not complete.
+        if (!tagged) {
+            m_seams.errors.addError(caption("Error", "Error!") + "\n" + addingTag + " " +
+                                        file.output,
+                                    "Main", "AddTag");
+            return;
+        }
     }
     // An encoder that reports success without writing its output must not cost the input.
     if (options.chDeleteInput && isNonEmptyFile(file.output))
         DeleteFileForced(file.input);
+}
+
+// The tags are read only now, when the file is converted, so adding files stays cheap.
+// A file whose tags cannot be read is still tagged from the tag page.
+TTagRec JobRunner::sourceTags(const std::string& input, const Options& options) {
+    if (!options.chTagFromSource || m_reencoding || !IsTaggedSourceExt(KindOf(input)))
+        return {};
+    if (std::optional<TTagRec> tags = SourceTagReader::Read(input))
+        return *tags;
+    m_seams.errors.addError(
+        captionWith("SourceTagsUnreadable", "Cannot read the tags of \"%s\"", input), "Main",
+        "Encoding");
+    return {};
 }
 
 void JobRunner::removeConvertedRows() {

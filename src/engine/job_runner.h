@@ -22,6 +22,7 @@ public:
         bool chDeleteInput = false;
         bool chRemoveFromList = true;
         bool chAddId3Tag = true;
+        bool chTagFromSource = true; // FLAC and Ogg files bring their own tags
         bool chClose = false;
         bool chProgressInNewWindow = true;
         bool bAutoCloseProgressWindow = true;
@@ -86,6 +87,7 @@ private:
     void discardStarted();
     bool mayOverwrite(const std::string& output);
     void finishConverted(const StartedFile& file, int selectedCount);
+    TTagRec sourceTags(const std::string& input, const Options& options);
     void fileEnded();
     void showCaption(bool decoding, int number, int selectedCount);
     void removeConvertedRows();

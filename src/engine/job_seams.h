@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tagging/tag_rec.h"
+
 #include <cstdint>
 #include <string>
 
@@ -75,12 +77,14 @@ public:
     virtual void showErrors() = 0;
 };
 
-// Fills the tag record from the tag page and writes it into the new MP3.
+// Fills the tag record from the tag page and writes it into the new MP3. sourceTags are
+// the tags the input file brought (empty for kinds without tags of their own); they fill
+// the fields the tag page leaves empty.
 class JobTagger {
 public:
     virtual ~JobTagger() = default;
     virtual bool addTag(const std::string& outputPath, int fileNo, bool encoderInfoOnly,
-                        int fileCount) = 0;
+                        int fileCount, const TTagRec& sourceTags) = 0;
 };
 
 // The windows around a run: progress displays, run state, enabled states, tray hint.

@@ -30,7 +30,7 @@ FileListDialogs::FileListDialogs(FileIntake& intake, QWidget* parent)
     dlgSaveFL = dialog(parent, "dlgSaveFL", QFileDialog::AcceptSave, QFileDialog::AnyFile);
     // An existing list file is replaced without a question.
     dlgSaveFL->setOption(QFileDialog::DontConfirmOverwrite);
-    setFilters(FileDialogFilters::designFilters());
+    setFilters(FileDialogFilters::builtInFilters());
 }
 
 void FileListDialogs::setFilters(const FileDialogFilters& filters) {

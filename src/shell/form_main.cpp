@@ -85,11 +85,6 @@ std::string desktopFolder() {
     return QStandardPaths::writableLocation(QStandardPaths::DesktopLocation).toStdString();
 }
 
-// "\n" in a question text is a line break.
-QString withLineBreaks(QString text) {
-    return text.replace("\\n", "\n");
-}
-
 } // namespace
 
 TFormMain::TFormMain(QWidget* parent) : TFormMain(ProgramPaths::forThisProcess(), parent) {}
@@ -104,8 +99,9 @@ TFormMain::TFormMain(const ProgramPaths& paths, QWidget* parent)
 TFormMain::~TFormMain() = default;
 
 void TFormMain::FormCreate() {
+    // Every window's title stands alone: no application name is set for the window
+    // system to append to it.
     setWindowTitle(Title);
-    QApplication::setApplicationDisplayName(Title);
     resize(617, 675);
     move(304, 81);
     m_ownOpener = std::make_unique<DesktopUrlOpener>();
@@ -165,11 +161,10 @@ void TFormMain::FormCreate() {
 
     m_quitSignals = new QuitSignals(this);
     connect(m_quitSignals, &QuitSignals::quitRequested, this, &TFormMain::requestQuit);
+    // The close sequence belongs to closing this window (Exit, the title bar, a request
+    // from the system), never to the application's quit: "Delete all registry keys created
+    // by program and exit" quits without it and leaves every file of the program alone.
     connect(qApp, &QGuiApplication::commitDataRequest, this, &TFormMain::requestQuit);
-    connect(qApp, &QCoreApplication::aboutToQuit, this, [this] {
-        if (!m_closeDone && !converting())
-            FormClose();
-    });
 }
 
 void TFormMain::buildPages() {
@@ -309,6 +304,7 @@ ProgramSettings TFormMain::currentProgramSettings() const {
     s.TAG_AutoNumbering = m_tagPage->chAutoNumbering->isChecked();
     s.TAG_AddEncoderInfo = m_tagPage->chAddEncoderInfo->isChecked();
     s.TAG_Save = m_tagPage->chAddId3Tag->isChecked();
+    s.TAG_FromSource = m_tagPage->chTagFromSource->isChecked();
     s.HelpFile = m_helpFile;
     s.LameExe = m_lamePath;
     s.ProgressInNewWindow = tsOptions->chProgressInNewWindow->isChecked();
@@ -352,6 +348,7 @@ void TFormMain::applyProgramSettings(const ProgramSettings& s) {
     tsInOut->chOverwrite->setChecked(s.chOverwrite);
     chClose->setChecked(s.chClose);
     setTagSwitches(s.TAG_AutoNumbering, s.TAG_AddEncoderInfo, s.TAG_Save);
+    m_tagPage->chTagFromSource->setChecked(s.TAG_FromSource);
     m_helpFile = s.HelpFile;
     setLamePath(s.LameExe);
     {
@@ -380,10 +377,17 @@ void TFormMain::closeEvent(QCloseEvent* event) {
         return;
     }
     // Closing under a running conversion would pull the window from under its loop.
-    if (converting() || !FormClose()) {
+    if (converting()) {
         event->ignore();
         return;
     }
+    // A failed save keeps the window open for the user's close; a request from the
+    // system still ends the program, with the failure in the error log.
+    if (!FormClose() && !m_quitRequested) {
+        event->ignore();
+        return;
+    }
+    m_closeDone = true;
     event->accept();
     emit closed();
     QCoreApplication::quit();
@@ -411,7 +415,16 @@ bool TFormMain::FormClose() {
     return true;
 }
 
+void TFormMain::closeWindow() {
+    close();
+}
+
 void TFormMain::requestQuit() {
+    if (m_batchMode) {
+        emit batchTerminationRequested();
+        return;
+    }
+    m_quitRequested = true;
     // The system asks to quit during a conversion: abort it and close once it has ended.
     if (converting()) {
         m_closeAfterRun = true;
@@ -549,12 +562,12 @@ void TFormMain::setCompanionWindows(TFormProgress* progress, TFormErrors* errors
     errors->errorLog().bSaveErrorLog = m_settings.bSaveErrorLog;
     progress->setMainPanel(pnProgress);
     pnProgress->hide();
-    progress->setLamePathSource([this] { return m_lamePath; });
     progress->setSelectedCountSource([this] { return m_fileList->selectedCount(); });
     connect(progress->btnMinimizeToTray, &QPushButton::clicked, m_actions->actMinimizeToTray,
             &QAction::trigger);
-    m_jobHost = std::make_unique<MainJobHost>(MainJobHost::Parts{
-        *this, *m_fileList, m_lameSettings, *m_tagPage, *progress, *errors, RunState::instance()});
+    m_jobHost = std::make_unique<MainJobHost>(
+        MainJobHost::Parts{static_cast<JobWindow&>(*this), *m_fileList, m_lameSettings, *m_tagPage,
+                           *progress, *errors, RunState::instance()});
     MainJobHost& host = *m_jobHost;
     m_runner = std::make_unique<JobRunner>(
         JobRunner::Seams{host, host, host, host, host, host, host}, [this] { return jobOptions(); },
@@ -576,6 +589,10 @@ QueryAnswer TFormMain::askOverwrite(const std::string& message) {
     return m_answerer ? m_answerer->askOverwrite(message) : QueryAnswer::No;
 }
 
+int TFormMain::encoderSlots() const {
+    return tsOptions->encoderSlots();
+}
+
 JobRunner::Options TFormMain::jobOptions() const {
     const ProgramSettings s = currentProgramSettings();
     JobRunner::Options options;
@@ -585,6 +602,7 @@ JobRunner::Options TFormMain::jobOptions() const {
     options.chDeleteInput = s.chDeleteInput;
     options.chRemoveFromList = s.chRemoveFromList;
     options.chAddId3Tag = s.TAG_Save;
+    options.chTagFromSource = s.TAG_FromSource;
     options.chClose = s.chClose;
     options.chProgressInNewWindow = s.ProgressInNewWindow;
     options.bAutoCloseProgressWindow = s.bAutoCloseProgressWindow;
@@ -659,6 +677,10 @@ ScriptInput TFormMain::scriptInput() const {
     input.programFolder = m_paths.programFolder();
     input.encodingParams = GetEncodingParams(m_lameSettings.settings(), false);
     input.decodingParams = GetDecodingParams(m_lameSettings.settings(), false);
+    input.windowsEncodingParams =
+        GetEncodingParams(m_lameSettings.settings(), false, LameTarget::Windows);
+    input.windowsDecodingParams =
+        GetDecodingParams(m_lameSettings.settings(), false, LameTarget::Windows);
     input.rows = m_fileList->entries();
     input.outputToInputFolder = tsInOut->rbOutIn->isChecked();
     input.outputFolder = tsInOut->edOutDir->text().toStdString();
@@ -675,7 +697,8 @@ void TFormMain::setDialogs(MainDialogs* dialogs) {
 }
 
 void TFormMain::actDefaultSettingsExecute() {
-    if (!m_dialogs->confirm(this, withLineBreaks("Restore default settings.\\nAre you sure?")))
+    if (!m_dialogs->confirm(this, qs(GetLangStr("OPTIONS", "actDefaultAppSettings_Query",
+                                                "Restore default settings.\\nAre you sure?"))))
         return;
     ProgramSettings s = currentProgramSettings();
     s.restoreDefaults();
@@ -705,7 +728,8 @@ void TFormMain::actDefaultSettingsExecute() {
 }
 
 void TFormMain::actDefaultLAMESettingsExecute() {
-    if (!m_dialogs->confirm(this, withLineBreaks("Restore default LAME settings.\\nAre you sure?")))
+    if (!m_dialogs->confirm(this, qs(GetLangStr("OPTIONS", "actDefaultLAMESettings_Query",
+                                                "Restore default LAME settings.\\nAre you sure?"))))
         return;
     m_lameSettings.ResetToDefaults();
 }
@@ -741,7 +765,8 @@ void TFormMain::btnBrowseOutDirClick() {
     const QString text = tsInOut->edOutDir->text().trimmed();
     const QString start =
         !text.isEmpty() && QFileInfo(text).isDir() ? text : qs(m_paths.programFolder());
-    const QString chosen = m_dialogs->existingFolder(this, "Select directory", start);
+    const QString chosen = m_dialogs->existingFolder(
+        this, qs(GetLangStr("INPUT_OUTPUT", "SelectDirectory", "Select directory")), start);
     if (!chosen.isEmpty())
         tsInOut->edOutDir->setText(chosen);
 }
@@ -768,7 +793,9 @@ void TFormMain::receiveHandOff(const std::string& fileName) {
 // ---- languages ----
 
 void TFormMain::LoadStrings() {
-    if (!LangIni::isOpen())
+    // Only a first run without a language file keeps the window's own texts; with a
+    // settings file every caption shows at least its built-in default.
+    if (!LangIni::isOpen() && !IniFile(m_paths.settingsFile()).exists())
         return;
     CaptionApplier::apply(this, CaptionWindow::Main);
     InitFilters();

@@ -8,11 +8,11 @@
 #include "filelist/file_list.h"
 #include "settings/lame_params.h"
 #include "settings/lame_settings_model.h"
-#include "shell/form_main.h"
-#include "shell/options_page.h"
+#include "shell/job_window.h"
 #include "tagging/tag_fields.h"
 #include "tagging/tag_page.h"
 #include "tagging/tag_writer.h"
+#include "util/product_info.h"
 
 #include <QAction>
 #include <QPlainTextEdit>
@@ -50,8 +50,17 @@ std::string MainJobHost::decodingParams() {
     return GetDecodingParams(m_parts.settings.settings(), false);
 }
 
+std::optional<int> MainJobHost::niceValue() const {
+    return EncoderNiceValue(m_parts.settings.settings(), m_parts.state.bDecoding);
+}
+
+void MainJobHost::notePriority(bool niceRefused) {
+    if (niceRefused && m_priorityNote.empty())
+        m_priorityNote = PriorityNotRaisedNote(m_parts.settings.settings());
+}
+
 int MainJobHost::encoderSlots() const {
-    return m_parts.form.tsOptions->encoderSlots();
+    return m_parts.window.encoderSlots();
 }
 
 int MainJobHost::startEncoder(const std::string& parameters, const std::string& inputPath,
@@ -61,20 +70,25 @@ int MainJobHost::startEncoder(const std::string& parameters, const std::string& 
         return 0;
     }
     const auto slash = inputPath.rfind('/');
-    return m_jobs->start(m_parts.form.lamePath(),
-                         ConsoleArguments::withFiles(parameters, inputPath, outputPath),
-                         slash == std::string::npos ? inputPath : inputPath.substr(slash + 1),
-                         m_parts.state.bDecoding);
+    const int job = m_jobs->start(
+        m_parts.window.lamePath(), ConsoleArguments::withFiles(parameters, inputPath, outputPath),
+        slash == std::string::npos ? inputPath : inputPath.substr(slash + 1),
+        m_parts.state.bDecoding, niceValue());
+    notePriority(m_jobs->niceRefused());
+    return job;
 }
 
 JobEncoder::Ended MainJobHost::waitForEncoder() {
     if (!m_jobs) {
-        const ConsoleRunner runner;
         const PendingRun run = std::move(m_pending);
-        return {0, runner.RunConsole(
-                       m_parts.form.lamePath(),
-                       ConsoleArguments::withFiles(run.parameters, run.inputPath, run.outputPath),
-                       &m_parts.state.OutputLines, this)};
+        ConsoleRunner runner;
+        runner.setNiceValue(niceValue());
+        const std::uint32_t exitCode = runner.RunConsole(
+            m_parts.window.lamePath(),
+            ConsoleArguments::withFiles(run.parameters, run.inputPath, run.outputPath),
+            &m_parts.state.OutputLines, this);
+        notePriority(runner.niceRefused());
+        return {0, exitCode};
     }
     EncoderJobs::Ended ended = m_jobs->waitForAny();
     // The file's block of the log, which its result and tag lines then follow.
@@ -113,6 +127,10 @@ void MainJobHost::idle() {
     TFormProgress::processMessages();
 }
 
+bool MainJobHost::stopRequested() const {
+    return m_parts.state.bAbort;
+}
+
 bool MainJobHost::abortRequested() const {
     return m_parts.state.bAbort;
 }
@@ -121,7 +139,7 @@ bool MainJobHost::abortAfterCurrentRequested() const {
 }
 
 QueryAnswer MainJobHost::askOverwrite(const std::string& message) {
-    return m_parts.form.askOverwrite(message);
+    return m_parts.window.askOverwrite(message);
 }
 
 void MainJobHost::addLine(const std::string& line) {
@@ -149,10 +167,11 @@ void MainJobHost::showErrors() {
 }
 
 bool MainJobHost::addTag(const std::string& outputPath, int fileNo, bool encoderInfoOnly,
-                         int fileCount) {
+                         int fileCount, const TTagRec& sourceTags) {
     TTagRec rec;
     m_parts.tags.FillTagRec(rec);
     TagFields::FixTagRec(rec, outputPath);
+    TagFields::TakeSourceTags(rec, sourceTags);
     return TagWriter::AddTag(outputPath, fileNo, fileCount, rec, encoderInfoOnly,
                              m_parts.tags.tagOptions(encodingParams()));
 }
@@ -161,7 +180,7 @@ void MainJobHost::beginRun(bool progressInNewWindow, int fileCount) {
     if (progressInNewWindow)
         m_parts.progress.show();
     else
-        m_parts.form.showProgressPanel();
+        m_parts.window.showProgressPanel();
     m_parts.progress.BeginEncoding();
     m_parts.state.bAbort = false;
     m_parts.state.bAbortAfterCurrent = false;
@@ -177,7 +196,7 @@ void MainJobHost::beginRun(bool progressInNewWindow, int fileCount) {
 
 void MainJobHost::setBusy(bool busy) {
     m_parts.state.bConverting = busy;
-    m_parts.form.setConversionBusy(busy);
+    m_parts.window.setConversionBusy(busy);
 }
 
 void MainJobHost::setCurrentFile(int fileNo, bool decoding) {
@@ -187,7 +206,7 @@ void MainJobHost::setCurrentFile(int fileNo, bool decoding) {
 
 void MainJobHost::setFileCaption(const std::string& caption) {
     m_parts.progress.setWindowTitle(QString::fromStdString(caption));
-    m_parts.form.setTrayHint(caption);
+    m_parts.window.setTrayHint(caption);
 }
 
 void MainJobHost::clearOutputLines() {
@@ -197,14 +216,18 @@ void MainJobHost::clearOutputLines() {
 
 void MainJobHost::endRun(const std::string& closeCaption) {
     m_jobs.reset();
+    // Said once per run, below its closing lines, so the saved log keeps it.
+    if (!m_priorityNote.empty())
+        addLine(m_priorityNote);
+    m_priorityNote.clear();
     m_parts.progress.actAbort->setText(QString::fromStdString(closeCaption));
     m_parts.progress.EndEncoding();
-    m_parts.form.FormResize();
-    m_parts.form.setTrayHint(TFormMain::Title);
+    m_parts.window.FormResize();
+    m_parts.window.setTrayHint(ProductInfo::Title);
 }
 
 void MainJobHost::exitApplication() {
-    m_parts.form.close();
+    m_parts.window.closeWindow();
 }
 
 void MainJobHost::hideProgressWindow() {
@@ -212,5 +235,5 @@ void MainJobHost::hideProgressWindow() {
 }
 
 void MainJobHost::initActions() {
-    m_parts.form.InitActions();
+    m_parts.window.InitActions();
 }

@@ -75,6 +75,7 @@ ProgramSettings ProgramSettings::load(const IniFile& ini, const ProgramSettings&
     s.TAG_AutoNumbering = ini.readBool(Section, "TAG_AutoNumbering", s.TAG_AutoNumbering);
     s.TAG_AddEncoderInfo = ini.readBool(Section, "TAG_AddEncoderInfo", s.TAG_AddEncoderInfo);
     s.TAG_Save = ini.readBool(Section, "TAG_Save", s.TAG_Save);
+    s.TAG_FromSource = ini.readBool(Section, "TAG_FromSource", s.TAG_FromSource);
     const std::string helpCandidate =
         environment.helpFolder + "/" +
         fileNamePart(ini.readString(Section, "HelpFile", DefaultHelpFile));
@@ -114,6 +115,7 @@ void ProgramSettings::save(IniFile& ini) const {
     ini.writeBool(Section, "TAG_Save", TAG_Save);
     ini.writeBool(Section, "TAG_AddEncoderInfo", TAG_AddEncoderInfo);
     ini.writeBool(Section, "TAG_AutoNumbering", TAG_AutoNumbering);
+    ini.writeBool(Section, "TAG_FromSource", TAG_FromSource);
     if (isExistingFile(LangFile))
         ini.writeString(Section, "LangFile", LangFile);
     ini.writeBool(Section, "ProgressInNewWindow", ProgressInNewWindow);
@@ -130,6 +132,7 @@ void ProgramSettings::restoreDefaults() {
     TAG_AddEncoderInfo = true;
     TAG_Save = true;
     TAG_AutoNumbering = true;
+    TAG_FromSource = true;
     LameExe = "lame";
     ProgressInNewWindow = true;
     ParallelJobs = 1;

@@ -29,6 +29,7 @@ struct ProgramSettings {
     bool TAG_AutoNumbering = true;
     bool TAG_AddEncoderInfo = true;
     bool TAG_Save = true;
+    bool TAG_FromSource = true; // FLAC and Ogg files bring their own tags
     std::string HelpFile;
     std::string LameExe; // the LAME path
     bool bAutoCloseProgressWindow = true;

@@ -12,10 +12,15 @@ public:
     static constexpr const char* FileNamePlaceholder = "<FILENAME>";
 
     // Replaces the first "<FILENAME>" in the title, in any letter case, by the base name
-    // of the output file (its name without folder and extension; surrounding double
-    // quotes are ignored). No other field is searched.
+    // of the output file (its name without folder and extension; one pair of double
+    // quotes around the whole path is ignored). No other field is searched.
     static void FixTagRec(TTagRec& rec, const std::string& outputPath);
     static std::string baseName(const std::string& path);
+    // The tags a source file brings (SourceTagReader) fill the fields of rec that are
+    // empty, the cover included; a filled field keeps its text. The encoder fields stay.
+    static void TakeSourceTags(TTagRec& rec, const TTagRec& source);
+    // True when no field and no cover holds anything.
+    static bool IsEmpty(const TTagRec& rec);
 
     static const std::vector<std::string>& builtInGenres();
     static const std::vector<std::string>& builtInCategories();

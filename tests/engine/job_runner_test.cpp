@@ -1,9 +1,12 @@
 #include "engine/job_runner.h"
 
+#include "source_file_writer.h"
 #include "temp_folder.h"
+#include "wav_writer.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <fstream>
 #include <functional>
@@ -44,6 +47,7 @@ public:
     };
     std::vector<Call> calls;
     std::vector<std::string> tagged;
+    std::vector<TTagRec> sourceTags; // what each addTag call was given
     // Decides each encoder run: by default writes the output and returns 0.
     std::function<std::uint32_t(FakeHost&, const Call&)> encode = [](FakeHost&, const Call& c) {
         std::ofstream(c.output) << "mp3 data";
@@ -117,7 +121,9 @@ public:
     int errorCount() const override { return static_cast<int>(errors.size()); }
     void showErrors() override { errorsShown = true; }
     // JobTagger
-    bool addTag(const std::string& output, int no, bool encoderInfoOnly, int count) override {
+    bool addTag(const std::string& output, int no, bool encoderInfoOnly, int count,
+                const TTagRec& source) override {
+        sourceTags.push_back(source);
         tagged.push_back(output + "#" + std::to_string(no) + "/" + std::to_string(count) +
                          (encoderInfoOnly ? " info" : ""));
         return true;
@@ -263,6 +269,15 @@ TEST_F(JobRunnerTest, UseBelowCreatesTheFolder) {
     options.edOutDir = folder.file("new/deeper");
     runner.run(false);
     EXPECT_TRUE(exists(folder.file("new/deeper/a.mp3")));
+}
+
+TEST_F(JobRunnerTest, InputFolderDeletedMeanwhileIsNotRecreated) {
+    const std::string gone = folder.file("gone");
+    host.rows.push_back({"a.wav", gone, true, ""});
+    options.rbOutIn = true;
+    runner.run(false);
+    ASSERT_EQ(host.calls.size(), 1u);
+    EXPECT_FALSE(exists(gone));
 }
 
 TEST_F(JobRunnerTest, OverwriteAnswers) {
@@ -412,16 +427,69 @@ TEST_F(JobRunnerTest, RunnerErrorEndsTheRunThenLeaves) {
     EXPECT_EQ(host.memo.back(), "Done");
 }
 
-TEST_F(JobRunnerTest, TagFailureOnlyChangesTheMemoLine) {
+TEST_F(JobRunnerTest, TagFailureIsLoggedAndKeepsTheInput) {
     struct FailingTagger : JobTagger {
-        bool addTag(const std::string&, int, bool, int) override { return false; }
+        bool addTag(const std::string&, int, bool, int, const TTagRec&) override { return false; }
     } tagger;
     JobRunner failing({host, host, host, host, host, tagger, host}, [this] { return options; });
     addRow("a.wav");
+    addRow("b.wav");
+    options.chDeleteInput = true;
     failing.run(false);
-    EXPECT_NE(std::find(host.memo.begin(), host.memo.end(), "Adding ID3v2 Tag... Error"),
-              host.memo.end());
+    EXPECT_EQ(std::count(host.memo.begin(), host.memo.end(), "Adding ID3v2 Tag... Error"), 2);
+    ASSERT_EQ(host.errors.size(), 2u);
+    EXPECT_EQ(host.errors[0], "Error!\nAdding ID3v2 Tag... " + path("a.mp3") + "|Main|AddTag");
+    EXPECT_TRUE(exists(path("a.wav")));
+    EXPECT_TRUE(exists(path("b.wav")));
+    EXPECT_TRUE(exists(path("a.mp3")));
+}
+
+// FLAC and Ogg files hand their tags to the tagger when they are converted; other kinds,
+// re-encoding and the check box turned off hand over nothing.
+TEST_F(JobRunnerTest, SourceTagsAreReadWhenTheFileIsConverted) {
+    writeSineWav(path("tone.wav"), 0.2);
+    SourceFileTags tags;
+    tags.fields = {{"ARTIST", "Ёлка"}, {"TRACKNUMBER", "2/9"}};
+    tags.coverData = "cover";
+    writeSourceFile(path("tone.wav"), path("a.flac"), tags);
+    writeSourceFile(path("tone.wav"), path("b.ogg"), tags);
+    host.rows = {{"a.flac", folder.path(), true, ""},
+                 {"b.ogg", folder.path(), true, ""},
+                 {"tone.wav", folder.path(), true, ""}};
+    options.chRemoveFromList = false;
+    options.chOverwrite = true;
+    runner.run(false);
+    ASSERT_EQ(host.sourceTags.size(), 3u);
+    for (int file : {0, 1}) {
+        EXPECT_EQ(host.sourceTags[file].Artist, "Ёлка") << file;
+        EXPECT_EQ(host.sourceTags[file].TrackNo, "2") << file;
+        EXPECT_EQ(host.sourceTags[file].TrackCount, "9") << file;
+        EXPECT_EQ(host.sourceTags[file].CoverData, "cover") << file;
+    }
+    EXPECT_EQ(host.sourceTags[2].Artist, "");
+    EXPECT_EQ(host.calls[0].input, path("a.flac"));
+    EXPECT_EQ(host.calls[0].output, path("a.mp3"));
+    EXPECT_EQ(host.calls[0].parameters, " --nohist -V 2 <input_file> <output_file>");
     EXPECT_TRUE(host.errors.empty());
+
+    options.chTagFromSource = false;
+    host.sourceTags.clear();
+    runner.run(false);
+    ASSERT_EQ(host.sourceTags.size(), 3u);
+    for (const TTagRec& source : host.sourceTags)
+        EXPECT_EQ(source.Artist + source.CoverData, "");
+}
+
+TEST_F(JobRunnerTest, UnreadableSourceTagsAreLoggedAndTheFileStillConverted) {
+    addRow("broken.flac"); // holds text, not FLAC
+    addRow("fine.wav");
+    runner.run(false);
+    EXPECT_EQ(host.calls.size(), 2u);
+    EXPECT_EQ(host.tagged.size(), 2u);
+    EXPECT_EQ(host.rows.size(), 0u); // both converted and removed
+    EXPECT_EQ(host.errors, (std::vector<std::string>{"Cannot read the tags of \"" +
+                                                     path("broken.flac") + "\"|Main|Encoding"}));
+    EXPECT_TRUE(host.errorsShown);
 }
 
 // ---- several encoders at once ----

@@ -85,9 +85,14 @@ TEST_F(FileIntakeTest, DroppedFolderIsAddedByKindThenFolder) {
     make("A/t.aiff");
     make("A/u.aif");
     make("A/notes.txt");
+    make("A/b.ogg");
+    make("A/sub/a.Flac");
+    make("A/c.flac");
     m_intake.dropFiles({m_folder.file("A")});
-    EXPECT_EQ(listed(), (Names{"A/x.wav", "A/sub/z.wav", "A/u.aif", "A/t.aiff", "A/y.mp3"}));
-    EXPECT_EQ(m_pumps, 9); // events are processed after the search for each kind
+    // FLAC and Ogg files are searched after the other kinds.
+    EXPECT_EQ(listed(), (Names{"A/x.wav", "A/sub/z.wav", "A/u.aif", "A/t.aiff", "A/y.mp3",
+                               "A/c.flac", "A/sub/a.Flac", "A/b.ogg"}));
+    EXPECT_EQ(m_pumps, 11); // events are processed after the search for each kind
 }
 
 TEST_F(FileIntakeTest, DroppedNamesAreHandledInCaseInsensitiveOrder) {

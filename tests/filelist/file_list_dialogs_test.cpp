@@ -47,12 +47,13 @@ protected:
     FileListDialogs m_dialogs;
 };
 
-TEST_F(FileListDialogsTest, DialogsAreSetUpAsDesigned) {
+TEST_F(FileListDialogsTest, DialogsStartWithTheirModesFiltersAndFolders) {
     EXPECT_EQ(m_dialogs.dlgOpen->objectName(), "dlgOpen");
     EXPECT_EQ(m_dialogs.dlgOpen->fileMode(), QFileDialog::ExistingFiles);
     EXPECT_EQ(
         m_dialogs.dlgOpen->nameFilters(),
-        QStringList{"All supported files (*.wav *.pcm *.aif *.aiff *.raw *.mp3 *.mp2 *.mp1)"});
+        QStringList{
+            "All supported files (*.wav *.pcm *.aif *.aiff *.raw *.mp3 *.mp2 *.mp1 *.flac *.ogg)"});
     EXPECT_EQ(m_dialogs.dlgOpenFL->fileMode(), QFileDialog::ExistingFile);
     EXPECT_EQ(m_dialogs.dlgOpenFL->directory().absolutePath(), q(m_folder.path()));
     EXPECT_EQ(m_dialogs.dlgSaveFL->acceptMode(), QFileDialog::AcceptSave);

@@ -12,22 +12,30 @@ namespace {
 TEST(FileKinds, ExtensionTables) {
     struct Case {
         const char* ext;
-        bool supported, encodable, mpegAudio;
+        bool supported, encodable, mpegAudio, taggedSource;
     };
     const Case cases[] = {
-        {"wav", true, true, false}, {".WAV", true, true, false},   {"pcm", true, true, false},
-        {"aif", true, true, false}, {"AIFF", true, true, false},   {"raw", true, true, false},
-        {"mp3", true, false, true}, {".Mp2", true, false, true},   {"mp1", true, false, true},
-        {"mpg", true, false, true}, {"flac", false, false, false}, {"lst", false, false, false},
-        {"", false, false, false},  {".", false, false, false},
+        {"wav", true, true, false, false},   {".WAV", true, true, false, false},
+        {"pcm", true, true, false, false},   {"aif", true, true, false, false},
+        {"AIFF", true, true, false, false},  {"raw", true, true, false, false},
+        {"mp3", true, false, true, false},   {".Mp2", true, false, true, false},
+        {"mp1", true, false, true, false},   {"mpg", true, false, true, false},
+        {"flac", true, true, false, true},   {".FLAC", true, true, false, true},
+        {"ogg", true, true, false, true},    {"Ogg", true, true, false, true},
+        {"oga", false, false, false, false}, {"opus", false, false, false, false},
+        {"lst", false, false, false, false}, {"", false, false, false, false},
+        {".", false, false, false, false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(IsSupportedExt(c.ext), c.supported) << c.ext;
         EXPECT_EQ(IsEncodableExt(c.ext), c.encodable) << c.ext;
         EXPECT_EQ(IsMpegAudioExt(c.ext), c.mpegAudio) << c.ext;
+        EXPECT_EQ(IsTaggedSourceExt(c.ext), c.taggedSource) << c.ext;
     }
-    EXPECT_EQ(SupportedExtensions(), (std::vector<std::string>{"wav", "pcm", "aif", "aiff", "raw",
-                                                               "mp3", "mp2", "mp1", "mpg"}));
+    // The new kinds come after the existing ones, so a dropped folder lists them last.
+    EXPECT_EQ(SupportedExtensions(),
+              (std::vector<std::string>{"wav", "pcm", "aif", "aiff", "raw", "mp3", "mp2", "mp1",
+                                        "mpg", "flac", "ogg"}));
 }
 
 TEST(FileKinds, KindOfLooksAtTheNamePartOnly) {
@@ -50,7 +58,9 @@ TEST_F(FileListTest, AddToListAdmissionRules) {
     make("A.WAV");
     make("Song.MP3");
     make("x.mpg");
-    make("y.flac");
+    make("y.FLAC");
+    make("z.ogg");
+    make("v.opus");
     std::filesystem::create_directory(dir + "/folder.wav");
     struct Case {
         std::string name;
@@ -65,7 +75,9 @@ TEST_F(FileListTest, AddToListAdmissionRules) {
         {dir + "/A.WAV", true, "wav", "A.WAV"},              // paths compare with their case
         {dir + "/Song.MP3", true, "mp3", "Song.MP3"},
         {dir + "/x.mpg", true, "mpg", "x.mpg"},
-        {dir + "/y.flac", false, "", ""},     // unsupported kind
+        {dir + "/y.FLAC", true, "flac", "y.FLAC"},
+        {dir + "/z.ogg", true, "ogg", "z.ogg"},
+        {dir + "/v.opus", false, "", ""},     // unsupported kind
         {dir + "/folder.wav", false, "", ""}, // a folder
         {dir + "/missing.wav", false, "", ""},
         {"", false, "", ""},

@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -121,18 +122,22 @@ TEST_F(MainCaptionsTest, EveryKeyArrivesInEveryWindowAndTheDefaultsReturn) {
     EXPECT_EQ(joined(wrongInAllWindows(false)), "");
     EXPECT_EQ(dialog("dlgOpen")->nameFilters(),
               QStringList{"All supported files (WAV, MP3, MP2, MP1, ...) "
-                          "(*.wav *.pcm *.aif *.aiff *.raw *.mp3 *.mp2 *.mp1)"});
+                          "(*.wav *.pcm *.aif *.aiff *.raw *.mp3 *.mp2 *.mp1 *.flac *.ogg)"});
     EXPECT_EQ(dialog("dlgSaveFL")->defaultSuffix(), "lst");
 }
 
-TEST_F(MainCaptionsTest, WithoutALanguageFileTheMainWindowKeepsReadableDesignTexts) {
-    EXPECT_FALSE(LangIni::isOpen());
-    EXPECT_EQ(m_main->actions()->actSetAssoc->text(), "Add \"Open with ...\" to context menu");
-    EXPECT_EQ(m_main->actions()->actUnAssoc->text(), "Remove \"Open with ...\" from context menu");
-    EXPECT_EQ(m_main->findChild<QLabel*>("lblAdminWarning")->text(),
-              "To perform these operations, you must have administrator privileges");
-    // The other windows use the built-in texts.
-    EXPECT_EQ(m_errors.windowTitle(), "Errors");
+TEST_F(MainCaptionsTest, WithASettingsFileButNoLanguageFileEveryWindowShowsTheDefaults) {
+    for (const std::string& langFile : {std::string(), m_folder.file("lang/Gone.ini")}) {
+        start("[MAIN]\nMode=S\nLangFile=" + langFile + "\n");
+        EXPECT_EQ(checkedLanguages(), QStringList());
+        EXPECT_EQ(joined(wrongInAllWindows(false)), "") << langFile;
+        EXPECT_EQ(m_main->findChild<QRadioButton*>("rbUseBelow")->text(), "Use below :");
+        EXPECT_EQ(m_main->actions()->actSetAssoc->text(), "Add \"Open with ...\" to context menu");
+        EXPECT_EQ(m_errors.windowTitle(), "Errors");
+        // The Expert tabs, shown in the other mode.
+        m_main->actions()->actSwitchMode->trigger();
+        EXPECT_EQ(joined(wrongCaptions(m_main.get(), CaptionWindow::Main, false)), "") << langFile;
+    }
 }
 
 TEST_F(MainCaptionsTest, CombosKeepTheirItemAcrossASwitch) {

@@ -20,6 +20,7 @@
 #include "tagging/tag_writer.h"
 #include "util/process_table.h"
 
+#include "source_file_writer.h"
 #include "tag_reader.h"
 #include "temp_folder.h"
 #include "wav_writer.h"
@@ -44,6 +45,7 @@
 #include <csignal>
 #include <cstdio>
 #include <deque>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <sys/stat.h>
@@ -200,6 +202,107 @@ TEST_F(ConversionTest, ReencodingWritesNewFilesWithOnlyTheEncoderFrames) {
     EXPECT_FALSE(RunState::instance().bReencoding);
 }
 
+// The fields and the cover a FLAC or Ogg test file carries, with texts beyond Latin-1.
+SourceFileTags albumTags() {
+    SourceFileTags tags;
+    tags.fields = {{"TITLE", "Пётр и волк"}, {"ARTIST", "Сергей Прокофьев"},
+                   {"ALBUM", "東京 ☃"},      {"ALBUMARTIST", "Orchestre"},
+                   {"SUBTITLE", "Op. 67"},   {"COMPOSER", "Prokofiev"},
+                   {"CONDUCTOR", "Ančerl"},  {"GENRE", "Classical"},
+                   {"GROUPING", "Symphony"}, {"DATE", "1936-05-02"},
+                   {"TRACKNUMBER", "3"},     {"TRACKTOTAL", "12"},
+                   {"DISCNUMBER", "1"},      {"DISCTOTAL", "2"},
+                   {"COMMENT", "Ελληνικά"}};
+    tags.coverData = std::string("\x89PNG\r\n\x1a\n\0cover", 14);
+    return tags;
+}
+
+TEST_F(ConversionTest, FlacAndOggFilesCarryTheirTagsWhereTheTagPageIsEmpty) {
+    wav("tone.wav");
+    const SourceFileTags tags = albumTags();
+    writeSourceFile(folder.file("tone.wav"), folder.file("a.flac"), tags);
+    writeSourceFile(folder.file("tone.wav"), folder.file("b.OGG"), tags);
+    add(folder.file("a.flac"));
+    add(folder.file("b.OGG"));
+    EXPECT_EQ(form->fileList().entry(1).Kind, "ogg");
+    // A typed field wins for every file; the empty ones take each file's own value.
+    form->tagPage()->edTitle->clear();
+    form->tagPage()->chAutoNumbering->setChecked(false);
+    form->tagPage()->edArtist->setText("Typed ☃");
+    form->tsInOut->chRemoveFromList->setChecked(false);
+    press(Qt::Key_F9);
+
+    EXPECT_EQ(codes(), (std::vector<std::string>{"0", "0"}));
+    for (const char* name : {"a.mp3", "b.mp3"}) {
+        SCOPED_TRACE(name);
+        ReadTags read = readTagsWithMutagen(folder.file(name));
+        EXPECT_EQ(read.v2["TSSE"], "-V 2 --vbr-new");
+        read.v2.erase("TSSE");
+        EXPECT_EQ(read.v2,
+                  (std::map<std::string, std::string>{{"TIT2", "Пётр и волк"},
+                                                      {"TPE1", "Typed ☃"},
+                                                      {"TALB", "東京 ☃"},
+                                                      {"TPE2", "Orchestre"},
+                                                      {"TIT3", "Op. 67"},
+                                                      {"TCOM", "Prokofiev"},
+                                                      {"TPE3", "Ančerl"},
+                                                      {"TCON", "Classical"},
+                                                      {"TIT1", "Symphony"},
+                                                      {"TYER", "1936"},
+                                                      {"TRCK", "3/12"},
+                                                      {"TPOS", "1/2"},
+                                                      {"COMM", "Ελληνικά"},
+                                                      {"TENC", TagWriter::EncodedByText()}}));
+        EXPECT_EQ(read.v2Count["APIC"], 1);
+        EXPECT_EQ(read.coverType, 3);
+        EXPECT_EQ(read.coverMimeType, "image/png");
+        EXPECT_EQ(read.coverData, tags.coverData);
+        // The ID3v1 tag follows the frames: what fits Latin-1 is there, the rest left out.
+        EXPECT_TRUE(read.hasV1);
+        EXPECT_EQ(read.v1["TRCK"], "3");
+        EXPECT_EQ(read.v1["TIT2"], "");
+    }
+    EXPECT_EQ(errors->ErrorCount(), 0);
+}
+
+// With "Take tags from FLAC and Ogg files" unchecked a FLAC file is tagged like a WAV;
+// and WAV, AIFF and MP3 sources give the same bytes whether the box is checked or not.
+TEST_F(ConversionTest, TheCheckBoxOffTagsFlacLikeAWavAndOtherKindsNeverChange) {
+    ::mkdir(folder.file("w").c_str(), 0755);
+    ::mkdir(folder.file("f").c_str(), 0755);
+    ::mkdir(folder.file("re").c_str(), 0755);
+    wav("w/x.wav");
+    writeSourceFile(folder.file("w/x.wav"), folder.file("f/x.flac"), albumTags());
+    std::filesystem::copy_file(folder.file("w/x.wav"), folder.file("w/y.aiff"));
+    form->tagPage()->edAlbum->setText("Typed album");
+    form->tagPage()->chAutoNumbering->setChecked(false);
+    form->tsInOut->chOverwrite->setChecked(true);
+    form->tsInOut->chRemoveFromList->setChecked(false);
+    add(folder.file("w/x.wav"));
+    add(folder.file("w/y.aiff"));
+    press(Qt::Key_F9);
+    std::filesystem::copy_file(folder.file("w/x.mp3"), folder.file("re/z.mp3"));
+    add(folder.file("re/z.mp3"));
+    selectOnly(2);
+    press(Qt::Key_F8);
+    const std::string outputs[] = {"w/x.mp3", "w/y.mp3", "re/z_NEW.mp3"};
+    std::map<std::string, std::string> checked;
+    for (const auto& name : outputs)
+        checked[name] = TempFolder::read(folder.file(name));
+
+    form->tagPage()->chTagFromSource->setChecked(false);
+    for (int row = 0; row < 3; ++row)
+        form->fileList().setSelected(row, row < 2);
+    add(folder.file("f/x.flac"));
+    press(Qt::Key_F9);
+    selectOnly(2);
+    press(Qt::Key_F8);
+    for (const auto& name : outputs)
+        EXPECT_TRUE(TempFolder::read(folder.file(name)) == checked[name]) << name;
+    EXPECT_EQ(mutagenFrames(folder.file("f/x.mp3")), mutagenFrames(folder.file("w/x.mp3")));
+    EXPECT_EQ(readTagsWithMutagen(folder.file("f/x.mp3")).v2Count.count("APIC"), 0u);
+}
+
 TEST_F(ConversionTest, CtrlOAddsFilesAndNeverLoadsLameSettings) {
     chooseInNextDialog(
         {QString::fromStdString(wav("a.wav")), QString::fromStdString(wav("b.wav"))});
@@ -242,8 +345,8 @@ protected:
             add(folder.write(name, "not really audio"));
     }
     // Runs `what` from inside the run once the caption of file `fileNo` shows.
-    void whenFileStarts(int fileNo, std::function<void()> what) {
-        const QString tail = QString(" (%1 / 3)").arg(fileNo);
+    void whenFileStarts(int fileNo, std::function<void()> what, int fileCount = 3) {
+        const QString tail = QString(" (%1 / %2)").arg(fileNo).arg(fileCount);
         QObject::connect(progress.get(), &QWidget::windowTitleChanged, form.get(),
                          [tail, what](const QString& title) {
                              if (title.endsWith(tail))
@@ -282,6 +385,37 @@ TEST_F(FakeEncoderTest, AbortAfterCurrentFileFinishesTheSecondAndStartsNoThird) 
     EXPECT_FALSE(exists(folder.file("3.mp3")));
     EXPECT_EQ(TempFolder::read(folder.file("2.mp3")), "fake encoder output"); // untagged
     EXPECT_EQ(form->fileList().count(), 3);
+}
+
+TEST_F(FakeEncoderTest, DuringARunTheListTakesFilesAndSelectionChangesPickTheRemainingRows) {
+    form->tsInOut->chRemoveFromList->setChecked(false);
+    form->fileList().setSelected(1, false);
+    std::map<std::string, bool> enabled;
+    whenFileStarts(
+        1,
+        [this, &enabled] {
+            MainActions& a = *form->actions();
+            for (QAction* action : {a.actAddFiles, a.actLoadFileList, a.actSelectAll,
+                                    a.actInvertSelection, a.actRemoveSelected, a.actEncode})
+                enabled[action->objectName().toStdString()] = action->isEnabled();
+            // Rows 1 and 3 were selected: the run goes on with row 2 only.
+            press(Qt::Key_I, Qt::ControlModifier);
+            add(folder.write("4.wav", "not really audio"));
+        },
+        2);
+    press(Qt::Key_F9);
+    EXPECT_EQ(enabled, (std::map<std::string, bool>{{"actAddFiles", true},
+                                                    {"actLoadFileList", true},
+                                                    {"actSelectAll", true},
+                                                    {"actInvertSelection", true},
+                                                    {"actRemoveSelected", false},
+                                                    {"actEncode", false}}));
+    // The added row is selected but lies behind the rows the run started with.
+    EXPECT_EQ(codes(), (std::vector<std::string>{"0", "0", "", ""}));
+    EXPECT_TRUE(form->fileList().entry(3).Selected);
+    EXPECT_FALSE(exists(folder.file("3.mp3")));
+    EXPECT_FALSE(exists(folder.file("4.mp3")));
+    EXPECT_TRUE(form->actions()->actRemoveSelected->isEnabled());
 }
 
 TEST_F(FakeEncoderTest, MinimizeToTrayDuringARunHidesBothWindowsAndTheTrayBringsThemBack) {

@@ -31,11 +31,13 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QThread>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <csignal>
+#include <cstdlib>
 #include <memory>
 #include <sys/stat.h>
 
@@ -150,12 +152,12 @@ TEST_F(FormMainTest, CloseWritesKeysInOrderAndSecondStartRestoresThem) {
         EXPECT_TRUE(form->close());
     }
     const IniFile ini(settingsFile());
-    EXPECT_EQ(
-        ini.keyNames("MAIN"),
-        (std::vector<std::string>{"Mode", "Maximized", "Left", "Top", "Width", "Height", "rbOutIn",
-                                  "rbUseBelow", "OutDir", "chDeleteInput", "chRemoveFromList",
-                                  "chOverwrite", "chClose", "TAG_Save", "TAG_AddEncoderInfo",
-                                  "TAG_AutoNumbering", "ProgressInNewWindow", "ParallelJobs"}));
+    EXPECT_EQ(ini.keyNames("MAIN"),
+              (std::vector<std::string>{"Mode", "Maximized", "Left", "Top", "Width", "Height",
+                                        "rbOutIn", "rbUseBelow", "OutDir", "chDeleteInput",
+                                        "chRemoveFromList", "chOverwrite", "chClose", "TAG_Save",
+                                        "TAG_AddEncoderInfo", "TAG_AutoNumbering", "TAG_FromSource",
+                                        "ProgressInNewWindow", "ParallelJobs"}));
     EXPECT_EQ(ini.readInteger("MAIN", "ParallelJobs", -1), 0);
     auto again = start();
     EXPECT_TRUE(again->isExpertMode());
@@ -279,6 +281,25 @@ TEST_F(FormMainTest, UnwritableSettingsFileKeepsTheWindowOpen) {
     EXPECT_TRUE(errors.isVisible());
 }
 
+// Only the close box keeps the window open when the settings cannot be written; a
+// termination signal still ends the program, with the failed save in the error log.
+TEST_F(FormMainTest, TerminationSignalEndsEvenWhenTheSettingsCannotBeWritten) {
+    ::mkdir(settingsFile().c_str(), 0755); // a folder where the file should be
+    auto form = start();
+    TFormProgress progress(RunState::instance(), paths().lastOperationFile());
+    TFormErrors errors(paths());
+    form->setCompanionWindows(&progress, &errors);
+    form->show();
+    EXPECT_FALSE(form->close());
+    bool closed = false;
+    QObject::connect(form.get(), &TFormMain::closed, [&closed] { closed = true; });
+    std::raise(SIGTERM);
+    EXPECT_TRUE(QTest::qWaitFor([&closed] { return closed; }));
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(form->lastCloseError(), "Unable to write to " + settingsFile());
+    EXPECT_EQ(errors.ErrorCount(), 2); // the close box's try and the signal's
+}
+
 TEST_F(FormMainTest, TerminationSignalRunsTheCloseSequence) {
     auto form = start();
     form->show();
@@ -288,6 +309,36 @@ TEST_F(FormMainTest, TerminationSignalRunsTheCloseSequence) {
     EXPECT_TRUE(QTest::qWaitFor([&closed] { return closed; }));
     EXPECT_FALSE(form->isVisible());
     EXPECT_TRUE(IniFile(settingsFile()).exists());
+}
+
+TEST_F(FormMainTest, DeleteRegistryKeysAndExitLeavesTheProgramsFilesAlone) {
+    // The "Open with" entry it removes lives in the test's own data folder.
+    const QByteArray savedDataHome = qgetenv("XDG_DATA_HOME");
+    ::setenv("XDG_DATA_HOME", folder.file("share").c_str(), 1);
+    const std::string before = "[MAIN]\nMode=S\n; the user's own line\n";
+    const std::string lastBefore = "[GENERAL]\nMode=Simple\n";
+    folder.write("brevlin.ini", before);
+    ::mkdir(folder.file("presets").c_str(), 0755);
+    folder.write("presets/__Last.ini", lastBefore);
+    {
+        auto form = start();
+        TFormProgress progress(RunState::instance(), paths().lastOperationFile());
+        TFormErrors errors(paths());
+        form->setCompanionWindows(&progress, &errors);
+        errors.AddError("an entry of this session", "Main", "Test");
+        form->show();
+        // The command ends the application's event loop, as it does in the program.
+        QTimer::singleShot(0, form->actions()->actDeleteRegKeys, &QAction::trigger);
+        EXPECT_EQ(QApplication::exec(), 0);
+    }
+    EXPECT_EQ(TempFolder::read(settingsFile()), before);
+    EXPECT_EQ(TempFolder::read(paths().lastSettingsFile()), lastBefore);
+    struct stat info {};
+    EXPECT_NE(::stat(paths().errorLogFile().c_str(), &info), 0);
+    if (savedDataHome.isNull())
+        ::unsetenv("XDG_DATA_HOME");
+    else
+        ::setenv("XDG_DATA_HOME", savedDataHome.constData(), 1);
 }
 
 TEST_F(FormMainTest, F11TwiceReturnsToTheStartingModeAndTheActivePageFollows) {

@@ -42,7 +42,7 @@ TEST_F(ProgramSettingsTest, MissingFileGivesEveryDefault) {
     EXPECT_TRUE(s.chRemoveFromList);
     EXPECT_FALSE(s.chOverwrite);
     EXPECT_FALSE(s.chClose);
-    EXPECT_TRUE(s.TAG_AutoNumbering && s.TAG_AddEncoderInfo && s.TAG_Save);
+    EXPECT_TRUE(s.TAG_AutoNumbering && s.TAG_AddEncoderInfo && s.TAG_Save && s.TAG_FromSource);
     EXPECT_EQ(s.LameExe, "/opt/lame");
     EXPECT_EQ(s.HelpFile, folder.file("help/Bvn.chm"));
     EXPECT_TRUE(s.bAutoCloseProgressWindow);
@@ -156,7 +156,7 @@ TEST_F(ProgramSettingsTest, SaveWritesKeysInOrderAndNeverTheHiddenOnes) {
                   "\nMode=Expert\nMaximized=0\nLeft=10\nTop=20\nWidth=617\nHeight=675\n"
                   "rbOutIn=1\nrbUseBelow=0\nOutDir=/out\nchDeleteInput=0\nchRemoveFromList=1\n"
                   "chOverwrite=0\nchClose=0\nTAG_Save=1\nTAG_AddEncoderInfo=1\n"
-                  "TAG_AutoNumbering=1\nLangFile=" +
+                  "TAG_AutoNumbering=1\nTAG_FromSource=1\nLangFile=" +
                   folder.file("English.ini") + "\nProgressInNewWindow=1\nParallelJobs=1\n");
 }
 
@@ -192,6 +192,7 @@ TEST_F(ProgramSettingsTest, SaveRoundTrips) {
     s.chDeleteInput = s.chOverwrite = s.chClose = true;
     s.chRemoveFromList = false;
     s.TAG_AutoNumbering = false;
+    s.TAG_FromSource = false;
     s.ProgressInNewWindow = false;
     s.ParallelJobs = 0;
     IniFile ini(folder.file("r.ini"));
@@ -208,6 +209,7 @@ TEST_F(ProgramSettingsTest, SaveRoundTrips) {
     EXPECT_TRUE(r.chDeleteInput && r.chOverwrite && r.chClose);
     EXPECT_FALSE(r.chRemoveFromList);
     EXPECT_FALSE(r.TAG_AutoNumbering);
+    EXPECT_FALSE(r.TAG_FromSource);
     EXPECT_FALSE(r.ProgressInNewWindow);
     EXPECT_EQ(r.ParallelJobs, 0);
 }
@@ -235,7 +237,7 @@ TEST_F(ProgramSettingsTest, RestoreDefaultsLeavesModeGeometryFolderAndLanguage) 
     s.rbOutIn = false;
     s.rbUseBelow = true;
     s.chDeleteInput = s.chOverwrite = s.chClose = true;
-    s.chRemoveFromList = s.TAG_Save = s.ProgressInNewWindow = false;
+    s.chRemoveFromList = s.TAG_Save = s.TAG_FromSource = s.ProgressInNewWindow = false;
     s.LameExe = "/opt/lame";
     s.bSaveErrorLog = false;
     s.ParallelJobs = 4;
@@ -244,7 +246,7 @@ TEST_F(ProgramSettingsTest, RestoreDefaultsLeavesModeGeometryFolderAndLanguage) 
     EXPECT_TRUE(s.rbOutIn);
     EXPECT_FALSE(s.rbUseBelow);
     EXPECT_FALSE(s.chDeleteInput || s.chOverwrite || s.chClose);
-    EXPECT_TRUE(s.chRemoveFromList && s.TAG_Save && s.ProgressInNewWindow);
+    EXPECT_TRUE(s.chRemoveFromList && s.TAG_Save && s.TAG_FromSource && s.ProgressInNewWindow);
     EXPECT_EQ(s.LameExe, "lame");
     EXPECT_TRUE(s.ExpertMode);
     EXPECT_EQ(s.Width, 999);

@@ -42,17 +42,16 @@ TEST(UrlOpener, AddressesAreTrimmed) {
     EXPECT_EQ(UrlOpener::cleaned("   "), "");
 }
 
-TEST(ActionRules, ARunLocksTheListAndTheRunCommands) {
+TEST(ActionRules, ARunLocksOnlyRemovingRowsAndTheRunCommands) {
     ListActionState list;
     list.actSelectAll = list.actInvertSelection = list.actSaveFileList = true;
     list.actRemoveSelected = list.actSaveBat = list.actEncode = list.actReencode = true;
     const ActionRules idle = ActionRules::compute(list, false);
     EXPECT_TRUE(idle.actAddFiles && idle.actLoadFileList && idle.actEncode && idle.actReencode);
     const ActionRules running = ActionRules::compute(list, true);
-    EXPECT_FALSE(running.actEncode || running.actReencode || running.actAddFiles ||
-                 running.actLoadFileList || running.actRemoveSelected || running.actSelectAll ||
-                 running.actInvertSelection);
-    EXPECT_TRUE(running.actSaveFileList && running.actSaveBat);
+    EXPECT_FALSE(running.actEncode || running.actReencode || running.actRemoveSelected);
+    EXPECT_TRUE(running.actAddFiles && running.actLoadFileList && running.actSelectAll &&
+                running.actInvertSelection && running.actSaveFileList && running.actSaveBat);
 }
 
 } // namespace
