@@ -121,20 +121,28 @@ void ChildProcess::stop() {
     m_stopped = true;
 }
 
+std::optional<std::uint32_t> ChildProcess::tryReap() {
+    if (m_reaped)
+        return std::nullopt;
+    int status = 0;
+    const int result = ::waitpid(m_processId, &status, WNOHANG);
+    if (result == m_processId) {
+        m_reaped = true;
+        if (WIFEXITED(status))
+            return static_cast<std::uint32_t>(WEXITSTATUS(status));
+        return m_stopped ? 1u : 128u + static_cast<std::uint32_t>(WTERMSIG(status));
+    }
+    if (result < 0 && errno != EINTR)
+        return StillActive;
+    return std::nullopt;
+}
+
 std::uint32_t ChildProcess::waitForExit(Clock::time_point deadline,
                                         std::chrono::milliseconds interval,
                                         const std::function<void()>& idle) {
     for (;;) {
-        int status = 0;
-        const int result = ::waitpid(m_processId, &status, WNOHANG);
-        if (result == m_processId) {
-            m_reaped = true;
-            if (WIFEXITED(status))
-                return static_cast<std::uint32_t>(WEXITSTATUS(status));
-            return m_stopped ? 1u : 128u + static_cast<std::uint32_t>(WTERMSIG(status));
-        }
-        if (result < 0 && errno != EINTR)
-            return StillActive;
+        if (const std::optional<std::uint32_t> exitCode = tryReap())
+            return *exitCode;
         const auto now = Clock::now();
         if (now >= deadline)
             return StillActive;

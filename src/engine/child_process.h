@@ -36,6 +36,12 @@ public:
     void stop();
     bool stopped() const { return m_stopped; }
 
+    // Readable once the child has exited (-1 on kernels without process descriptors).
+    int exitFd() const { return m_exitFd; }
+    // The exit code when the child has ended, without waiting; StillActive when it can
+    // no longer be waited for.
+    std::optional<std::uint32_t> tryReap();
+
     // Waits for the exit until the deadline, calling idle at least every interval, and
     // returns the exit code: the exit status, 1 after stop(), 128 + the signal for a child
     // ended by another signal, StillActive for one still running at the deadline.

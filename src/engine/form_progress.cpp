@@ -6,6 +6,7 @@
 #include "engine/progress_panel.h"
 #include "engine/progress_rules.h"
 #include "engine/run_state.h"
+#include "engine/running_files_view.h"
 #include "i18n/caption_applier.h"
 #include "i18n/lang_ini.h"
 #include "util/program_paths.h"
@@ -56,11 +57,13 @@ TFormProgress::TFormProgress(RunState& state, std::string lastOperationFile, QWi
     pbTotal = makeGauge("pbTotal", pnProgress);
     lblFile = named(new QLabel(pnProgress), "lblFile");
     lblTotal = named(new QLabel(pnProgress), "lblTotal");
+    pnRunningFiles = new TRunningFilesView(pnProgress);
     auto* gauges = new QGridLayout(pnProgress);
     gauges->addWidget(lblFile, 0, 0);
     gauges->addWidget(pbFile, 0, 1);
-    gauges->addWidget(lblTotal, 1, 0);
-    gauges->addWidget(pbTotal, 1, 1);
+    gauges->addWidget(pnRunningFiles, 1, 0, 1, 2);
+    gauges->addWidget(lblTotal, 2, 0);
+    gauges->addWidget(pbTotal, 2, 1);
     gauges->setColumnStretch(1, 1);
 
     pnButtons = named(new QWidget(this), "pnButtons");
@@ -147,6 +150,24 @@ void TFormProgress::EndEncoding() {
         out << line << '\n';
     if (m_mainPanel)
         m_mainPanel->hide();
+}
+
+void TFormProgress::setSeveralAtOnce(bool several) {
+    for (QWidget* fileGauge : {static_cast<QWidget*>(lblFile), static_cast<QWidget*>(pbFile)})
+        fileGauge->setVisible(!several);
+    if (m_mainPanel) {
+        m_mainPanel->lblFile->setVisible(!several);
+        m_mainPanel->pbFile->setVisible(!several);
+    }
+    showRunningFiles({}, pbTotal->value());
+}
+
+void TFormProgress::showRunningFiles(const std::vector<std::pair<std::string, int>>& files,
+                                     int total) {
+    pnRunningFiles->showFiles(files);
+    if (m_mainPanel)
+        m_mainPanel->pnRunningFiles->showFiles(files);
+    setTotalGauges(total);
 }
 
 void TFormProgress::conev(int, const std::string&) {

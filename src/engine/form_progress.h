@@ -13,6 +13,7 @@ class QPlainTextEdit;
 class QProgressBar;
 class QWidget;
 class TProgressPanel;
+class TRunningFilesView;
 struct RunState;
 
 // The progress window: the encoder's console mirror and the file and total gauges, kept
@@ -36,6 +37,10 @@ public:
     void LoadStrings();
     void BeginEncoding();
     void EndEncoding();
+    // With several files at once, both displays show a line per running file above the
+    // total gauge instead of the one file gauge.
+    void setSeveralAtOnce(bool several);
+    void showRunningFiles(const std::vector<std::pair<std::string, int>>& files, int total);
 
     // The memo shows at most this many of the last lines.
     static constexpr std::size_t MaxMemoLines = 10000;
@@ -58,6 +63,7 @@ public:
 
     QPlainTextEdit* me;
     QWidget* pnProgress;
+    TRunningFilesView* pnRunningFiles;
     QProgressBar* pbFile;
     QProgressBar* pbTotal;
     QLabel* lblFile;

@@ -370,6 +370,8 @@ void addOptions(TableBuilder& t) {
     t.control("lblAdminWarning",
               "To perform these operations, you must have administrator privileges");
     t.control("chProgressInNewWindow", "Show conversion progress in a new window");
+    t.control("lblParallelJobs", "Simultaneous conversions");
+    t.combo("cbParallelJobs", {"One per processor core"});
     t.message("actDefaultAppSettings_Query", "Restore default settings.\\nAre you sure?");
     t.message("actDefaultLAMESettings_Query", "Restore default LAME settings.\\nAre you sure?");
 }

@@ -48,6 +48,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -309,6 +310,7 @@ ProgramSettings TFormMain::currentProgramSettings() const {
     s.HelpFile = m_helpFile;
     s.LameExe = m_lamePath;
     s.ProgressInNewWindow = tsOptions->chProgressInNewWindow->isChecked();
+    s.ParallelJobs = tsOptions->cbParallelJobs->currentIndex();
     return s;
 }
 
@@ -357,6 +359,7 @@ void TFormMain::applyProgramSettings(const ProgramSettings& s) {
                                                                                   : QString());
     }
     tsOptions->chProgressInNewWindow->setChecked(s.ProgressInNewWindow);
+    tsOptions->cbParallelJobs->setCurrentIndex(s.ParallelJobs);
 }
 
 void TFormMain::SaveInfoToIni() {
@@ -588,6 +591,10 @@ QueryAnswer TFormMain::askOverwrite(const std::string& message) {
     return m_answerer ? m_answerer->askOverwrite(message) : QueryAnswer::No;
 }
 
+int TFormMain::encoderSlots() const {
+    return tsOptions->encoderSlots();
+}
+
 JobRunner::Options TFormMain::jobOptions() const {
     const ProgramSettings s = currentProgramSettings();
     JobRunner::Options options;
@@ -718,6 +725,7 @@ void TFormMain::actDefaultSettingsExecute() {
     m_tagPage->ClearTagControls();
     m_presetsDialogFolder = qs(m_paths.presetsFolder());
     tsOptions->chProgressInNewWindow->setChecked(s.ProgressInNewWindow);
+    tsOptions->cbParallelJobs->setCurrentIndex(s.ParallelJobs);
     m_binder->InitControls();
 }
 

@@ -50,17 +50,73 @@ std::string MainJobHost::decodingParams() {
     return GetDecodingParams(m_parts.settings.settings(), false);
 }
 
-std::uint32_t MainJobHost::runEncoder(const std::string& parameters, const std::string& inputPath,
-                                      const std::string& outputPath) {
-    const LameSettings& settings = m_parts.settings.settings();
-    ConsoleRunner runner;
-    runner.setNiceValue(EncoderNiceValue(settings, m_parts.state.bDecoding));
-    const std::uint32_t exitCode = runner.RunConsole(
+std::optional<int> MainJobHost::niceValue() const {
+    return EncoderNiceValue(m_parts.settings.settings(), m_parts.state.bDecoding);
+}
+
+void MainJobHost::notePriority(bool niceRefused) {
+    if (niceRefused && m_priorityNote.empty())
+        m_priorityNote = PriorityNotRaisedNote(m_parts.settings.settings());
+}
+
+int MainJobHost::encoderSlots() const {
+    return m_parts.window.encoderSlots();
+}
+
+int MainJobHost::startEncoder(const std::string& parameters, const std::string& inputPath,
+                              const std::string& outputPath) {
+    if (!m_jobs) {
+        m_pending = {parameters, inputPath, outputPath};
+        return 0;
+    }
+    const auto slash = inputPath.rfind('/');
+    const int job = m_jobs->start(
         m_parts.window.lamePath(), ConsoleArguments::withFiles(parameters, inputPath, outputPath),
-        &m_parts.state.OutputLines, this);
-    if (runner.niceRefused() && m_priorityNote.empty())
-        m_priorityNote = PriorityNotRaisedNote(settings);
-    return exitCode;
+        slash == std::string::npos ? inputPath : inputPath.substr(slash + 1),
+        m_parts.state.bDecoding, niceValue());
+    notePriority(m_jobs->niceRefused());
+    return job;
+}
+
+JobEncoder::Ended MainJobHost::waitForEncoder() {
+    if (!m_jobs) {
+        const PendingRun run = std::move(m_pending);
+        ConsoleRunner runner;
+        runner.setNiceValue(niceValue());
+        const std::uint32_t exitCode = runner.RunConsole(
+            m_parts.window.lamePath(),
+            ConsoleArguments::withFiles(run.parameters, run.inputPath, run.outputPath),
+            &m_parts.state.OutputLines, this);
+        notePriority(runner.niceRefused());
+        return {0, exitCode};
+    }
+    EncoderJobs::Ended ended = m_jobs->waitForAny();
+    // The file's block of the log, which its result and tag lines then follow.
+    for (const std::string& line : ended.lines)
+        m_parts.progress.addMemoLine(line);
+    return {ended.job, ended.exitCode};
+}
+
+void MainJobHost::stopEncoders() {
+    if (m_jobs)
+        m_jobs->stopAll();
+}
+
+void MainJobHost::runningChanged() {
+    if (!m_jobs || m_parts.state.FileCount <= 0)
+        return;
+    std::vector<std::pair<std::string, int>> files;
+    int work = m_finishedCount * 100;
+    for (const EncoderJobs::Running& running : m_jobs->running()) {
+        files.emplace_back(running.fileName, running.percent);
+        work += running.percent;
+    }
+    m_parts.progress.showRunningFiles(files, work / m_parts.state.FileCount);
+}
+
+void MainJobHost::setFinishedCount(int finished) {
+    m_finishedCount = finished;
+    runningChanged();
 }
 
 void MainJobHost::lineFinished(int processId, const std::string& line) {
@@ -128,6 +184,12 @@ void MainJobHost::beginRun(bool progressInNewWindow, int fileCount) {
     m_parts.state.bAbortAfterCurrent = false;
     m_parts.state.CurrentFileNo = 0;
     m_parts.state.FileCount = fileCount;
+    m_finishedCount = 0;
+    const bool severalAtOnce = encoderSlots() > 1;
+    m_jobs = severalAtOnce
+                 ? std::make_unique<EncoderJobs>(static_cast<EncoderJobs::Listener&>(*this))
+                 : nullptr;
+    m_parts.progress.setSeveralAtOnce(severalAtOnce);
 }
 
 void MainJobHost::setBusy(bool busy) {
@@ -151,6 +213,7 @@ void MainJobHost::clearOutputLines() {
 }
 
 void MainJobHost::endRun(const std::string& closeCaption) {
+    m_jobs.reset();
     // Said once per run, below its closing lines, so the saved log keeps it.
     if (!m_priorityNote.empty())
         addLine(m_priorityNote);

@@ -1,8 +1,11 @@
 #pragma once
 
 #include "engine/console_line_sink.h"
+#include "engine/encoder_jobs.h"
 #include "engine/job_seams.h"
 
+#include <memory>
+#include <optional>
 #include <string>
 
 class FileList;
@@ -16,6 +19,9 @@ struct RunState;
 // Fills the job runner's seams with the program's parts: the file list, the LAME
 // settings and the console runner, the progress window's log, the error-log window,
 // the tag page and the main window's run display (through the window's JobWindow side).
+// One file at a time it runs the encoder through the console runner with the progress
+// window's per-line event; with several at once it watches all of them together and adds
+// each file's lines to the log when the file ends.
 class MainJobHost : public JobFileList,
                     public JobEncoder,
                     public OverwriteAnswerer,
@@ -23,7 +29,8 @@ class MainJobHost : public JobFileList,
                     public JobErrorSink,
                     public JobTagger,
                     public JobDisplay,
-                    private ConsoleLineSink {
+                    private ConsoleLineSink,
+                    private EncoderJobs::Listener {
 public:
     struct Parts {
         JobWindow& window;
@@ -47,8 +54,11 @@ public:
     // JobEncoder
     std::string encodingParams() override;
     std::string decodingParams() override;
-    std::uint32_t runEncoder(const std::string& parameters, const std::string& inputPath,
-                             const std::string& outputPath) override;
+    int encoderSlots() const override;
+    int startEncoder(const std::string& parameters, const std::string& inputPath,
+                     const std::string& outputPath) override;
+    Ended waitForEncoder() override;
+    void stopEncoders() override;
     bool abortRequested() const override;
     bool abortAfterCurrentRequested() const override;
     // OverwriteAnswerer: the window's answerer
@@ -71,6 +81,7 @@ public:
     void setCurrentFile(int fileNo, bool decoding) override;
     void setFileCaption(const std::string& caption) override;
     void clearOutputLines() override;
+    void setFinishedCount(int finished) override;
     void endRun(const std::string& closeCaption) override;
     void exitApplication() override;
     void hideProgressWindow() override;
@@ -81,8 +92,21 @@ private:
     void lineFinished(int processId, const std::string& line) override;
     void idle() override;
     bool stopRequested() const override;
+    // EncoderJobs::Listener
+    void runningChanged() override;
+    std::optional<int> niceValue() const;
+    void notePriority(bool niceRefused);
+
+    struct PendingRun {
+        std::string parameters, inputPath, outputPath;
+    };
 
     Parts m_parts;
     // The note for a priority the user may not raise, said at the end of the run.
     std::string m_priorityNote;
+    // One file at a time: the run readied by startEncoder, made in waitForEncoder.
+    PendingRun m_pending;
+    // Several files at once: the running encoders, for the length of a conversion.
+    std::unique_ptr<EncoderJobs> m_jobs;
+    int m_finishedCount = 0;
 };

@@ -7,6 +7,7 @@
 #include <functional>
 
 class QCheckBox;
+class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -22,6 +23,9 @@ public:
 
     // The desktop commands and the shortcut boxes run the desktop integration; a failure
     // to write the "Open with" entry goes to reportException.
+    // How many encoders a conversion starts at once with the choice shown now.
+    int encoderSlots() const;
+
     void bindDesktopIntegration(DesktopIntegrationActions& integration,
                                 std::function<void()> reportException);
 
@@ -29,6 +33,10 @@ public:
     QLineEdit* edLameExe;
     TButtonEx* btnBrowseLameExe;
     QCheckBox* chProgressInNewWindow;
+    // "Simultaneous conversions": item 0 is one per processor core, items 1 to 16 that
+    // many; the item's index is the ParallelJobs value.
+    QLabel* lblParallelJobs;
+    QComboBox* cbParallelJobs;
     QGroupBox* gbSupportedFiles;
     TButtonEx* btnSetAssoc;
     TButtonEx* btnUnAssoc;

@@ -94,6 +94,9 @@ ProgramSettings ProgramSettings::load(const IniFile& ini, const ProgramSettings&
     s.bSaveErrorLog = ini.readBool(Section, "bSaveErrorLog", true);
     s.ProgressInNewWindow = ini.readBool(Section, "ProgressInNewWindow", true);
     s.bMultipleInstances = ini.readBool(Section, "bMultipleInstances", false);
+    // A value out of range counts as absent: one file after the other.
+    const int parallelJobs = readInt(ini, "ParallelJobs", 1);
+    s.ParallelJobs = parallelJobs >= 0 && parallelJobs <= MaxParallelJobs ? parallelJobs : 1;
     return s;
 }
 
@@ -122,6 +125,7 @@ void ProgramSettings::save(IniFile& ini) const {
     if (isExistingFile(LangFile))
         ini.writeString(Section, "LangFile", LangFile);
     ini.writeBool(Section, "ProgressInNewWindow", ProgressInNewWindow);
+    ini.writeInteger(Section, "ParallelJobs", ParallelJobs);
 }
 
 void ProgramSettings::restoreDefaults() {
@@ -137,4 +141,10 @@ void ProgramSettings::restoreDefaults() {
     TAG_FromSource = true;
     LameExe = "lame";
     ProgressInNewWindow = true;
+    ParallelJobs = 1;
+}
+
+int ProgramSettings::encoderSlotsFor(int parallelJobs, int processorCores) {
+    const int wanted = parallelJobs == 0 ? processorCores : parallelJobs;
+    return std::clamp(wanted, 1, MaxParallelJobs);
 }

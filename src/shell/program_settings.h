@@ -35,7 +35,13 @@ struct ProgramSettings {
     bool bAutoCloseProgressWindow = true;
     bool bSaveErrorLog = true;
     bool ProgressInNewWindow = true;
+    // Encoders run at once: 1 is one file after the other, 0 one per processor core.
+    int ParallelJobs = 1;
     bool bMultipleInstances = false;
+
+    static constexpr int MaxParallelJobs = 16;
+    // How many encoders a run starts at once for a ParallelJobs value.
+    static int encoderSlotsFor(int parallelJobs, int processorCores);
 
     // What loading needs beyond the file.
     struct Environment {

@@ -5,9 +5,12 @@
 #include "app/form_query.h"
 #include "app/query_answerer.h"
 #include "controls/tray_icon.h"
+#include "engine/console_runner.h"
 #include "engine/form_errors.h"
 #include "engine/form_progress.h"
+#include "engine/progress_panel.h"
 #include "engine/run_state.h"
+#include "engine/running_files_view.h"
 #include "filelist/file_intake.h"
 #include "filelist/file_list.h"
 #include "shell/in_out_page.h"
@@ -15,6 +18,7 @@
 #include "shell/options_page.h"
 #include "tagging/tag_page.h"
 #include "tagging/tag_writer.h"
+#include "util/process_table.h"
 
 #include "source_file_writer.h"
 #include "small_file_system.h"
@@ -25,9 +29,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -37,6 +43,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <deque>
@@ -531,6 +538,215 @@ TEST_F(FakeEncoderTest, AFailingEncoderIsLoggedWithItsExitCode) {
     EXPECT_EQ(codes()[0], "7");
     EXPECT_EQ(errors->ErrorCount(), 1);
     EXPECT_TRUE(errors->isVisible());
+}
+
+// ---- several files at once ----
+
+// The children of this program that run the given executable, zombies included.
+std::vector<int> childrenRunning(const std::string& executable) {
+    std::vector<int> found;
+    for (int processId : ProcessTable::processIds())
+        if (ProcessTable::parentProcessId(processId) == ProcessTable::currentProcessId() &&
+            (ProcessTable::GetProcessExePath(processId) == executable ||
+             ProcessTable::GetProcessExePath(processId).empty()))
+            found.push_back(processId);
+    return found;
+}
+
+std::vector<std::string> splitLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+        lines.push_back(text.substr(start, end - start));
+    return lines;
+}
+
+// Every console line of the last run's log, split into the blocks that end with a file's
+// result line ("OK").
+std::vector<std::vector<std::string>> resultBlocks(const std::vector<std::string>& lines) {
+    std::vector<std::vector<std::string>> blocks(1);
+    for (const std::string& line : lines) {
+        blocks.back().push_back(line);
+        if (line == "OK")
+            blocks.emplace_back();
+    }
+    blocks.pop_back();
+    return blocks;
+}
+
+class ParallelConversionTest : public ConversionTest {
+protected:
+    void SetUp() override {
+        ConversionTest::SetUp();
+        form->tsOptions->cbParallelJobs->setCurrentIndex(2);
+        form->tsInOut->chRemoveFromList->setChecked(false);
+    }
+    // Calls `what` at every pass of the run's event handling.
+    void duringRun(std::function<void()> what) {
+        watcher = std::make_unique<QTimer>();
+        QObject::connect(watcher.get(), &QTimer::timeout, what);
+        watcher->start(0);
+    }
+    std::unique_ptr<QTimer> watcher;
+};
+
+TEST_F(ParallelConversionTest, TenFilesWithTwoJobsAreConvertedAndNumberedByTheirPlaceInTheList) {
+    for (int i = 1; i <= 10; ++i)
+        add(wav("f" + std::to_string(i) + ".wav", 1.0 + (i % 3) * 0.5));
+    form->tagPage()->edArtist->setText("Artist");
+    const std::string lame = ConsoleRunner::findProgram(form->lamePath());
+    std::size_t mostRunning = 0;
+    int mostLines = 0;
+    duringRun([&] {
+        mostRunning = std::max(mostRunning, childrenRunning(lame).size());
+        mostLines = std::max(mostLines, progress->pnRunningFiles->lineCount());
+    });
+    press(Qt::Key_F9);
+    watcher.reset();
+
+    EXPECT_EQ(codes(), std::vector<std::string>(10, "0"));
+    for (int i = 1; i <= 10; ++i) {
+        auto frames = mutagenFrames(folder.file("f" + std::to_string(i) + ".mp3"));
+        EXPECT_EQ(frames["TRCK"], std::to_string(i) + "/10");
+        EXPECT_EQ(frames["TPE1"], "Artist");
+    }
+    EXPECT_LE(mostRunning, 2u);
+    EXPECT_LE(mostLines, 2);
+    ASSERT_FALSE(captions.isEmpty());
+    EXPECT_EQ(captions.back(), "Encoding... (10 / 10)");
+    EXPECT_TRUE(childrenRunning(lame).empty());
+    // The log holds every file's lines together, each block naming one file.
+    const auto blocks = resultBlocks(splitLines(TempFolder::read(paths.lastOperationFile())));
+    ASSERT_EQ(blocks.size(), 10u);
+    for (const auto& block : blocks)
+        EXPECT_EQ(std::count_if(block.begin(), block.end(),
+                                [](const std::string& line) {
+                                    return line.rfind("Encoding ", 0) == 0 &&
+                                           line.find(" to ") != std::string::npos;
+                                }),
+                  1);
+    EXPECT_EQ(progress->pnRunningFiles->lineCount(), 0);
+    EXPECT_TRUE(progress->pbTotal->value() == 100);
+}
+
+TEST_F(ParallelConversionTest, OneJobAndTwoJobsWriteTheSameFilesAndOneJobTheSameLogAsEver) {
+    for (const char* name : {"a.wav", "b.wav", "c.wav"})
+        add(wav(name));
+    form->tagPage()->edAlbum->setText("Album");
+    form->tsOptions->cbParallelJobs->setCurrentIndex(1);
+    press(Qt::Key_F9);
+    // One at a time the log shows the last file's encoder lines only, as it always has.
+    EXPECT_EQ(resultBlocks(progress->memoLines()).size(), 1u);
+    EXPECT_EQ(progress->pnRunningFiles->lineCount(), 0);
+    std::vector<std::string> oneJob;
+    for (const char* name : {"a.mp3", "b.mp3", "c.mp3"})
+        oneJob.push_back(TempFolder::read(folder.file(name)));
+
+    form->tsOptions->cbParallelJobs->setCurrentIndex(2);
+    form->tsInOut->chOverwrite->setChecked(true);
+    form->fileList().selectAll();
+    press(Qt::Key_F9);
+    EXPECT_EQ(resultBlocks(progress->memoLines()).size(), 3u);
+    std::vector<std::string> twoJobs;
+    for (const char* name : {"a.mp3", "b.mp3", "c.mp3"})
+        twoJobs.push_back(TempFolder::read(folder.file(name)));
+    EXPECT_EQ(twoJobs, oneJob);
+}
+
+class ParallelFakeEncoderTest : public ParallelConversionTest {
+protected:
+    void SetUp() override {
+        ParallelConversionTest::SetUp();
+        form->tsOptions->edLameExe->setText(FAKE_LAME);
+        qputenv("FAKE_LAME_EXIT", "0");
+        for (const char* name : {"1.wav", "2.wav", "3.wav", "4.wav"})
+            add(folder.write(name, "not really audio"));
+    }
+    void longRuns() {
+        // One line, then silence far longer than any test waits: only a kill ends them.
+        qputenv("FAKE_LAME_LINES", "2");
+        qputenv("FAKE_LAME_DELAY_MS", "600000");
+    }
+    void shortRuns() {
+        qputenv("FAKE_LAME_LINES", "40");
+        qputenv("FAKE_LAME_DELAY_MS", "5");
+    }
+    // Runs `what` once, as soon as two files run at once.
+    void whenTwoRun(std::function<void()> what) {
+        duringRun([this, what, done = false]() mutable {
+            if (!done && progress->pnRunningFiles->lineCount() == 2) {
+                done = true;
+                what();
+            }
+        });
+    }
+};
+
+TEST_F(ParallelFakeEncoderTest, AbortStopsEveryRunningEncoderAtOnceAndRemovesTheirOutputs) {
+    longRuns();
+    bool shownInMainPanel = false;
+    form->tsOptions->chProgressInNewWindow->setChecked(false);
+    whenTwoRun([this, &shownInMainPanel] {
+        shownInMainPanel =
+            form->pnProgress->pnRunningFiles->lineCount() == 2 && form->pnProgress->isVisible();
+        progress->actAbort->trigger();
+    });
+    press(Qt::Key_F9);
+    watcher.reset();
+    EXPECT_TRUE(shownInMainPanel);
+    EXPECT_EQ(codes(), (std::vector<std::string>{"1", "1", "", ""}));
+    for (const char* name : {"1.mp3", "2.mp3", "3.mp3", "4.mp3"})
+        EXPECT_FALSE(exists(folder.file(name))) << name;
+    EXPECT_TRUE(childrenRunning(FAKE_LAME).empty()) << "an encoder left running or a zombie";
+    EXPECT_EQ(progress->memoLines().back(), "Operation aborted by user!");
+    EXPECT_EQ(errors->ErrorCount(), 0);
+}
+
+TEST_F(ParallelFakeEncoderTest, AbortAfterCurrentLetsTheRunningFilesFinishAndStartsNoMore) {
+    shortRuns();
+    form->tsInOut->chDeleteInput->setChecked(true);
+    whenTwoRun([this] { progress->actAbortA->trigger(); });
+    press(Qt::Key_F9);
+    watcher.reset();
+    EXPECT_EQ(codes(), (std::vector<std::string>{"0", "0", "", ""}));
+    for (const char* name : {"1.mp3", "2.mp3"})
+        EXPECT_EQ(TempFolder::read(folder.file(name)), "fake encoder output"); // untagged
+    EXPECT_TRUE(exists(folder.file("1.wav")));
+    EXPECT_FALSE(exists(folder.file("3.mp3")));
+    EXPECT_TRUE(childrenRunning(FAKE_LAME).empty());
+}
+
+// Records the questions; a question asked while another one, or any dialog, is open
+// would be counted as overlapping.
+class RecordingAnswerer : public OverwriteAnswerer {
+public:
+    QueryAnswer askOverwrite(const std::string& message) override {
+        overlapped = overlapped || asking || QApplication::activeModalWidget() != nullptr;
+        asking = true;
+        asked.push_back(message);
+        // The user takes a while; the running encoder goes on meanwhile.
+        QTest::qWait(30);
+        asking = false;
+        return asked.size() % 2 == 1 ? QueryAnswer::Yes : QueryAnswer::No;
+    }
+    std::vector<std::string> asked;
+    bool asking = false;
+    bool overlapped = false;
+};
+
+TEST_F(ParallelFakeEncoderTest, OverwriteQuestionsComeOneAtATimeBeforeTheirFilesStart) {
+    shortRuns();
+    RecordingAnswerer answerer;
+    form->setOverwriteAnswerer(&answerer);
+    for (const char* name : {"1.mp3", "2.mp3", "3.mp3", "4.mp3"})
+        folder.write(name, "old");
+    press(Qt::Key_F9);
+    form->setOverwriteAnswerer(nullptr);
+    EXPECT_EQ(answerer.asked.size(), 4u);
+    EXPECT_FALSE(answerer.overlapped);
+    EXPECT_EQ(codes(), (std::vector<std::string>{"0", "", "0", ""}));
+    EXPECT_EQ(TempFolder::read(folder.file("2.mp3")), "old");
+    EXPECT_EQ(TempFolder::read(folder.file("4.mp3")), "old");
 }
 
 } // namespace

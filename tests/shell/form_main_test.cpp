@@ -20,6 +20,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -31,10 +32,12 @@
 #include <QStandardPaths>
 #include <QTabWidget>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -126,6 +129,8 @@ TEST_F(FormMainTest, FirstStartWithoutSettingsFileGivesTheDefaults) {
     EXPECT_FALSE(form->tsInOut->chOverwrite->isChecked());
     EXPECT_FALSE(form->chClose->isChecked());
     EXPECT_TRUE(form->tsOptions->chProgressInNewWindow->isChecked());
+    EXPECT_EQ(form->tsOptions->cbParallelJobs->currentText(), "1");
+    EXPECT_EQ(form->tsOptions->encoderSlots(), 1);
     EXPECT_EQ(form->pc->currentWidget(), form->tsInOut);
     EXPECT_EQ(form->windowTitle(), "Brevlin 1.8");
     EXPECT_EQ(form->minimumSize(), QSize(474, 520));
@@ -145,16 +150,18 @@ TEST_F(FormMainTest, CloseWritesKeysInOrderAndSecondStartRestoresThem) {
         form->tsInOut->chOverwrite->setChecked(true);
         form->chClose->setChecked(true);
         form->tsOptions->chProgressInNewWindow->setChecked(false);
+        form->tsOptions->cbParallelJobs->setCurrentIndex(0); // one per processor core
         form->show();
         EXPECT_TRUE(form->close());
     }
     const IniFile ini(settingsFile());
-    EXPECT_EQ(
-        ini.keyNames("MAIN"),
-        (std::vector<std::string>{"Mode", "Maximized", "Left", "Top", "Width", "Height", "rbOutIn",
-                                  "rbUseBelow", "OutDir", "chDeleteInput", "chRemoveFromList",
-                                  "chOverwrite", "chClose", "TAG_Save", "TAG_AddEncoderInfo",
-                                  "TAG_AutoNumbering", "TAG_FromSource", "ProgressInNewWindow"}));
+    EXPECT_EQ(ini.keyNames("MAIN"),
+              (std::vector<std::string>{"Mode", "Maximized", "Left", "Top", "Width", "Height",
+                                        "rbOutIn", "rbUseBelow", "OutDir", "chDeleteInput",
+                                        "chRemoveFromList", "chOverwrite", "chClose", "TAG_Save",
+                                        "TAG_AddEncoderInfo", "TAG_AutoNumbering", "TAG_FromSource",
+                                        "ProgressInNewWindow", "ParallelJobs"}));
+    EXPECT_EQ(ini.readInteger("MAIN", "ParallelJobs", -1), 0);
     auto again = start();
     EXPECT_TRUE(again->isExpertMode());
     EXPECT_EQ(again->size(), QSize(700, 600));
@@ -164,6 +171,9 @@ TEST_F(FormMainTest, CloseWritesKeysInOrderAndSecondStartRestoresThem) {
     EXPECT_TRUE(again->tsInOut->chOverwrite->isChecked());
     EXPECT_TRUE(again->chClose->isChecked());
     EXPECT_FALSE(again->tsOptions->chProgressInNewWindow->isChecked());
+    EXPECT_EQ(again->tsOptions->cbParallelJobs->currentText(), "One per processor core");
+    EXPECT_EQ(again->tsOptions->encoderSlots(),
+              std::clamp(QThread::idealThreadCount(), 1, ProgramSettings::MaxParallelJobs));
 }
 
 TEST_F(FormMainTest, StoredSettingsThatCannotBeUsedAsTheyStandAreHandledSafely) {
@@ -459,6 +469,7 @@ TEST_F(FormMainTest, DefaultSettingsAskFirstAndRestoreTheOptions) {
     form->tsInOut->chRemoveFromList->setChecked(false);
     form->chClose->setChecked(true);
     form->tsOptions->chProgressInNewWindow->setChecked(false);
+    form->tsOptions->cbParallelJobs->setCurrentIndex(4);
     dialogs.answer = false;
     form->actions()->actDefaultSettings->trigger();
     EXPECT_EQ(dialogs.lastQuestion, "Restore default settings.\nAre you sure?");
@@ -471,6 +482,7 @@ TEST_F(FormMainTest, DefaultSettingsAskFirstAndRestoreTheOptions) {
     EXPECT_TRUE(form->tsInOut->chRemoveFromList->isChecked());
     EXPECT_FALSE(form->chClose->isChecked());
     EXPECT_TRUE(form->tsOptions->chProgressInNewWindow->isChecked());
+    EXPECT_EQ(form->tsOptions->cbParallelJobs->currentIndex(), 1);
     EXPECT_EQ(form->tsOptions->edLameExe->text(), "lame");
     EXPECT_EQ(form->lamePath(), "lame");
     EXPECT_TRUE(form->isExpertMode()); // the mode stays

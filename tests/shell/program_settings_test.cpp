@@ -48,7 +48,27 @@ TEST_F(ProgramSettingsTest, MissingFileGivesEveryDefault) {
     EXPECT_TRUE(s.bAutoCloseProgressWindow);
     EXPECT_TRUE(s.bSaveErrorLog);
     EXPECT_TRUE(s.ProgressInNewWindow);
+    EXPECT_EQ(s.ParallelJobs, 1);
     EXPECT_TRUE(s.LangFile.empty());
+}
+
+TEST_F(ProgramSettingsTest, ParallelJobsAndTheEncodersARunStartsAtOnce) {
+    // A stored value out of range counts as absent: one file after the other.
+    const std::pair<std::string, int> stored[] = {{"", 1},
+                                                  {"ParallelJobs=0\n", 0},
+                                                  {"ParallelJobs=2\n", 2},
+                                                  {"ParallelJobs=16\n", 16},
+                                                  {"ParallelJobs=17\n", 1},
+                                                  {"ParallelJobs=-2\n", 1},
+                                                  {"ParallelJobs=two\n", 1}};
+    for (const auto& [line, expected] : stored)
+        EXPECT_EQ(load("[MAIN]\n" + line).ParallelJobs, expected) << line;
+    struct Case {
+        int parallelJobs, cores, slots;
+    } cases[] = {{1, 8, 1}, {2, 1, 2}, {16, 2, 16}, {0, 2, 2}, {0, 1, 1}, {0, 64, 16}, {0, 0, 1}};
+    for (const Case& c : cases)
+        EXPECT_EQ(ProgramSettings::encoderSlotsFor(c.parallelJobs, c.cores), c.slots)
+            << c.parallelJobs << " on " << c.cores;
 }
 
 TEST_F(ProgramSettingsTest, ModeDecidedByFirstCharacter) {
@@ -156,7 +176,7 @@ TEST_F(ProgramSettingsTest, SaveWritesKeysInOrderAndNeverTheHiddenOnes) {
                   "rbOutIn=1\nrbUseBelow=0\nOutDir=/out\nchDeleteInput=0\nchRemoveFromList=1\n"
                   "chOverwrite=0\nchClose=0\nTAG_Save=1\nTAG_AddEncoderInfo=1\n"
                   "TAG_AutoNumbering=1\nTAG_FromSource=1\nLangFile=" +
-                  folder.file("English.ini") + "\nProgressInNewWindow=1\n");
+                  folder.file("English.ini") + "\nProgressInNewWindow=1\nParallelJobs=1\n");
 }
 
 TEST_F(ProgramSettingsTest, SaveLeavesKeysItMayNotWrite) {
@@ -193,6 +213,7 @@ TEST_F(ProgramSettingsTest, SaveRoundTrips) {
     s.TAG_AutoNumbering = false;
     s.TAG_FromSource = false;
     s.ProgressInNewWindow = false;
+    s.ParallelJobs = 0;
     IniFile ini(folder.file("r.ini"));
     s.save(ini);
     const ProgramSettings r = ProgramSettings::load(ini, ProgramSettings{}, environment);
@@ -209,6 +230,7 @@ TEST_F(ProgramSettingsTest, SaveRoundTrips) {
     EXPECT_FALSE(r.TAG_AutoNumbering);
     EXPECT_FALSE(r.TAG_FromSource);
     EXPECT_FALSE(r.ProgressInNewWindow);
+    EXPECT_EQ(r.ParallelJobs, 0);
 }
 
 TEST_F(ProgramSettingsTest, UnwritableFileRaisesUnableToWrite) {
@@ -237,7 +259,9 @@ TEST_F(ProgramSettingsTest, RestoreDefaultsLeavesModeGeometryFolderAndLanguage) 
     s.chRemoveFromList = s.TAG_Save = s.TAG_FromSource = s.ProgressInNewWindow = false;
     s.LameExe = "/opt/lame";
     s.bSaveErrorLog = false;
+    s.ParallelJobs = 4;
     s.restoreDefaults();
+    EXPECT_EQ(s.ParallelJobs, 1);
     EXPECT_TRUE(s.rbOutIn);
     EXPECT_FALSE(s.rbUseBelow);
     EXPECT_FALSE(s.chDeleteInput || s.chOverwrite || s.chClose);
