@@ -30,7 +30,7 @@ void BM_RunnerAgainstDirectLame(benchmark::State& state) {
     const std::string lame = ConsoleRunner::findProgram("lame");
     const auto arguments = ConsoleArguments::withFiles(" --nohist -V 2 <input_file> <output_file>",
                                                        input, folder.file("out.mp3"));
-    const ConsoleRunner runner;
+    ConsoleRunner runner;
     double direct = 0;
     double throughRunner = 0;
     bool runnerFirst = false;

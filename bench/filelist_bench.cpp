@@ -2,6 +2,9 @@
 #include "filelist/file_list.h"
 #include "filelist/file_list_view.h"
 
+#include "source_file_writer.h"
+#include "wav_writer.h"
+
 #include <QApplication>
 #include <benchmark/benchmark.h>
 #include <cstdlib>
@@ -13,22 +16,47 @@
 
 namespace {
 
-// A folder tree of n small files (wav and mp3, 100 per folder, two levels deep), made
-// once per size and removed at exit.
+// A folder tree of n files (wav, mp3, flac and ogg, 100 per folder, two levels deep),
+// made once per size and removed at exit. The wav and mp3 files are empty; every FLAC and
+// Ogg file is a real one with tags and a 256 KiB cover (hard links to one file of each
+// kind), so reading tags when files are added would show in the figures.
 class Tree {
 public:
     explicit Tree(int files) {
         char name[] = "/tmp/brevlin-bench-XXXXXX";
         m_root = ::mkdtemp(name);
+        char sourcesName[] = "/tmp/brevlin-bench-sources-XXXXXX";
+        m_sources = ::mkdtemp(sourcesName);
+        const std::string flac = m_sources + "/source.flac";
+        const std::string ogg = m_sources + "/source.ogg";
+        makeTaggedSource(flac);
+        makeTaggedSource(ogg);
         for (int i = 0; i < files; ++i) {
             const std::string folder =
                 m_root + "/d" + std::to_string(i / 1000) + "/e" + std::to_string(i / 100 % 10);
             if (i % 100 == 0)
                 std::filesystem::create_directories(folder);
-            std::ofstream(folder + "/track" + std::to_string(i) + (i % 3 ? ".wav" : ".mp3"));
+            const std::string track = folder + "/track" + std::to_string(i);
+            switch (i % 4) {
+            case 0:
+                std::ofstream(track + ".mp3");
+                break;
+            case 1:
+                std::ofstream(track + ".wav");
+                break;
+            case 2:
+                std::filesystem::create_hard_link(flac, track + ".flac");
+                break;
+            default:
+                std::filesystem::create_hard_link(ogg, track + ".ogg");
+                break;
+            }
         }
     }
-    ~Tree() { std::filesystem::remove_all(m_root); }
+    ~Tree() {
+        std::filesystem::remove_all(m_root);
+        std::filesystem::remove_all(m_sources);
+    }
     const std::string& root() const { return m_root; }
 
     static const Tree& ofSize(int files) {
@@ -40,10 +68,21 @@ public:
     }
 
 private:
+    void makeTaggedSource(const std::string& path) const {
+        const std::string wav = m_sources + "/tone.wav";
+        writeSineWav(wav, 1.0);
+        SourceFileTags tags;
+        tags.fields = {{"TITLE", "Title"}, {"ARTIST", "Artist"}, {"ALBUM", "Album"}};
+        tags.coverData = std::string(256 * 1024, 'c');
+        writeSourceFile(wav, path, tags);
+    }
+
     std::string m_root;
+    std::string m_sources; // outside the dropped tree
 };
 
-// Dropping a folder tree: nine searches and one AddToList per file found.
+// Dropping a folder tree: eleven searches and one AddToList per file found. No tags are
+// read: that happens when a file is converted.
 void BM_DropFolderTree(benchmark::State& state) {
     const Tree& tree = Tree::ofSize(static_cast<int>(state.range(0)));
     for (auto _ : state) {

@@ -1,8 +1,9 @@
 // An interactive conversion through the main window next to the same encoder runs made
 // directly: ten WAV files of 60 seconds, converted by pressing "Encode / Decode" in a
-// real window (offscreen), and the same ten lame command lines spawned with their output
-// thrown away. Both are timed in the same run, alternating, and reported as the ratio
-// window / direct (goal <= 1.05).
+// real window (offscreen) with the argument's number of simultaneous conversions, and the
+// same ten lame command lines spawned one after another with their output thrown away.
+// Both are timed in the same run, alternating, and reported as the ratio window / direct
+// (goals: 1 job <= 1.02; 2 jobs <= 0.55 on two cores).
 #include "engine/console_arguments.h"
 #include "engine/console_runner.h"
 #include "engine/form_errors.h"
@@ -13,6 +14,7 @@
 #include "shell/form_main.h"
 #include "shell/in_out_page.h"
 #include "shell/main_actions.h"
+#include "shell/options_page.h"
 
 #include "direct_run.h"
 #include "temp_folder.h"
@@ -21,6 +23,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -39,6 +42,7 @@ void BM_WindowRunAgainstDirectLame(benchmark::State& state) {
     form.setCompanionWindows(&progress, &errors);
     form.tsInOut->chOverwrite->setChecked(true);
     form.tsInOut->chRemoveFromList->setChecked(false);
+    form.tsOptions->cbParallelJobs->setCurrentIndex(static_cast<int>(state.range(0)));
     form.show();
 
     const std::string lame = ConsoleRunner::findProgram(form.lamePath());
@@ -87,6 +91,9 @@ void BM_WindowRunAgainstDirectLame(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(BM_WindowRunAgainstDirectLame)
+    ->ArgName("jobs")
+    ->Arg(1)
+    ->Arg(2)
     ->Iterations(2)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();

@@ -8,6 +8,9 @@
 #include "i18n/lang_ini.h"
 #include "settings/lame_params.h"
 #include "settings/lame_settings_model.h"
+#include "tagging/source_tag_reader.h"
+#include "tagging/tag_fields.h"
+#include "tagging/tag_writer.h"
 #include "util/conversion_routines.h"
 #include "util/program_paths.h"
 
@@ -74,6 +77,10 @@ BatchSources BatchSources::fromSettings(const LameSettingsModel& settings, std::
     sources.presetsFolder = std::move(presetsFolder);
     sources.encodingParams = [&settings] { return GetEncodingParams(settings.settings(), true); };
     sources.decodingParams = [&settings] { return GetDecodingParams(settings.settings(), true); };
+    sources.niceValue = [&settings](bool decoding) {
+        return EncoderNiceValue(settings.settings(), decoding);
+    };
+    sources.priorityNote = [&settings] { return PriorityNotRaisedNote(settings.settings()); };
     return sources;
 }
 
@@ -108,10 +115,8 @@ std::string BatchConversion::Parameters(const TParamsRec& params, bool encodable
     return parameters;
 }
 
-std::vector<std::string> BatchConversion::arguments(bool encodable, bool decoding) const {
-    const bool presetFileExists =
-        m_params.bPresetFile &&
-        fileExists(CompletePresetFileName(m_params.PresetFileName, m_sources.presetsFolder));
+std::vector<std::string> BatchConversion::arguments(bool encodable, bool decoding,
+                                                    bool presetFileExists) const {
     std::vector<std::string> result = ConsoleArguments::split(
         Parameters(m_params, encodable, decoding, presetFileExists, m_sources));
     // The two paths go in as whole arguments after everything else, whatever the
@@ -121,6 +126,16 @@ std::vector<std::string> BatchConversion::arguments(bool encodable, bool decodin
                                                   m_input, m_output))
         result.push_back(std::move(path));
     return result;
+}
+
+// The priority applies wherever the parameters come from the settings: a decoding, or an
+// encoding with the settings file named by "-PF".
+std::optional<int> BatchConversion::niceValue(bool encodable, bool decoding,
+                                              bool presetFileExists) const {
+    const bool fromSettings = decoding || (encodable && m_params.bPresetFile && presetFileExists);
+    if (!fromSettings || !m_sources.niceValue)
+        return std::nullopt;
+    return m_sources.niceValue(decoding);
 }
 
 int BatchConversion::run() {
@@ -166,20 +181,30 @@ void BatchConversion::convert(std::uint32_t& exitCode, bool& encoderRan) {
         const int answer = m_view.askOverwrite(
             GetLangStrFmt("MAIN", "OverwritePrompt",
                           R"(File "%s" already exists!\nDo you wish to overwrite it?)", m_output));
-        if (answer != QueryYes && answer != QueryYesToAll)
+        // A termination while the question was open is an abort: nothing is converted.
+        if (m_state.bAbort)
+            exitCode = 1;
+        if (m_state.bAbort || (answer != QueryYes && answer != QueryYesToAll))
             return;
     }
 
-    const std::vector<std::string> encoderArguments = arguments(encodable, m_state.bDecoding);
+    const bool presetFileExists =
+        m_params.bPresetFile &&
+        fileExists(CompletePresetFileName(m_params.PresetFileName, m_sources.presetsFolder));
+    const std::vector<std::string> encoderArguments =
+        arguments(encodable, m_state.bDecoding, presetFileExists);
     m_view.setCaption(m_state.bDecoding ? caption("Decoding", "Decoding...")
                                         : caption("Encoding", "Encoding..."));
     m_state.OutputLines.clear();
     m_state.LineCount = 0;
     try {
         ConsoleRunner runner(m_sources.exitWait);
+        runner.setNiceValue(niceValue(encodable, m_state.bDecoding, presetFileExists));
         exitCode = runner.RunConsole(m_sources.lamePath, encoderArguments, &m_state.OutputLines,
                                      m_lineSink);
         encoderRan = true;
+        if (runner.niceRefused() && m_sources.priorityNote)
+            m_view.addLogLine(m_sources.priorityNote());
     } catch (const std::exception& error) {
         m_errors.AddError(error.what(), Module, Function);
         exitCode = 1;
@@ -187,6 +212,8 @@ void BatchConversion::convert(std::uint32_t& exitCode, bool& encoderRan) {
     }
     if (exitCode == 0) {
         m_view.addLogLine("OK");
+        if (IsTaggedSourceExt(kind))
+            addSourceTags();
     } else if (!m_state.bAbort) {
         const std::string text = caption("Error", "Error!");
         m_view.addLogLine(text);
@@ -194,6 +221,23 @@ void BatchConversion::convert(std::uint32_t& exitCode, bool& encoderRan) {
                               std::to_string(exitCode),
                           Module, Function);
     }
+}
+
+// A batch run has no tag page: the tags and the cover of a FLAC or Ogg file are the MP3's
+// tags. A file whose tags cannot be read keeps its converted MP3, untagged.
+void BatchConversion::addSourceTags() {
+    std::optional<TTagRec> tags = SourceTagReader::Read(m_input);
+    if (!tags) {
+        m_errors.AddError(GetLangStrFmt("MAIN", "SourceTagsUnreadable",
+                                        R"(Cannot read the tags of "%s")", m_input),
+                          Module, Function);
+        return;
+    }
+    if (TagFields::IsEmpty(*tags))
+        return;
+    const bool tagged = TagWriter::AddTag(m_output, 0, 0, *tags, false, {false, false, {}});
+    m_view.addLogLine(caption("AddingTag", "Adding ID3v2 Tag...") + " " +
+                      (tagged ? std::string("OK") : caption("Error", "Error")));
 }
 
 void BatchConversion::finish(std::uint32_t exitCode, bool encoderRan) {

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,10 @@ struct BatchSources {
     // The batch forms of the parameter builders, from the LAME settings loaded by "-PF".
     std::function<std::string()> encodingParams;
     std::function<std::string()> decodingParams;
+    // The encoder's nice value from the same settings (none: this process's level), and
+    // the log's note when the user may not raise it that far. Both may be empty.
+    std::function<std::optional<int>(bool decoding)> niceValue;
+    std::function<std::string()> priorityNote;
     // Milliseconds for the elapsed time.
     std::function<std::uint64_t()> tickCount = steadyTickCount;
     // How long the encoder may take to exit after closing its output.
@@ -81,7 +86,9 @@ public:
 private:
     void convert(std::uint32_t& exitCode, bool& encoderRan);
     void finish(std::uint32_t exitCode, bool encoderRan);
-    std::vector<std::string> arguments(bool encodable, bool decoding) const;
+    void addSourceTags();
+    std::vector<std::string> arguments(bool encodable, bool decoding, bool presetFileExists) const;
+    std::optional<int> niceValue(bool encodable, bool decoding, bool presetFileExists) const;
 
     TParamsRec m_params;
     BatchSources m_sources;

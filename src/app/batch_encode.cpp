@@ -10,26 +10,25 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSystemTrayIcon>
-#include <cstdio>
-#include <cstdlib>
 
 TBatchEncode::TBatchEncode(QWidget& mainWindow, TFormProgress& progress, TFormErrors& errors,
                            std::function<BatchSources()> sources)
     : QObject(&mainWindow), m_mainWindow(mainWindow), m_progress(progress), m_errors(errors),
-      m_sources(std::move(sources)), m_exit([](int status) {
-          std::fflush(nullptr);
-          std::exit(status);
-      }) {
+      m_sources(std::move(sources)) {
     // A descendant of the main window, where the query dialog looks for it.
     actBatchEncode = new QAction(this);
     actBatchEncode->setObjectName("actBatchEncode");
-    connect(actBatchEncode, &QAction::triggered, this, [this] { m_exit(run()); });
+    connect(actBatchEncode, &QAction::triggered, this, [this] { m_status = run(); });
+}
+
+void TBatchEncode::abort() {
+    RunState::instance().bAbort = true;
+    if (TFormQuery* query = TFormQuery::instance())
+        query->withdraw();
 }
 
 int TBatchEncode::run() {
     BatchSources sources = m_sources();
-    m_progress.setBatchMode(true);
-    m_progress.setLamePathSource([lamePath = sources.lamePath] { return lamePath; });
     BatchConversion conversion(TParamsRec::instance(), std::move(sources), RunState::instance(),
                                m_errors.errorLog(), *this, &m_progress);
     return conversion.run();

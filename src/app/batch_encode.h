@@ -10,10 +10,10 @@ class QWidget;
 class TFormErrors;
 class TFormProgress;
 
-// Carries a batch run in the program's windows: the main window's action
-// "actBatchEncode" (triggered by the query dialog when it is created in a batch run)
-// converts the command line's file with the progress window as the line sink and view,
-// and ends the process with the conversion's status.
+// Carries a batch run in the program's windows: the action "actBatchEncode", which the
+// program's entry triggers once the four windows exist, converts the command line's file
+// with the progress window as the line sink and view; the entry then returns status()
+// from main.
 class TBatchEncode : public QObject, public BatchView {
     Q_OBJECT
 public:
@@ -26,8 +26,11 @@ public:
 
     // The whole run; returns the process's status.
     int run();
-    // How the process ends after the run; tests replace it.
-    void setExit(std::function<void(int)> exit) { m_exit = std::move(exit); }
+    // The status of the last run through actBatchEncode.
+    int status() const { return m_status; }
+    // A termination request (SIGTERM, SIGINT) acts as Abort: the encoder is stopped at
+    // once, or an open overwrite question is withdrawn and nothing is converted.
+    void abort();
 
     void prepare() override;
     int askOverwrite(const std::string& message) override;
@@ -42,5 +45,5 @@ private:
     TFormProgress& m_progress;
     TFormErrors& m_errors;
     std::function<BatchSources()> m_sources;
-    std::function<void(int)> m_exit;
+    int m_status = 0;
 };

@@ -1,7 +1,6 @@
 #include "app/form_query.h"
 
 #include "app/batch_conversion.h"
-#include "app/params_rec.h"
 #include "i18n/caption_applier.h"
 
 #include <QAction>
@@ -68,9 +67,6 @@ TFormQuery::TFormQuery(QWidget* owner) : QDialog(owner), m_owner(owner) {
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     LoadStrings();
-    if (TParamsRec::instance().bBatchMode && owner)
-        if (auto* batchEncode = owner->findChild<QAction*>("actBatchEncode"))
-            batchEncode->trigger();
 }
 
 TFormQuery::~TFormQuery() {
@@ -105,11 +101,6 @@ int TFormQuery::ask(const std::string& message) {
     return result();
 }
 
-void TFormQuery::abandon() {
-    if (isVisible())
-        done(QueryClosed);
-}
-
 void TFormQuery::stackAboveProgress() {
     // The progress window is the owner's window named "FormProgress"; it stays on top.
     auto* progress = m_owner
@@ -118,11 +109,16 @@ void TFormQuery::stackAboveProgress() {
     QWidget* parent = progress && progress->isVisible() ? progress : m_owner;
     if (progress)
         if (auto* abort = progress->findChild<QAction*>("actAbort"))
-            connect(abort, &QAction::triggered, this, &TFormQuery::abandon, Qt::UniqueConnection);
+            connect(abort, &QAction::triggered, this, &TFormQuery::withdraw, Qt::UniqueConnection);
     if (parentWidget() != parent)
         setParent(parent, windowFlags());
     setWindowFlag(Qt::WindowStaysOnTopHint,
                   parent && parent->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+}
+
+void TFormQuery::withdraw() {
+    if (isVisible())
+        done(QueryClosed);
 }
 
 void TFormQuery::closeEvent(QCloseEvent* event) {

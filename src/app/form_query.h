@@ -8,11 +8,11 @@ class QPushButton;
 
 // The question asked before an existing output file is overwritten. exec() gives 6 (Yes),
 // 7 (No, also Esc), 10 (Yes to All), 9 (No to All) or 2 (closed by its close box). It is
-// the last window created at start; in a batch run its creation starts the conversion.
+// the last window created at start.
 class TFormQuery : public QDialog {
     Q_OBJECT
 public:
-    // owner is the main window; its action "actBatchEncode" runs a batch conversion.
+    // owner is the main window.
     explicit TFormQuery(QWidget* owner = nullptr);
     ~TFormQuery() override;
 
@@ -24,8 +24,9 @@ public:
     // window when that is shown (it stays on top) and takes the focus; the progress
     // window stays usable, so Abort can end the run while the question is open.
     int ask(const std::string& message);
-    // Closes an open question as its close box does (Abort of the run it belongs to).
-    void abandon();
+    // Ends an open question as if its close box had been used (Abort of the run it
+    // belongs to).
+    void withdraw();
 
     QLabel* img;
     QLabel* lblText;

@@ -102,7 +102,6 @@ int ProgramEntry::runWindows(bool serveHandOffs) {
         formMain.fileIntake().appendPending(name);
     });
     TFormProgress formProgress(&formMain);
-    formProgress.setLamePathSource([&formMain] { return formMain.lamePath(); });
     TFormErrors formErrors(&formMain);
     formErrors.errorLog().bSaveErrorLog = programSettings.readBool("MAIN", "bSaveErrorLog", true);
     application.setErrorWindow(&formErrors);
@@ -110,15 +109,18 @@ int ProgramEntry::runWindows(bool serveHandOffs) {
         return BatchSources::fromSettings(lameSettings, formMain.lamePath(),
                                           m_paths.presetsFolder());
     });
-    // The query dialog is created last: in a batch run its creation starts the batch
-    // conversion, which ends the process with the encoder's exit code.
     formMain.setBatchMode(m_start.batch());
     formMain.setCompanionWindows(&formProgress, &formErrors);
     TFormQuery formQuery(&formMain);
     QueryAnswerer answerer(formQuery);
     formMain.setOverwriteAnswerer(&answerer);
-    if (m_start.batch())
-        return 0;
+    // A batch run starts once all four windows exist, and its status is the process's.
+    if (m_start.batch()) {
+        QObject::connect(&formMain, &TFormMain::batchTerminationRequested, &batchEncode,
+                         &TBatchEncode::abort);
+        batchEncode.actBatchEncode->trigger();
+        return batchEncode.status();
+    }
 
     InstanceServer server(&formMain);
     QObject::connect(&server, &InstanceServer::handOffReceived, &formMain,

@@ -20,7 +20,7 @@ public:
     };
 
     static void apply(TButtonEx& button, Style style);
-    // A new button of the style with its design name as object name.
+    // A new button of the style, with the control's name as object name.
     static TButtonEx* create(Style style, const char* name, QWidget* parent,
                              const QString& text = {});
     // Gives the button the icon as glyph, drawn over the button's own background.

@@ -1,55 +1,53 @@
 #include "controls/page_control_ex.h"
 
-#include <QEvent>
-#include <QStackedWidget>
-#include <QStyle>
+#include <QApplication>
+#include <QPointer>
+#include <QProxyStyle>
 #include <QStyleOptionTabWidgetFrame>
 
-TPageControlEx::TPageControlEx(QWidget* parent) : QTabWidget(parent) {}
+namespace {
+
+// The application's style, except that it gives a page control's pages the control's
+// display area. The tab widget then lays its pages out there itself, once per change:
+// moving them after it had placed them resized every page twice on each layout request,
+// and whatever the pages re-laid in turn asked for the next one, without end.
+class PageAreaStyle : public QProxyStyle {
+public:
+    QRect subElementRect(SubElement element, const QStyleOption* option,
+                         const QWidget* widget) const override {
+        const QRect computed = QProxyStyle::subElementRect(element, option, widget);
+        if (element == SE_TabWidgetTabContents && qobject_cast<const TPageControlEx*>(widget))
+            return TPageControlEx::displayArea(computed, option->rect.size());
+        return computed;
+    }
+};
+
+// One style for all page controls, owned by the application.
+QStyle* pageAreaStyle() {
+    static QPointer<PageAreaStyle> style;
+    if (!style) {
+        style = new PageAreaStyle;
+        style->setParent(qApp);
+    }
+    return style;
+}
+
+} // namespace
+
+TPageControlEx::TPageControlEx(QWidget* parent) : QTabWidget(parent) {
+    setStyle(pageAreaStyle());
+}
 
 QRect TPageControlEx::displayArea(const QRect& computed, const QSize& client) {
     return QRect(QPoint(0, computed.top() - 3), QPoint(client.width() - 1, client.height() - 1));
 }
 
 QRect TPageControlEx::displayArea() const {
-    // The area the tab widget computes for its pages, asked of the style as it does.
+    // Asked of the style as the tab widget asks it.
     QStyleOptionTabWidgetFrame option;
     initStyleOption(&option);
-    const QRect computed = style()->subElementRect(QStyle::SE_TabWidgetTabContents, &option, this);
-    return displayArea(computed, size());
-}
-
-void TPageControlEx::placePages() {
-    if (auto* pages = findChild<QStackedWidget*>(QString(), Qt::FindDirectChildrenOnly))
-        pages->setGeometry(displayArea());
-}
-
-// The tab widget lays its pages out again on these events; the pages are moved after it.
-bool TPageControlEx::event(QEvent* event) {
-    const bool handled = QTabWidget::event(event);
-    switch (event->type()) {
-    case QEvent::Resize:
-    case QEvent::Show:
-    case QEvent::LayoutRequest:
-    case QEvent::StyleChange:
-    case QEvent::FontChange:
-        placePages();
-        break;
-    default:
-        break;
-    }
-    return handled;
+    return style()->subElementRect(QStyle::SE_TabWidgetTabContents, &option, this);
 }
 
 // The tab widget paints only the frame around its pages; the tab bar paints itself.
 void TPageControlEx::paintEvent(QPaintEvent*) {}
-
-void TPageControlEx::tabInserted(int index) {
-    QTabWidget::tabInserted(index);
-    placePages();
-}
-
-void TPageControlEx::tabRemoved(int index) {
-    QTabWidget::tabRemoved(index);
-    placePages();
-}

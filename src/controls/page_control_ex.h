@@ -14,11 +14,5 @@ public:
     QRect displayArea() const;
 
 protected:
-    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
-    void tabInserted(int index) override;
-    void tabRemoved(int index) override;
-
-private:
-    void placePages();
 };

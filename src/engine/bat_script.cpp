@@ -84,10 +84,10 @@ std::string BatScript::batText() const {
         lame.find('/') == std::string::npos ? m_input.programFolder + "/" + lame : lame;
     std::string text = "@echo off\r\n"
                        "set DecodeParams=" +
-                       withoutPlaceholders(m_input.decodingParams) +
+                       withoutPlaceholders(m_input.windowsDecodingParams) +
                        "\r\n"
                        "set EncodeParams=" +
-                       withoutPlaceholders(m_input.encodingParams) +
+                       withoutPlaceholders(m_input.windowsEncodingParams) +
                        "\r\n"
                        "set LameExe=\"" +
                        lameExe + "\"\r\n\r\n";

@@ -11,9 +11,12 @@ struct ScriptInput {
     std::string lamePath;
     std::string programFolder;
     // The parameter texts as the builders return them outside batch runs, that is with
-    // " <input_file> <output_file>" at the end.
+    // " <input_file> <output_file>" at the end: for this system's encoder (the shell
+    // script) and for a Windows build (the BAT script, which keeps "--priority").
     std::string encodingParams;
     std::string decodingParams;
+    std::string windowsEncodingParams;
+    std::string windowsDecodingParams;
     std::vector<FileListEntry> rows; // in list order; only selected rows are written
     bool outputToInputFolder = true; // rbOutIn
     std::string outputFolder;        // edOutDir

@@ -1,9 +1,9 @@
 #include "engine/console_runner.h"
 
+#include "engine/child_process.h"
 #include "engine/console_line_sink.h"
 #include "engine/console_run_error.h"
 #include "engine/line_assembler.h"
-#include "util/process_table.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -11,14 +11,8 @@
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
-#include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
-
-extern char** environ;
 
 namespace {
 
@@ -89,131 +83,42 @@ std::vector<std::string> searchFolders() {
     }
 }
 
-// Waits for a child that outlived the exit wait, so it never stays a zombie.
-void reapLater(int processId) {
-    std::thread([processId] {
-        int status = 0;
-        while (::waitpid(processId, &status, 0) < 0 && errno == EINTR) {
-        }
-        ProcessTable::forgetTerminated(processId);
-    }).detach();
-}
-
-std::uint32_t exitCodeOf(int processId, int status) {
-    const bool aborted = ProcessTable::takeTerminated(processId);
-    if (WIFEXITED(status))
-        return static_cast<std::uint32_t>(WEXITSTATUS(status));
-    if (WIFSIGNALED(status))
-        return aborted ? 1u : 128u + static_cast<std::uint32_t>(WTERMSIG(status));
-    return ConsoleRunner::StillActive;
-}
-
-// The started child: reaped by the runner, or handed to reapLater when the runner
-// leaves early (an exception from the sink) or the child outlives the exit wait.
-class Child {
-public:
-    explicit Child(int processId)
-        : m_processId(processId),
-          m_exitFd(static_cast<int>(::syscall(SYS_pidfd_open, processId, 0))) {}
-    ~Child() {
-        if (!m_reaped)
-            reapLater(m_processId);
-    }
-    Child(const Child&) = delete;
-    Child& operator=(const Child&) = delete;
-
-    int processId() const { return m_processId; }
-
-    // Polls for the exit until the deadline, calling the sink's idle hook in between.
-    std::uint32_t waitForExit(Clock::time_point deadline, ConsoleLineSink* sink) {
-        for (;;) {
-            int status = 0;
-            const int result = ::waitpid(m_processId, &status, WNOHANG);
-            if (result == m_processId) {
-                m_reaped = true;
-                return exitCodeOf(m_processId, status);
-            }
-            if (result < 0 && errno != EINTR)
-                return ConsoleRunner::StillActive;
-            const auto now = Clock::now();
-            if (now >= deadline)
-                return ConsoleRunner::StillActive;
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now);
-            waitForSignalOfExit(
-                std::min(left + std::chrono::milliseconds(1), ConsoleRunner::IdleInterval));
-            if (sink)
-                sink->idle();
-        }
-    }
-
-private:
-    void waitForSignalOfExit(std::chrono::milliseconds timeout) {
-        // Without a process descriptor (an old kernel) this is a plain short sleep.
-        pollfd exitPoll{m_exitFd.get(), POLLIN, 0};
-        ::poll(&exitPoll, m_exitFd.get() >= 0 ? 1 : 0,
-               m_exitFd.get() >= 0 ? static_cast<int>(timeout.count()) : 1);
-    }
-
-    int m_processId;
-    Descriptor m_exitFd;
-    bool m_reaped = false;
-};
-
+// Hands finished lines to the sink, and stops the child at once when the sink asks for it.
 class SinkForwarder : public LineAssembler::Handler {
 public:
-    SinkForwarder(ConsoleLineSink* sink, int processId) : m_sink(sink), m_processId(processId) {}
+    SinkForwarder(ConsoleLineSink* sink, ChildProcess& child) : m_sink(sink), m_child(child) {}
     void lineFinished(const std::string& line) override {
-        if (m_sink)
-            m_sink->lineFinished(m_processId, line);
+        if (!m_sink)
+            return;
+        m_sink->lineFinished(m_child.processId(), line);
+        stopWhenAsked();
+    }
+    // The sink's idle hook, where windows handle their events (Abort among them).
+    void idle() {
+        if (!m_sink)
+            return;
+        m_sink->idle();
+        stopWhenAsked();
     }
 
 private:
+    void stopWhenAsked() {
+        if (!m_child.stopped() && m_sink->stopRequested())
+            m_child.stop();
+    }
+
     ConsoleLineSink* m_sink;
-    int m_processId;
+    ChildProcess& m_child;
 };
 
-class SpawnActions {
-public:
-    explicit SpawnActions(int outputFd) {
-        ::posix_spawn_file_actions_init(&m_actions);
-        ::posix_spawn_file_actions_addopen(&m_actions, 0, "/dev/null", O_RDONLY, 0);
-        ::posix_spawn_file_actions_adddup2(&m_actions, outputFd, 1);
-        ::posix_spawn_file_actions_adddup2(&m_actions, outputFd, 2);
-        // Only the pipe's write end reaches the child, whatever else this process holds.
-        ::posix_spawn_file_actions_addclosefrom_np(&m_actions, 3);
-    }
-    ~SpawnActions() { ::posix_spawn_file_actions_destroy(&m_actions); }
-    SpawnActions(const SpawnActions&) = delete;
-    SpawnActions& operator=(const SpawnActions&) = delete;
-    const posix_spawn_file_actions_t* get() const { return &m_actions; }
-
-private:
-    posix_spawn_file_actions_t m_actions;
-};
-
-int spawn(const std::string& path, const std::vector<std::string>& arguments, int outputFd) {
-    std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(path.c_str()));
-    for (const std::string& argument : arguments)
-        argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
-    SpawnActions actions(outputFd);
-    pid_t processId = 0;
-    const int error =
-        ::posix_spawn(&processId, path.c_str(), actions.get(), nullptr, argv.data(), environ);
-    if (error == ENOEXEC)
-        throw ConsoleRunError(NotSupportedMessage);
-    if (error != 0)
-        raiseSystemError(error);
-    return processId;
-}
-
-// Reads the pipe until every writer has closed it, calling the idle hook whenever the
-// read has waited IdleInterval.
-void readAll(int readFd, LineAssembler& assembler, ConsoleLineSink* sink) {
+// Reads the pipe until every writer has closed it, or until the child has been stopped
+// (a process that left its group could hold the pipe forever). The idle hook runs
+// whenever the read has waited IdleInterval, so a silent child is stopped at once too.
+void readAll(int readFd, LineAssembler& assembler, SinkForwarder& forwarder,
+             const ChildProcess& child) {
     char buffer[ConsoleRunner::ReadSize];
     auto nextIdle = Clock::now() + ConsoleRunner::IdleInterval;
-    for (;;) {
+    while (!child.stopped()) {
         const auto wait =
             std::chrono::duration_cast<std::chrono::milliseconds>(nextIdle - Clock::now());
         pollfd readable{readFd, POLLIN, 0};
@@ -228,8 +133,7 @@ void readAll(int readFd, LineAssembler& assembler, ConsoleLineSink* sink) {
             return;
         }
         if (Clock::now() >= nextIdle) {
-            if (sink)
-                sink->idle();
+            forwarder.idle();
             nextIdle = Clock::now() + ConsoleRunner::IdleInterval;
         }
     }
@@ -238,6 +142,10 @@ void readAll(int readFd, LineAssembler& assembler, ConsoleLineSink* sink) {
 } // namespace
 
 ConsoleRunner::ConsoleRunner(std::chrono::milliseconds exitWait) : m_exitWait(exitWait) {}
+
+void ConsoleRunner::setNiceValue(std::optional<int> niceValue) {
+    m_niceValue = niceValue;
+}
 
 std::string ConsoleRunner::findProgram(const std::string& program) {
     if (program.find('/') != std::string::npos) {
@@ -266,24 +174,26 @@ std::string ConsoleRunner::findProgram(const std::string& program) {
 std::uint32_t ConsoleRunner::RunConsole(const std::string& program,
                                         const std::vector<std::string>& arguments,
                                         std::vector<std::string>* outputLines,
-                                        ConsoleLineSink* sink) const {
+                                        ConsoleLineSink* sink) {
+    m_niceRefused = false;
     const std::string path = findProgram(program);
     int ends[2];
     if (::pipe2(ends, O_CLOEXEC) != 0)
         raiseSystemError(errno);
     Descriptor readEnd(ends[0]);
     Descriptor writeEnd(ends[1]);
-    Child child(spawn(path, arguments, writeEnd.get()));
-    ProcessTable::forgetTerminated(child.processId());
+    ChildProcess child(path, arguments, writeEnd.get(), m_niceValue);
+    m_niceRefused = child.niceRefused();
     // Reading ends when the child and everything it started have closed the pipe, so
     // this process must not keep a write end of its own.
     writeEnd.reset();
 
-    SinkForwarder forwarder(sink, child.processId());
+    SinkForwarder forwarder(sink, child);
     LineAssembler assembler(outputLines, &forwarder);
-    readAll(readEnd.get(), assembler, sink);
+    readAll(readEnd.get(), assembler, forwarder, child);
     readEnd.reset();
-    const std::uint32_t exitCode = child.waitForExit(Clock::now() + m_exitWait, sink);
+    const std::uint32_t exitCode = child.waitForExit(Clock::now() + m_exitWait, IdleInterval,
+                                                     [&forwarder] { forwarder.idle(); });
     assembler.finish();
     return exitCode;
 }

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "engine/child_process.h"
+
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,18 +22,27 @@ public:
     // The longest stretch between two idle calls while the runner waits.
     static constexpr std::chrono::milliseconds IdleInterval{50};
     // The exit code of a child still running after the exit wait; it is reaped later.
-    static constexpr std::uint32_t StillActive = 259;
+    static constexpr std::uint32_t StillActive = ChildProcess::StillActive;
     static constexpr std::size_t ReadSize = 1025;
 
     explicit ConsoleRunner(std::chrono::milliseconds exitWait = DefaultExitWait);
 
+    // The scheduling priority (nice value) the next children start with; none keeps this
+    // process's own.
+    void setNiceValue(std::optional<int> niceValue);
+    // Whether the last child had to start at this process's own level because the user
+    // may not raise a priority that far.
+    bool niceRefused() const { return m_niceRefused; }
+
     // Runs program with arguments (argument 1 onwards) and returns its exit code: the
-    // exit status, 1 for a child ended by ProcessTable::terminate (an abort), 128 + the
-    // signal for a child ended by another signal, StillActive for one that outlived the
-    // exit wait. outputLines and sink may be null. Raises ConsoleRunError when the
-    // program cannot be started; every descriptor is closed on every path.
+    // exit status, 1 for a child stopped because the sink asked for it (an abort), 128 +
+    // the signal for a child ended by another signal, StillActive for one that outlived
+    // the exit wait. outputLines and sink may be null. The sink's stopRequested() is asked
+    // after every line and every idle call; the child and its process group are then
+    // killed at once. Raises ConsoleRunError when the program cannot be started; every
+    // descriptor is closed on every path.
     std::uint32_t RunConsole(const std::string& program, const std::vector<std::string>& arguments,
-                             std::vector<std::string>* outputLines, ConsoleLineSink* sink) const;
+                             std::vector<std::string>* outputLines, ConsoleLineSink* sink);
 
     // The program's path as it will be run: a name without "/" is searched in PATH, a
     // name with "/" is taken as it is. Raises ConsoleRunError "Could not find file <path>"
@@ -40,4 +52,6 @@ public:
 
 private:
     std::chrono::milliseconds m_exitWait;
+    std::optional<int> m_niceValue;
+    bool m_niceRefused = false;
 };

@@ -64,17 +64,24 @@ TFormErrors::TFormErrors(const ProgramPaths& paths, QWidget* parent)
     connect(btnTerminate, &QPushButton::clicked, this, [this] { btnTerminateClick(); });
     connect(btnSave, &QPushButton::clicked, this, [this] { btnSaveClick(); });
 
-    dlgSave = new QFileDialog(this);
-    dlgSave->setObjectName("dlgSave");
-    dlgSave->setAcceptMode(QFileDialog::AcceptSave);
-    dlgSave->setOption(QFileDialog::DontUseNativeDialog);
-    dlgSave->setDefaultSuffix("log");
-    dlgSave->setNameFilter("LOG (*.log)");
-    dlgSave->setDirectory(QString::fromStdString(paths.programFolder()));
-    dlgSave->selectFile("BVN_Errors.log");
+    m_programFolder = paths.programFolder();
 
     m_log.setChangeListener([this] { showLines(); });
     LoadStrings();
+}
+
+QFileDialog* TFormErrors::dlgSave() {
+    if (!m_save) {
+        m_save = new QFileDialog(this);
+        m_save->setObjectName("dlgSave");
+        m_save->setAcceptMode(QFileDialog::AcceptSave);
+        m_save->setOption(QFileDialog::DontUseNativeDialog);
+        m_save->setDefaultSuffix("log");
+        m_save->setNameFilter("LOG (*.log)");
+        m_save->setDirectory(QString::fromStdString(m_programFolder));
+        m_save->selectFile("BVN_Errors.log");
+    }
+    return m_save;
 }
 
 void TFormErrors::LoadStrings() {
@@ -116,8 +123,9 @@ void TFormErrors::btnTerminateClick() {
 }
 
 void TFormErrors::btnSaveClick() {
-    if (dlgSave->exec() == QDialog::Accepted && !dlgSave->selectedFiles().isEmpty())
-        m_log.saveAs(dlgSave->selectedFiles().constFirst().toStdString());
+    QFileDialog* dialog = dlgSave();
+    if (dialog->exec() == QDialog::Accepted && !dialog->selectedFiles().isEmpty())
+        m_log.saveAs(dialog->selectedFiles().constFirst().toStdString());
 }
 
 void TFormErrors::showLines() {

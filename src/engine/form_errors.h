@@ -36,13 +36,17 @@ public:
     TButtonEx* btnAbort;
     QAction* actEsc;
     QAction* actClearErrors;
-    QFileDialog* dlgSave;
+    // Made when first used, like every file dialog: it costs a noticeable part of the start.
+    QFileDialog* dlgSave();
 
 private:
     void actClearErrorsExecute();
     void btnTerminateClick();
     void btnSaveClick();
     void showLines();
+
+    QFileDialog* m_save = nullptr;
+    std::string m_programFolder;
 
     ErrorLog m_log;
 };

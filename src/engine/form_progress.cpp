@@ -6,7 +6,7 @@
 #include "engine/progress_panel.h"
 #include "engine/progress_rules.h"
 #include "engine/run_state.h"
-#include "engine/terminate_app.h"
+#include "engine/running_files_view.h"
 #include "i18n/caption_applier.h"
 #include "i18n/lang_ini.h"
 #include "util/program_paths.h"
@@ -44,7 +44,6 @@ TFormProgress::TFormProgress(QWidget* parent)
 
 TFormProgress::TFormProgress(RunState& state, std::string lastOperationFile, QWidget* parent)
     : QDialog(parent), m_state(state), m_lastOperationFile(std::move(lastOperationFile)),
-      m_lamePath([] { return ProgramPaths::forThisProcess().defaultLamePath(); }),
       m_selectedCount([] { return 0; }) {
     setObjectName("FormProgress");
     setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint);
@@ -52,16 +51,19 @@ TFormProgress::TFormProgress(RunState& state, std::string lastOperationFile, QWi
     setMinimumSize(450, 250);
 
     me = makeLogMemo(this);
+    me->setMaximumBlockCount(static_cast<int>(MaxMemoLines));
     pnProgress = named(new QWidget(this), "pnProgress");
     pbFile = makeGauge("pbFile", pnProgress);
     pbTotal = makeGauge("pbTotal", pnProgress);
     lblFile = named(new QLabel(pnProgress), "lblFile");
     lblTotal = named(new QLabel(pnProgress), "lblTotal");
+    pnRunningFiles = new TRunningFilesView(pnProgress);
     auto* gauges = new QGridLayout(pnProgress);
     gauges->addWidget(lblFile, 0, 0);
     gauges->addWidget(pbFile, 0, 1);
-    gauges->addWidget(lblTotal, 1, 0);
-    gauges->addWidget(pbTotal, 1, 1);
+    gauges->addWidget(pnRunningFiles, 1, 0, 1, 2);
+    gauges->addWidget(lblTotal, 2, 0);
+    gauges->addWidget(pbTotal, 2, 1);
     gauges->setColumnStretch(1, 1);
 
     pnButtons = named(new QWidget(this), "pnButtons");
@@ -107,10 +109,6 @@ void TFormProgress::bindMinimizeToTray(QAction* minimizeToTray) {
     btnMinimizeToTray->setAction(minimizeToTray, TButtonEx::ActionCaption::AsHint);
 }
 
-void TFormProgress::setLamePathSource(std::function<std::string()> source) {
-    m_lamePath = std::move(source);
-}
-
 void TFormProgress::setSelectedCountSource(std::function<int()> source) {
     m_selectedCount = std::move(source);
 }
@@ -121,7 +119,7 @@ void TFormProgress::LoadStrings() {
         m_mainPanel->lblFile->setText(lblFile->text());
         m_mainPanel->lblTotal->setText(lblTotal->text());
     }
-    me->clear();
+    clearMemo();
     fitAbortAButtons();
 }
 
@@ -133,7 +131,7 @@ void TFormProgress::fitAbortAButtons() {
 }
 
 void TFormProgress::BeginEncoding() {
-    me->clear();
+    clearMemo();
     setGauges(0, 0);
     actAbortA->setVisible(m_selectedCount() > 1);
     setAbortAColour(palette().color(QPalette::WindowText));
@@ -153,13 +151,29 @@ void TFormProgress::EndEncoding() {
         m_mainPanel->hide();
 }
 
+void TFormProgress::setSeveralAtOnce(bool several) {
+    for (QWidget* fileGauge : {static_cast<QWidget*>(lblFile), static_cast<QWidget*>(pbFile)})
+        fileGauge->setVisible(!several);
+    if (m_mainPanel) {
+        m_mainPanel->lblFile->setVisible(!several);
+        m_mainPanel->pbFile->setVisible(!several);
+    }
+    showRunningFiles({}, pbTotal->value());
+}
+
+void TFormProgress::showRunningFiles(const std::vector<std::pair<std::string, int>>& files,
+                                     int total) {
+    pnRunningFiles->showFiles(files);
+    if (m_mainPanel)
+        m_mainPanel->pnRunningFiles->showFiles(files);
+    setTotalGauges(total);
+}
+
 void TFormProgress::conev(int, const std::string&) {
     processMessages();
     try {
         ++m_state.LineCount;
-        if (m_state.bAbort)
-            TerminateApp(m_lamePath());
-        RemoveAmplificationLines(m_state.OutputLines);
+        removeNewAmplificationLines();
         if (RefreshLogAt(m_state.LineCount, m_state.bDecoding))
             refreshMemo();
         if (m_state.OutputLines.empty())
@@ -174,12 +188,50 @@ void TFormProgress::conev(int, const std::string&) {
     }
 }
 
-void TFormProgress::refreshMemo() {
-    showLogLines(me, m_state.OutputLines);
+// Each line is looked at once, so a flood of output costs time in proportion to it.
+void TFormProgress::removeNewAmplificationLines() {
+    std::vector<std::string>& lines = m_state.OutputLines;
+    if (m_state.LineCount == 1) { // a new file's output
+        m_checkedLines = 0;
+        m_newOutput = true;
+    }
+    // The newest line is always looked at, also when the list was replaced meanwhile.
+    m_checkedLines = std::min(m_checkedLines, lines.empty() ? 0 : lines.size() - 1);
+    RemoveAmplificationLines(lines, m_checkedLines);
+    m_checkedLines = lines.size();
 }
 
-bool TFormProgress::TerminateApp(const std::string& exePath) {
-    return ::TerminateApp(exePath);
+// The memo mirrors the encoder's output: lines that arrived since the last refresh are
+// added below; only when the output is not a continuation of what the memo shows (a new
+// file, lines added below the mirror) is the memo filled anew. The memo keeps the last
+// MaxMemoLines lines; the log saved at the end of the run keeps every line.
+void TFormProgress::refreshMemo() {
+    const std::vector<std::string>& output = m_state.OutputLines;
+    const bool continues = !m_newOutput && m_mirrored == m_log.size() &&
+                           output.size() >= m_mirrored &&
+                           (m_mirrored == 0 || output[m_mirrored - 1] == m_log.back());
+    if (continues) {
+        m_log.insert(m_log.end(), output.begin() + static_cast<std::ptrdiff_t>(m_mirrored),
+                     output.end());
+        appendLogLines(me, output, m_mirrored);
+    } else {
+        m_log = output;
+        const std::size_t shown = std::min(output.size(), MaxMemoLines);
+        showLogLines(me, std::vector<std::string>(output.end() - static_cast<std::ptrdiff_t>(shown),
+                                                  output.end()));
+    }
+    m_mirrored = output.size();
+    m_newOutput = false;
+}
+
+void TFormProgress::clearMemo() {
+    me->clear();
+    m_log.clear();
+    m_mirrored = 0;
+}
+
+bool TFormProgress::stopRequested() const {
+    return m_state.bAbort;
 }
 
 void TFormProgress::SetFileProgress(int percent) {
@@ -205,11 +257,20 @@ void TFormProgress::setTotalGauges(int total) {
 }
 
 void TFormProgress::addMemoLine(const std::string& line) {
+    m_log.push_back(line);
     me->appendPlainText(QString::fromStdString(line));
 }
 
-std::vector<std::string> TFormProgress::memoLines() const {
-    return logLines(me);
+void TFormProgress::appendToLastMemoLine(const std::string& text) {
+    if (m_log.empty())
+        m_log.emplace_back();
+    m_log.back() += text;
+    me->moveCursor(QTextCursor::End);
+    me->insertPlainText(QString::fromStdString(text));
+}
+
+const std::vector<std::string>& TFormProgress::memoLines() const {
+    return m_log;
 }
 
 void TFormProgress::processMessages() {
@@ -221,10 +282,8 @@ void TFormProgress::actAbortExecute() {
         close();
         return;
     }
+    // The console runner stops the encoder as soon as this handler has returned.
     m_state.bAbort = true;
-    if (m_batch)
-        TerminateApp(m_lamePath());
-    processMessages();
 }
 
 void TFormProgress::actAbortAExecute() {
@@ -241,9 +300,13 @@ void TFormProgress::setAbortAColour(const QColor& colour) {
     for (TButtonEx* button : {btnAbortA, m_mainPanel ? m_mainPanel->btnAbortA : nullptr}) {
         if (!button)
             continue;
+        // The normal, focused and hover looks: after its click the button keeps the
+        // focus and usually the mouse, so all three show the colour.
         QPalette palette = button->palette();
         palette.setColor(QPalette::ButtonText, colour);
         button->setPalette(palette);
+        button->setFontFocus({button->FontFocus().font, colour});
+        button->setFontOver({button->FontOver().font, colour});
     }
 }
 

@@ -13,6 +13,7 @@ class QPlainTextEdit;
 class QProgressBar;
 class QWidget;
 class TProgressPanel;
+class TRunningFilesView;
 struct RunState;
 
 // The progress window: the encoder's console mirror and the file and total gauges, kept
@@ -29,18 +30,26 @@ public:
     void lineFinished(int processId, const std::string& line) override { conev(processId, line); }
     // While the encoder prints nothing, the windows still answer.
     void idle() override { processMessages(); }
-    // Kills the running processes of this program started from exePath; whether any was
-    // killed.
-    bool TerminateApp(const std::string& exePath);
+    // Abort stops the running encoder at once, printing or not.
+    bool stopRequested() const override;
     void SetFileProgress(int percent);
     void SetTotalProgress(int filePercent);
     void LoadStrings();
     void BeginEncoding();
     void EndEncoding();
+    // With several files at once, both displays show a line per running file above the
+    // total gauge instead of the one file gauge.
+    void setSeveralAtOnce(bool several);
+    void showRunningFiles(const std::vector<std::pair<std::string, int>>& files, int total);
 
+    // The memo shows at most this many of the last lines.
+    static constexpr std::size_t MaxMemoLines = 10000;
     // Adds a line below the console mirror ("OK", the closing lines of a run).
     void addMemoLine(const std::string& line);
-    std::vector<std::string> memoLines() const;
+    // Adds text at the end of the memo's last line.
+    void appendToLastMemoLine(const std::string& text);
+    // Every line of the memo, also those it no longer shows; the run's saved log.
+    const std::vector<std::string>& memoLines() const;
     // Lets the window system handle what is pending; where Abort takes effect.
     static void processMessages();
 
@@ -49,15 +58,12 @@ public:
     TProgressPanel* mainPanel() const { return m_mainPanel; }
     // btnMinimizeToTray runs the main window's "Minimize to tray" command.
     void bindMinimizeToTray(QAction* minimizeToTray);
-    // The encoder's current path, which Abort looks for among this program's children.
-    void setLamePathSource(std::function<std::string()> source);
     // The number of selected files; "Abort after current file" is offered for more than one.
     void setSelectedCountSource(std::function<int()> source);
-    // Whether this is a batch run, where Abort kills the encoder at once.
-    void setBatchMode(bool batch) { m_batch = batch; }
 
     QPlainTextEdit* me;
     QWidget* pnProgress;
+    TRunningFilesView* pnRunningFiles;
     QProgressBar* pbFile;
     QProgressBar* pbTotal;
     QLabel* lblFile;
@@ -84,11 +90,15 @@ private:
     void setAbortAColour(const QColor& colour);
     void fitAbortAButtons();
     void refreshMemo();
+    void removeNewAmplificationLines();
+    void clearMemo();
 
     RunState& m_state;
     std::string m_lastOperationFile;
     TProgressPanel* m_mainPanel = nullptr;
-    std::function<std::string()> m_lamePath;
     std::function<int()> m_selectedCount;
-    bool m_batch = false;
+    std::vector<std::string> m_log; // every line of the memo
+    std::size_t m_mirrored = 0;     // encoder lines mirrored at the start of m_log
+    std::size_t m_checkedLines = 0; // encoder lines looked at for amplification warnings
+    bool m_newOutput = false;       // a new file's output began since the last refresh
 };

@@ -1,12 +1,16 @@
 #include "engine/job_runner.h"
 
 #include "filelist/file_kinds.h"
+#include "tagging/source_tag_reader.h"
 #include "util/conversion_routines.h"
 #include "util/trim_blanks.h"
 
 #include <QDateTime>
 
+#include <algorithm>
 #include <filesystem>
+#include <optional>
+#include <stdexcept>
 #include <sys/stat.h>
 
 namespace {
@@ -114,24 +118,48 @@ void JobRunner::beginRun(int selectedCount) {
     m_seams.errors.clearErrors();
     m_yesToAll = false;
     m_noToAll = false;
+    m_slots = std::clamp(m_seams.encoder.encoderSlots(), 1, MaxSlots);
     m_seams.display.beginRun(m_options().chProgressInNewWindow, selectedCount);
     m_seams.display.setBusy(true);
     m_startTick = m_clock();
     m_currentFileNo = 0;
+    m_finishedCount = 0;
+    m_started.clear();
 }
 
 bool JobRunner::convertRows(int selectedCount) {
     // The list is locked during a run, so the row count taken here holds to the end.
     const int rowCount = m_seams.list.rowCount();
-    for (int row = 0; row < rowCount; ++row) {
-        if (!m_seams.list.isSelected(row))
-            continue;
-        if (aborting())
-            break;
-        if (convertRow(row, selectedCount) == Outcome::Aborted)
-            return false;
+    bool aborted = false;
+    try {
+        for (int row = 0; row < rowCount && !aborted; ++row) {
+            if (!m_seams.list.isSelected(row))
+                continue;
+            if (aborting())
+                break;
+            if (!startRow(row, selectedCount))
+                fileEnded();
+            while (static_cast<int>(m_started.size()) >= m_slots && !aborted)
+                aborted = finishNext(selectedCount) == Outcome::Aborted;
+        }
+        // Files still running end as they would have ended had the loop gone on.
+        while (!m_started.empty())
+            aborted = finishNext(selectedCount) == Outcome::Aborted || aborted;
+    } catch (...) {
+        discardStarted();
+        throw;
     }
-    return true;
+    return !aborted;
+}
+
+void JobRunner::discardStarted() {
+    if (m_started.empty())
+        return;
+    m_seams.encoder.stopEncoders();
+    for (const StartedFile& file : m_started)
+        if (fileExists(file.output))
+            DeleteFileForced(file.output);
+    m_started.clear();
 }
 
 bool JobRunner::mayOverwrite(const std::string& output) {
@@ -146,7 +174,15 @@ bool JobRunner::mayOverwrite(const std::string& output) {
     return answer == QueryAnswer::Yes || answer == QueryAnswer::YesToAll;
 }
 
-JobRunner::Outcome JobRunner::convertRow(int row, int selectedCount) {
+void JobRunner::showCaption(bool decoding, int number, int selectedCount) {
+    std::string fileCaption = m_reencoding ? caption("Reencoding", "Re-encoding...")
+                              : decoding   ? caption("Decoding", "Decoding...")
+                                           : caption("Encoding", "Encoding...");
+    fileCaption += " (" + std::to_string(number) + " / " + std::to_string(selectedCount) + ")";
+    m_seams.display.setFileCaption(fileCaption);
+}
+
+bool JobRunner::startRow(int row, int selectedCount) {
     ++m_currentFileNo;
     const std::string fileName = m_seams.list.fileName(row);
     const std::string directory = m_seams.list.directory(row);
@@ -158,26 +194,51 @@ JobRunner::Outcome JobRunner::convertRow(int row, int selectedCount) {
 
     const Options options = m_options();
     const std::string folder = outputFolder(options, directory);
-    std::error_code ignored; // a folder that cannot be made fails in the encoder
-    std::filesystem::create_directories(folder, ignored);
-    m_decoding = !m_reencoding && IsMpegAudioExt(kind);
-    const std::string output = outputPath(folder, fileName, m_decoding, m_reencoding);
-    m_seams.display.setCurrentFile(m_currentFileNo, m_decoding);
+    // Only a folder the user named is made; an input folder deleted meanwhile stays gone
+    // and the encoder reports the failure.
+    if (!options.rbOutIn) {
+        std::error_code ignored; // a folder that cannot be made fails in the encoder
+        std::filesystem::create_directories(folder, ignored);
+    }
+    const bool decoding = !m_reencoding && IsMpegAudioExt(kind);
+    const std::string output = outputPath(folder, fileName, decoding, m_reencoding);
+    m_seams.display.setCurrentFile(m_currentFileNo, decoding);
     if (!mayOverwrite(output))
-        return Outcome::Skipped;
+        return false;
 
-    const std::string parameters = m_decoding ? m_seams.encoder.decodingParams()
-                                              : " --nohist " + m_seams.encoder.encodingParams();
-    std::string fileCaption = m_reencoding ? caption("Reencoding", "Re-encoding...")
-                              : m_decoding ? caption("Decoding", "Decoding...")
-                                           : caption("Encoding", "Encoding...");
-    fileCaption +=
-        " (" + std::to_string(m_currentFileNo) + " / " + std::to_string(selectedCount) + ")";
-    m_seams.display.setFileCaption(fileCaption);
+    const std::string parameters = decoding ? m_seams.encoder.decodingParams()
+                                            : " --nohist " + m_seams.encoder.encodingParams();
+    // One at a time the caption names the running file; with several it counts the ended.
+    showCaption(decoding, oneAtATime() ? m_currentFileNo : m_finishedCount, selectedCount);
     m_seams.display.clearOutputLines();
+    const int job = m_seams.encoder.startEncoder(parameters, input, output);
+    m_started.push_back({job, row, m_currentFileNo, input, output, decoding});
+    return true;
+}
 
-    const std::uint32_t exitCode = m_seams.encoder.runEncoder(parameters, input, output);
-    m_seams.list.setResultCode(row, std::to_string(exitCode));
+JobRunner::Outcome JobRunner::finishNext(int selectedCount) {
+    const JobEncoder::Ended ended = m_seams.encoder.waitForEncoder();
+    const auto it = std::find_if(m_started.begin(), m_started.end(),
+                                 [&ended](const StartedFile& f) { return f.job == ended.job; });
+    if (it == m_started.end())
+        throw std::logic_error("an encoder run ended that was never started");
+    const StartedFile file = *it;
+    m_started.erase(it);
+    const Outcome outcome = finishFile(file, ended.exitCode, selectedCount);
+    fileEnded();
+    if (!oneAtATime())
+        showCaption(file.decoding, m_finishedCount, selectedCount);
+    return outcome;
+}
+
+void JobRunner::fileEnded() {
+    ++m_finishedCount;
+    m_seams.display.setFinishedCount(m_finishedCount);
+}
+
+JobRunner::Outcome JobRunner::finishFile(const StartedFile& file, std::uint32_t exitCode,
+                                         int selectedCount) {
+    m_seams.list.setResultCode(file.row, std::to_string(exitCode));
     if (exitCode == 0) {
         m_seams.lines.addLine("OK");
     } else if (!aborting()) {
@@ -188,30 +249,53 @@ JobRunner::Outcome JobRunner::convertRow(int row, int selectedCount) {
                                 "Main", "Encoding");
     }
     if (aborting()) {
-        if (m_seams.encoder.abortRequested() && fileExists(output))
-            DeleteFileForced(output);
+        if (m_seams.encoder.abortRequested() && fileExists(file.output))
+            DeleteFileForced(file.output);
         return Outcome::Aborted;
     }
     if (exitCode != 0)
         return Outcome::Failed;
-    finishConverted(input, output, selectedCount);
+    finishConverted(file, selectedCount);
     return Outcome::Converted;
 }
 
-void JobRunner::finishConverted(const std::string& input, const std::string& output,
-                                int selectedCount) {
-    const std::string kind = ExtNoDot(input);
+void JobRunner::finishConverted(const StartedFile& file, int selectedCount) {
+    const std::string kind = ExtNoDot(file.input);
     const Options options = m_options();
-    if (options.chAddId3Tag && !m_decoding && (IsEncodableExt(kind) || KindOf(input) == "mp3")) {
-        m_seams.lines.addLine(caption("AddingTag", "Adding ID3v2 Tag..."));
+    if (options.chAddId3Tag && !file.decoding &&
+        (IsEncodableExt(kind) || KindOf(file.input) == "mp3")) {
+        const TTagRec source = sourceTags(file.input, options);
+        const std::string addingTag = caption("AddingTag", "Adding ID3v2 Tag...");
+        m_seams.lines.addLine(addingTag);
+        // The number is the file's place among the selected rows, not its finishing place.
         const bool tagged =
-            m_seams.tagger.addTag(output, m_currentFileNo, m_reencoding, selectedCount);
+            m_seams.tagger.addTag(file.output, file.fileNo, m_reencoding, selectedCount, source);
         m_seams.lines.appendToLastLine(" " +
                                        (tagged ? std::string("OK") : caption("Error", "Error")));
+        // The output stays untagged; the input is kept, since the run did not complete.
+        if (!tagged) {
+            m_seams.errors.addError(caption("Error", "Error!") + "\n" + addingTag + " " +
+                                        file.output,
+                                    "Main", "AddTag");
+            return;
+        }
     }
     // An encoder that reports success without writing its output must not cost the input.
-    if (options.chDeleteInput && isNonEmptyFile(output))
-        DeleteFileForced(input);
+    if (options.chDeleteInput && isNonEmptyFile(file.output))
+        DeleteFileForced(file.input);
+}
+
+// The tags are read only now, when the file is converted, so adding files stays cheap.
+// A file whose tags cannot be read is still tagged from the tag page.
+TTagRec JobRunner::sourceTags(const std::string& input, const Options& options) {
+    if (!options.chTagFromSource || m_reencoding || !IsTaggedSourceExt(KindOf(input)))
+        return {};
+    if (std::optional<TTagRec> tags = SourceTagReader::Read(input))
+        return *tags;
+    m_seams.errors.addError(
+        captionWith("SourceTagsUnreadable", "Cannot read the tags of \"%s\"", input), "Main",
+        "Encoding");
+    return {};
 }
 
 void JobRunner::removeConvertedRows() {
@@ -232,7 +316,6 @@ void JobRunner::endRun() {
         m_seams.lines.addLine(caption("Done", "Done"));
     }
     m_seams.display.setBusy(false);
-    m_decoding = false;
     m_running = false;
     m_currentFileNo = 0;
     m_seams.display.setCurrentFile(0, false);

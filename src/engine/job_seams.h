@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tagging/tag_rec.h"
+
 #include <cstdint>
 #include <string>
 
@@ -31,16 +33,27 @@ public:
 };
 
 // The encoder and its settings. The parameter texts are the interactive forms that end
-// with the placeholders "<input_file>" and "<output_file>"; runEncoder puts each path in
-// as one whole argument and returns the encoder's exit code. The abort flags are read
-// after every encoder run.
+// with the placeholders "<input_file>" and "<output_file>"; startEncoder puts each path
+// in as one whole argument. Up to encoderSlots() encoders run at once; with one slot a
+// file ends before the next one starts. The abort flags are read after every end.
 class JobEncoder {
 public:
+    struct Ended {
+        int job;                // the number startEncoder gave the run
+        std::uint32_t exitCode; // the encoder's exit code
+    };
     virtual ~JobEncoder() = default;
     virtual std::string encodingParams() = 0;
     virtual std::string decodingParams() = 0;
-    virtual std::uint32_t runEncoder(const std::string& parameters, const std::string& inputPath,
-                                     const std::string& outputPath) = 0;
+    virtual int encoderSlots() const { return 1; }
+    // Starts the encoder on one file, or readies it to run inside waitForEncoder, and
+    // returns a number that tells it from the other started runs.
+    virtual int startEncoder(const std::string& parameters, const std::string& inputPath,
+                             const std::string& outputPath) = 0;
+    // Waits until one started run has ended.
+    virtual Ended waitForEncoder() = 0;
+    // Stops every started run at once, when the run ends on an error.
+    virtual void stopEncoders() = 0;
     virtual bool abortRequested() const = 0;
     virtual bool abortAfterCurrentRequested() const = 0;
 };
@@ -64,12 +77,14 @@ public:
     virtual void showErrors() = 0;
 };
 
-// Fills the tag record from the tag page and writes it into the new MP3.
+// Fills the tag record from the tag page and writes it into the new MP3. sourceTags are
+// the tags the input file brought (empty for kinds without tags of their own); they fill
+// the fields the tag page leaves empty.
 class JobTagger {
 public:
     virtual ~JobTagger() = default;
     virtual bool addTag(const std::string& outputPath, int fileNo, bool encoderInfoOnly,
-                        int fileCount) = 0;
+                        int fileCount, const TTagRec& sourceTags) = 0;
 };
 
 // The windows around a run: progress displays, run state, enabled states, tray hint.
@@ -87,6 +102,9 @@ public:
     virtual void setFileCaption(const std::string& caption) = 0;
     // Clears the console mirror before the next encoder run.
     virtual void clearOutputLines() = 0;
+    // How many files of the run have ended (converted, failed or skipped); the total
+    // gauge of a run with several encoders at once counts them.
+    virtual void setFinishedCount(int finished) { (void)finished; }
     // Sets the abort button's caption to "Close", finishes both displays, writes the log
     // file and puts the tray hint back.
     virtual void endRun(const std::string& closeCaption) = 0;

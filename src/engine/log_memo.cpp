@@ -31,11 +31,8 @@ void showLogLines(QPlainTextEdit* memo, const std::vector<std::string>& lines) {
     memo->verticalScrollBar()->setValue(memo->verticalScrollBar()->maximum());
 }
 
-std::vector<std::string> logLines(const QPlainTextEdit* memo) {
-    std::vector<std::string> lines;
-    if (memo->document()->isEmpty())
-        return lines;
-    for (const QString& line : memo->toPlainText().split('\n'))
-        lines.push_back(line.toStdString());
-    return lines;
+void appendLogLines(QPlainTextEdit* memo, const std::vector<std::string>& lines, std::size_t from) {
+    for (std::size_t i = from; i < lines.size(); ++i)
+        memo->appendPlainText(QString::fromStdString(lines[i]));
+    memo->verticalScrollBar()->setValue(memo->verticalScrollBar()->maximum());
 }

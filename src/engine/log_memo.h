@@ -13,5 +13,5 @@ QPlainTextEdit* makeLogMemo(QWidget* parent);
 // Replaces the memo's text by the lines.
 void showLogLines(QPlainTextEdit* memo, const std::vector<std::string>& lines);
 
-// The memo's text as lines.
-std::vector<std::string> logLines(const QPlainTextEdit* memo);
+// Adds lines[from...] below the memo's text and shows the end.
+void appendLogLines(QPlainTextEdit* memo, const std::vector<std::string>& lines, std::size_t from);

@@ -2,6 +2,7 @@
 
 #include "controls/button_ex.h"
 #include "controls/button_styles.h"
+#include "engine/running_files_view.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -38,15 +39,17 @@ TProgressPanel::TProgressPanel(QWidget* parent) : QWidget(parent) {
     pbTotal = makeGauge("pbTotal", this);
     lblFile = makeLabel("lblFile", this);
     lblTotal = makeLabel("lblTotal", this);
+    pnRunningFiles = new TRunningFilesView(this);
     btnAbort = makeButton("btnAbort", this);
     btnAbortA = makeButton("btnAbortA", this);
     auto* layout = new QGridLayout(this);
     layout->addWidget(lblFile, 0, 0);
     layout->addWidget(pbFile, 0, 1);
-    layout->addWidget(lblTotal, 1, 0);
-    layout->addWidget(pbTotal, 1, 1);
+    layout->addWidget(pnRunningFiles, 1, 0, 1, 2);
+    layout->addWidget(lblTotal, 2, 0);
+    layout->addWidget(pbTotal, 2, 1);
     layout->addWidget(btnAbortA, 0, 2);
-    layout->addWidget(btnAbort, 1, 2);
+    layout->addWidget(btnAbort, 2, 2);
     layout->setColumnStretch(1, 1);
     hide();
 }

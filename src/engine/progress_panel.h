@@ -6,6 +6,7 @@
 
 class QLabel;
 class QProgressBar;
+class TRunningFilesView;
 
 // The main window's progress panel: its own file and total gauges and the two abort
 // buttons, which the progress window binds to its actions so both panels show the same
@@ -19,6 +20,7 @@ public:
     QProgressBar* pbTotal;
     QLabel* lblFile;
     QLabel* lblTotal;
+    TRunningFilesView* pnRunningFiles;
     TButtonEx* btnAbort;
     TButtonEx* btnAbortA;
 };

@@ -62,8 +62,9 @@ std::optional<int> TotalProgress(int currentFileNo, int fileCount, int filePerce
     return std::clamp((currentFileNo - 1) * 100 / fileCount + (100 / fileCount) * p / 100, 0, 100);
 }
 
-void RemoveAmplificationLines(std::vector<std::string>& lines) {
-    lines.erase(std::remove_if(lines.begin(), lines.end(),
+void RemoveAmplificationLines(std::vector<std::string>& lines, std::size_t from) {
+    const auto begin = lines.begin() + static_cast<std::ptrdiff_t>(std::min(from, lines.size()));
+    lines.erase(std::remove_if(begin, lines.end(),
                                [](const std::string& line) {
                                    return line.find("Amplification of some bands") !=
                                           std::string::npos;

@@ -16,8 +16,9 @@ std::optional<int> FileProgressFromLine(const std::string& line, bool decoding);
 // filePercent of it done; none in batch runs, where fileCount is 0.
 std::optional<int> TotalProgress(int currentFileNo, int fileCount, int filePercent);
 
-// Removes the "Amplification of some bands" lines that lame repeats while it works.
-void RemoveAmplificationLines(std::vector<std::string>& lines);
+// Removes the "Amplification of some bands" lines that lame repeats while it works, from
+// the line at `from` on (the lines before it were looked at already).
+void RemoveAmplificationLines(std::vector<std::string>& lines, std::size_t from = 0);
 
 // Whether the log is redrawn at this line event: always while encoding, but only at every
 // 96th event while decoding, where every frame makes a line.

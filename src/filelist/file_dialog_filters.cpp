@@ -6,7 +6,7 @@
 
 namespace {
 
-const char* const SupportedMasks = "*.wav;*.pcm;*.aif;*.aiff;*.raw;*.mp3;*.mp2;*.mp1";
+const char* const SupportedMasks = "*.wav;*.pcm;*.aif;*.aiff;*.raw;*.mp3;*.mp2;*.mp1;*.flac;*.ogg";
 const char* const ListFilter = "File list (*.LST)|*.lst";
 const char* const ListExt = "lst";
 
@@ -27,7 +27,7 @@ void replaceAll(std::string& text, const std::string& from, const std::string& t
 
 } // namespace
 
-FileDialogFilters FileDialogFilters::designFilters() {
+FileDialogFilters FileDialogFilters::builtInFilters() {
     return {std::string("All supported files|") + SupportedMasks, ListFilter, ListFilter, ListExt};
 }
 

@@ -13,7 +13,7 @@ struct FileDialogFilters {
     std::string listExt;  // default extension of dlgSaveFL
 
     // The filters before any language file was read.
-    static FileDialogFilters designFilters();
+    static FileDialogFilters builtInFilters();
     // The filters from section MAIN of a language file: OpenDialogFilter0 to
     // OpenDialogFilter20 (gaps allowed), OpenDialogFL, SaveDialogFL and FLExt.
     static FileDialogFilters InitFilters(const IniFile& languageFile);

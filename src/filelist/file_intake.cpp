@@ -2,6 +2,7 @@
 
 #include "filelist/file_kinds.h"
 #include "filelist/file_list.h"
+#include "util/regular_file.h"
 
 #include <QCollator>
 #include <QCoreApplication>
@@ -188,12 +189,7 @@ void FileIntake::dropFolder(const std::string& folder) {
 }
 
 std::vector<std::string> FileIntake::ReadListFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in || isExistingFolder(path))
-        throw std::runtime_error("Cannot open file \"" + path + "\"");
-    std::ostringstream text;
-    text << in.rdbuf();
-    return splitLines(text.str());
+    return splitLines(RegularFile::readOrThrow(path, MaxListFileSize));
 }
 
 std::vector<std::string> FileIntake::splitLines(const std::string& text) {

@@ -52,7 +52,10 @@ public:
     // events are processed after each search.
     void dropFiles(std::vector<std::string> names);
 
-    // The lines of a list file; raises std::runtime_error when it cannot be read.
+    // A list file larger than this is not read.
+    static constexpr std::size_t MaxListFileSize = 256 * 1024 * 1024;
+    // The lines of a list file; raises std::runtime_error when it cannot be read, is not
+    // a regular file or is larger than MaxListFileSize.
     static std::vector<std::string> ReadListFile(const std::string& path);
     // Splits text into lines; CR LF, CR and LF each end a line.
     static std::vector<std::string> splitLines(const std::string& text);

@@ -21,8 +21,8 @@ bool inList(const std::vector<std::string>& list, const std::string& ext) {
 } // namespace
 
 const std::vector<std::string>& SupportedExtensions() {
-    static const std::vector<std::string> list{"wav", "pcm", "aif", "aiff", "raw",
-                                               "mp3", "mp2", "mp1", "mpg"};
+    static const std::vector<std::string> list{"wav", "pcm", "aif", "aiff", "raw", "mp3",
+                                               "mp2", "mp1", "mpg", "flac", "ogg"};
     return list;
 }
 
@@ -31,7 +31,12 @@ bool IsSupportedExt(const std::string& ext) {
 }
 
 bool IsEncodableExt(const std::string& ext) {
-    static const std::vector<std::string> list{"wav", "pcm", "raw", "aif", "aiff"};
+    static const std::vector<std::string> list{"wav", "pcm", "raw", "aif", "aiff", "flac", "ogg"};
+    return inList(list, ext);
+}
+
+bool IsTaggedSourceExt(const std::string& ext) {
+    static const std::vector<std::string> list{"flac", "ogg"};
     return inList(list, ext);
 }
 

@@ -10,8 +10,10 @@
 // Every kind admitted to the file list, in the order a dropped folder is searched.
 const std::vector<std::string>& SupportedExtensions();
 
-bool IsSupportedExt(const std::string& ext); // wav pcm aif aiff raw mp3 mp2 mp1 mpg
-bool IsEncodableExt(const std::string& ext); // wav pcm raw aif aiff: encoded to MP3
+bool IsSupportedExt(const std::string& ext); // wav pcm aif aiff raw mp3 mp2 mp1 mpg flac ogg
+bool IsEncodableExt(const std::string& ext); // wav pcm raw aif aiff flac ogg: encoded to MP3
+// flac ogg: the encoder reads them like a WAV; their own tags go into the new MP3.
+bool IsTaggedSourceExt(const std::string& ext);
 bool IsMpegAudioExt(const std::string& ext); // mp3 mp2 mp1 mpg: decoded to WAV, drawn bold
 
 // The extension of a path's name part, without the dot, lower-cased ("" when none).

@@ -5,13 +5,37 @@
 #include "util/trim_blanks.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdlib>
 #include <filesystem>
+#include <sys/stat.h>
 
 namespace {
 
 bool isExistingFile(const std::string& path) {
     std::error_code error;
     return std::filesystem::is_regular_file(path, error);
+}
+
+bool sameFile(const std::string& a, const std::string& b) {
+    struct stat one {
+    }, two{};
+    return ::stat(a.c_str(), &one) == 0 && ::stat(b.c_str(), &two) == 0 &&
+           one.st_dev == two.st_dev && one.st_ino == two.st_ino;
+}
+
+// The path without "." and ".." steps and doubled slashes, so that one file is listed
+// under one name. Where a ".." follows a link to another folder, the folder is taken as
+// the file system resolves it.
+std::string cleaned(const std::string& absolute) {
+    const std::string clean = std::filesystem::path(absolute).lexically_normal().string();
+    if (clean == absolute || sameFile(clean, absolute))
+        return clean;
+    const auto slash = absolute.rfind('/');
+    char folder[PATH_MAX];
+    if (!::realpath(absolute.substr(0, slash).c_str(), folder))
+        return absolute;
+    return (std::string(folder) == "/" ? "" : folder) + absolute.substr(slash);
 }
 
 QString toQString(const std::string& text) {
@@ -49,7 +73,7 @@ bool FileList::AddToList(const std::string& name) {
     const std::string trimmedName = TrimBlanks(name);
     if (trimmedName.empty() || !isExistingFile(trimmedName))
         return false;
-    const std::string path = absoluteName(trimmedName);
+    const std::string path = cleaned(absoluteName(trimmedName));
     FileListEntry row;
     row.Kind = KindOf(path);
     if (!IsSupportedExt(row.Kind))

@@ -26,29 +26,73 @@ QString toQString(const std::string& text) {
 } // namespace
 
 FileListDialogs::FileListDialogs(FileIntake& intake, QWidget* parent)
-    : QObject(parent), m_intake(intake) {
-    dlgOpen = dialog(parent, "dlgOpen", QFileDialog::AcceptOpen, QFileDialog::ExistingFiles);
-    dlgOpenFolder =
-        dialog(parent, "dlgOpenFolder", QFileDialog::AcceptOpen, QFileDialog::Directory);
-    dlgOpenFolder->setOption(QFileDialog::ShowDirsOnly);
-    dlgOpenFL = dialog(parent, "dlgOpenFL", QFileDialog::AcceptOpen, QFileDialog::ExistingFile);
-    dlgSaveFL = dialog(parent, "dlgSaveFL", QFileDialog::AcceptSave, QFileDialog::AnyFile);
-    // An existing list file is replaced without a question.
-    dlgSaveFL->setOption(QFileDialog::DontConfirmOverwrite);
-    setFilters(FileDialogFilters::designFilters());
-    setStartFolder(QDir::homePath().toStdString());
+    : QObject(parent), m_intake(intake), m_parent(parent),
+      m_filters(FileDialogFilters::builtInFilters()),
+      m_startFolder(QDir::homePath().toStdString()) {}
+
+QFileDialog* FileListDialogs::dlgOpen() {
+    if (!m_open) {
+        m_open = dialog(m_parent, "dlgOpen", QFileDialog::AcceptOpen, QFileDialog::ExistingFiles);
+        start(m_open);
+    }
+    return m_open;
+}
+
+QFileDialog* FileListDialogs::dlgOpenFolder() {
+    if (!m_openFolder) {
+        m_openFolder =
+            dialog(m_parent, "dlgOpenFolder", QFileDialog::AcceptOpen, QFileDialog::Directory);
+        m_openFolder->setOption(QFileDialog::ShowDirsOnly);
+        start(m_openFolder);
+    }
+    return m_openFolder;
+}
+
+QFileDialog* FileListDialogs::dlgOpenFL() {
+    if (!m_openList) {
+        m_openList =
+            dialog(m_parent, "dlgOpenFL", QFileDialog::AcceptOpen, QFileDialog::ExistingFile);
+        start(m_openList);
+    }
+    return m_openList;
+}
+
+QFileDialog* FileListDialogs::dlgSaveFL() {
+    if (!m_saveList) {
+        m_saveList = dialog(m_parent, "dlgSaveFL", QFileDialog::AcceptSave, QFileDialog::AnyFile);
+        // An existing list file is replaced without a question.
+        m_saveList->setOption(QFileDialog::DontConfirmOverwrite);
+        start(m_saveList);
+    }
+    return m_saveList;
+}
+
+void FileListDialogs::start(QFileDialog* made) {
+    made->setDirectory(toQString(m_startFolder));
+    applyFilters();
 }
 
 void FileListDialogs::setFilters(const FileDialogFilters& filters) {
-    dlgOpen->setNameFilter(toQString(FileDialogFilters::toQtFilter(filters.open)));
-    dlgOpenFL->setNameFilter(toQString(FileDialogFilters::toQtFilter(filters.openList)));
-    dlgSaveFL->setNameFilter(toQString(FileDialogFilters::toQtFilter(filters.saveList)));
-    dlgSaveFL->setDefaultSuffix(toQString(filters.listExt));
+    m_filters = filters;
+    applyFilters();
+}
+
+void FileListDialogs::applyFilters() {
+    if (m_open)
+        m_open->setNameFilter(toQString(FileDialogFilters::toQtFilter(m_filters.open)));
+    if (m_openList)
+        m_openList->setNameFilter(toQString(FileDialogFilters::toQtFilter(m_filters.openList)));
+    if (m_saveList) {
+        m_saveList->setNameFilter(toQString(FileDialogFilters::toQtFilter(m_filters.saveList)));
+        m_saveList->setDefaultSuffix(toQString(m_filters.listExt));
+    }
 }
 
 void FileListDialogs::setStartFolder(const std::string& folder) {
-    for (QFileDialog* dialog : {dlgOpen, dlgOpenFolder, dlgOpenFL, dlgSaveFL})
-        dialog->setDirectory(toQString(folder));
+    m_startFolder = folder;
+    for (QFileDialog* made : {m_open, m_openFolder, m_openList, m_saveList})
+        if (made)
+            made->setDirectory(toQString(folder));
 }
 
 std::vector<std::string> FileListDialogs::run(QFileDialog* dialog) {
@@ -65,21 +109,21 @@ std::vector<std::string> FileListDialogs::run(QFileDialog* dialog) {
 }
 
 void FileListDialogs::actAddFilesExecute() {
-    m_intake.addFiles(run(dlgOpen));
+    m_intake.addFiles(run(dlgOpen()));
 }
 
 void FileListDialogs::actAddFolderExecute() {
-    const auto folders = run(dlgOpenFolder);
+    const auto folders = run(dlgOpenFolder());
     if (!folders.empty())
         m_intake.dropFiles(folders);
 }
 
 void FileListDialogs::actLoadFileListExecute() {
-    withChosenListFile(dlgOpenFL, &FileIntake::loadListFile);
+    withChosenListFile(dlgOpenFL(), &FileIntake::loadListFile);
 }
 
 void FileListDialogs::actSaveFileListExecute() {
-    withChosenListFile(dlgSaveFL, &FileIntake::saveListFile);
+    withChosenListFile(dlgSaveFL(), &FileIntake::saveListFile);
 }
 
 template <typename Action>

@@ -30,10 +30,12 @@ public:
     void actLoadFileListExecute();
     void actSaveFileListExecute();
 
-    QFileDialog* dlgOpen;
-    QFileDialog* dlgOpenFolder;
-    QFileDialog* dlgOpenFL;
-    QFileDialog* dlgSaveFL;
+    // Each dialog is made when it is first used: making a file dialog is a noticeable
+    // part of the program's start, and a batch run never opens one.
+    QFileDialog* dlgOpen();
+    QFileDialog* dlgOpenFolder();
+    QFileDialog* dlgOpenFL();
+    QFileDialog* dlgSaveFL();
 
 signals:
     // A list file could not be read or written; the text says which.
@@ -45,5 +47,16 @@ private:
     // Runs a list-file dialog and hands the chosen file to the intake.
     template <typename Action> void withChosenListFile(QFileDialog* dialog, Action action);
 
+    // A newly made dialog gets the current filters and opens in the start folder.
+    void start(QFileDialog* made);
+    void applyFilters();
+
     FileIntake& m_intake;
+    QWidget* m_parent;
+    FileDialogFilters m_filters;
+    std::string m_startFolder;
+    QFileDialog* m_open = nullptr;
+    QFileDialog* m_openFolder = nullptr;
+    QFileDialog* m_openList = nullptr;
+    QFileDialog* m_saveList = nullptr;
 };

@@ -126,16 +126,19 @@ void addMain(TableBuilder& t) {
     t.message("ReturnedValue", "Returned value :");
     t.message("AddingTag", "Adding ID3v2 Tag...");
     t.message("HelpNotOpened", "The help page could not be opened.\\nHelp file: %s");
+    t.message("SourceTagsUnreadable", "Cannot read the tags of \"%s\"");
 
     // The open dialog's filter is made of the OpenDialogFilterN keys that a language file
     // holds; the numbering may have gaps. The English file lists these pieces.
     t.filter("OpenDialogFilter0", "All supported files (WAV, MP3, MP2, MP1, ...)|"
-                                  "*.wav;*.pcm;*.aif;*.aiff;*.raw;*.mp3;*.mp2;*.mp1");
+                                  "*.wav;*.pcm;*.aif;*.aiff;*.raw;*.mp3;*.mp2;*.mp1;*.flac;*.ogg");
     t.filter("OpenDialogFilter1", "WAV files (*.wav)|*.wav");
     t.filter("OpenDialogFilter2", "MP3 files (*.mp3)|*.mp3");
     t.filter("OpenDialogFilter3", "MP2 and MP1 files (*.mp2, *.mp1)|*.mp2;*.mp1");
     t.filter("OpenDialogFilter4", "AIFF files (*.aif, *.aiff)|*.aif;*.aiff");
     t.filter("OpenDialogFilter5", "Raw PCM files (*.pcm, *.raw)|*.pcm;*.raw");
+    t.filter("OpenDialogFilter6", "FLAC files (*.flac)|*.flac");
+    t.filter("OpenDialogFilter7", "Ogg Vorbis files (*.ogg)|*.ogg");
     t.filter("OpenDialogFL", "File list (*.LST)|*.lst");
     t.filter("SaveDialogFL", "File list (*.LST)|*.lst");
     t.filter("FLExt", "lst");
@@ -350,6 +353,7 @@ void addId3Tag(TableBuilder& t) {
     t.control("lblComment", "Comment :");
     t.control("chAddID3Tag", "Add ID3v2 Tag");
     t.control("chAddEncoderInfo", "Add encoder info");
+    t.control("chTagFromSource", "Take tags from FLAC and Ogg files");
 }
 
 void addOptions(TableBuilder& t) {
@@ -370,6 +374,8 @@ void addOptions(TableBuilder& t) {
     t.control("lblAdminWarning",
               "To perform these operations, you must have administrator privileges");
     t.control("chProgressInNewWindow", "Show conversion progress in a new window");
+    t.control("lblParallelJobs", "Simultaneous conversions");
+    t.combo("cbParallelJobs", {"One per processor core"});
     t.message("actDefaultAppSettings_Query", "Restore default settings.\\nAre you sure?");
     t.message("actDefaultLAMESettings_Query", "Restore default LAME settings.\\nAre you sure?");
 }

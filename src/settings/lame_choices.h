@@ -15,7 +15,7 @@ enum class FiltersChoice { Auto, D, C };
 template <class Choice> struct ChoiceOption {
     Choice value;
     const char* word;    // stored in settings files
-    const char* control; // the design name of the radio button or tab showing it
+    const char* control; // the name of the radio button or tab showing it
     // How a stored value is read back, after upper-casing and trimming it: a key of one
     // character matches the value's first character, a longer key the whole value; the
     // option with an empty key is the one every other value reads as.

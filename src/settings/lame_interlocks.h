@@ -10,7 +10,7 @@
 namespace LameInterlocks {
 
 struct ControlState {
-    const char* control; // design name of the control
+    const char* control; // name of the control
     bool enabled;
 };
 

@@ -1,5 +1,6 @@
 #include "settings/lame_params.h"
 
+#include "i18n/lang_ini.h"
 #include "util/number_text.h"
 #include "util/trim_blanks.h"
 
@@ -19,6 +20,14 @@ void appendText(std::string& params, bool enabled, const char* option, const std
     const std::string value = TrimBlanks(text);
     if (enabled && !value.empty())
         params += option + value;
+}
+
+constexpr int LameDefaultPriority = 5;
+
+std::string priorityParam(const LameSettings::ExpertAdvanced& advanced, LameTarget target) {
+    if (target != LameTarget::Windows || advanced.LAMEPriority.index() == LameDefaultPriority)
+        return {};
+    return " --priority " + advanced.LAMEPriority.firstCharacter();
 }
 
 std::string simpleParams(const LameSettings::Simple& simple) {
@@ -91,7 +100,7 @@ std::string basicParams(const LameSettings::ExpertBasic& basic) {
 
 // Steps E5 to E14: filters, resampling, header bits, bitstream, de-emphasis, ReplayGain,
 // raw input, scaling, priority, assembly optimisations.
-std::string streamParams(const LameSettings::ExpertAdvanced& advanced) {
+std::string streamParams(const LameSettings::ExpertAdvanced& advanced, LameTarget target) {
     std::string params;
     const bool customFilters = advanced.Filters == FiltersChoice::C;
     if (advanced.Filters == FiltersChoice::D)
@@ -128,8 +137,7 @@ std::string streamParams(const LameSettings::ExpertAdvanced& advanced) {
     appendText(params, advanced.Scaling, " --scale ", advanced.ScalingVal);
     appendText(params, advanced.ScalingL, " --scale-l ", advanced.ScalingLVal);
     appendText(params, advanced.ScalingR, " --scale-r ", advanced.ScalingRVal);
-    if (advanced.LAMEPriority.index() != 5)
-        params += " --priority " + advanced.LAMEPriority.firstCharacter();
+    params += priorityParam(advanced, target);
     if (advanced.DisableMMX)
         params += " --noasm mmx";
     if (advanced.Disable3DNow)
@@ -198,12 +206,12 @@ std::string psyParams(const LameSettings::ExpertAdvanced& advanced) {
     return params;
 }
 
-std::string expertParams(const LameSettings& settings) {
+std::string expertParams(const LameSettings& settings, LameTarget target) {
     const auto& advanced = settings.EXPERT_ADVANCED;
     const std::string userParams = TrimBlanks(advanced.UserParams);
     if (advanced.UseOnlyUserParams)
         return userParams;
-    std::string params = basicParams(settings.EXPERT_BASIC) + streamParams(advanced) +
+    std::string params = basicParams(settings.EXPERT_BASIC) + streamParams(advanced, target) +
                          athParams(advanced) + psyParams(advanced);
     if (!userParams.empty())
         params += " " + userParams;
@@ -212,16 +220,15 @@ std::string expertParams(const LameSettings& settings) {
 
 } // namespace
 
-std::string GetEncodingParams(const LameSettings& settings, bool batch) {
+std::string GetEncodingParams(const LameSettings& settings, bool batch, LameTarget target) {
     const bool simple = settings.GENERAL.Mode == ModeChoice::Simple;
-    return finished(simple ? simpleParams(settings.SIMPLE) : expertParams(settings), batch);
+    return finished(simple ? simpleParams(settings.SIMPLE) : expertParams(settings, target), batch);
 }
 
-std::string GetDecodingParams(const LameSettings& settings, bool batch) {
+std::string GetDecodingParams(const LameSettings& settings, bool batch, LameTarget target) {
     const auto& advanced = settings.EXPERT_ADVANCED;
     std::string params = " --decode";
-    if (advanced.LAMEPriority.index() != 5)
-        params += " --priority " + advanced.LAMEPriority.firstCharacter();
+    params += priorityParam(advanced, target);
     if (advanced.DisableWritingWAVHeader)
         params += " -t";
     if (advanced.SwapBytes)
@@ -236,4 +243,23 @@ std::string GetMCLText(const LameSettings& settings, const std::string& lamePath
     const bool encoding = settings.GENERAL.CLParams == CLParamsChoice::Encoding;
     return lamePath + " " +
            (encoding ? GetEncodingParams(settings, batch) : GetDecodingParams(settings, batch));
+}
+
+std::optional<int> EncoderNiceValue(const LameSettings& settings, bool decoding) {
+    static constexpr int niceValues[] = {19, 10, 0, -5, -10};
+    const auto& advanced = settings.EXPERT_ADVANCED;
+    const int index = advanced.LAMEPriority.index();
+    const bool switchWritten =
+        decoding || (settings.GENERAL.Mode == ModeChoice::Expert && !advanced.UseOnlyUserParams);
+    if (!switchWritten || index < 0 || index >= LameDefaultPriority)
+        return std::nullopt;
+    return niceValues[index];
+}
+
+std::string PriorityNotRaisedNote(const LameSettings& settings) {
+    return GetLangStrFmt(
+        "MAIN", "PriorityNotRaised",
+        "Priority \"%s\" needs the right to raise priority: the encoder runs at the program's "
+        "own priority.",
+        settings.EXPERT_ADVANCED.LAMEPriority.text());
 }

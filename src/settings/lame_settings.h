@@ -10,7 +10,7 @@
 
 // Every encoder choice of the Simple page and of the Expert pages, in four groups named
 // like the sections of a LAME settings file, each field named like its key. Every member
-// starts at its design default. A plain value: copy it, compare it, bind controls to it.
+// starts at its built-in default. A plain value: copy it, compare it, bind controls to it.
 struct LameSettings {
     struct General {
         // Which LAME settings tab the window shows.

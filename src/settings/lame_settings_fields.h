@@ -3,7 +3,7 @@
 #include "settings/lame_settings.h"
 
 // Where a field of LameSettings lives: its section and key in a settings file (the key
-// in the letter case a file is written with) and the design name of the control that
+// in the letter case a file is written with) and the name of the control that
 // shows it (empty for the choices, whose states name their radio buttons).
 struct LameFieldKey {
     const char* section;

@@ -11,8 +11,8 @@ class QRadioButton;
 class QWidget;
 class UpDown;
 
-// Factories for the controls of the settings pages. Each control gets its design name as
-// object name (language files and tests find it by that name) and its design caption.
+// Factories for the controls of the settings pages. Each control gets its name as object
+// name (language files and tests find it by that name) and its built-in caption.
 namespace PageParts {
 
 QCheckBox* check(QWidget* parent, const char* name, const char* caption);

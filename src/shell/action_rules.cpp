@@ -4,11 +4,6 @@ ActionRules ActionRules::compute(const ListActionState& list, bool converting) {
     ActionRules rules;
     static_cast<ListActionState&>(rules) = list;
     if (converting) {
-        rules.actAddFiles = false;
-        rules.actAddFolder = false;
-        rules.actLoadFileList = false;
-        rules.actSelectAll = false;
-        rules.actInvertSelection = false;
         rules.actRemoveSelected = false;
         rules.actEncode = false;
         rules.actReencode = false;

@@ -40,12 +40,15 @@
 #include "shell/options_page.h"
 #include "shell/quit_signals.h"
 #include "tagging/tag_page.h"
+#include "util/byte_text.h"
 #include "util/ini_file.h"
+#include "util/regular_file.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -85,11 +88,6 @@ std::string desktopFolder() {
     return QStandardPaths::writableLocation(QStandardPaths::DesktopLocation).toStdString();
 }
 
-// "\n" in a question text is a line break.
-QString withLineBreaks(QString text) {
-    return text.replace("\\n", "\n");
-}
-
 } // namespace
 
 TFormMain::TFormMain(QWidget* parent) : TFormMain(ProgramPaths::forThisProcess(), parent) {}
@@ -104,8 +102,9 @@ TFormMain::TFormMain(const ProgramPaths& paths, QWidget* parent)
 TFormMain::~TFormMain() = default;
 
 void TFormMain::FormCreate() {
+    // Every window's title stands alone: no application name is set for the window
+    // system to append to it.
     setWindowTitle(Title);
-    QApplication::setApplicationDisplayName(Title);
     resize(617, 675);
     move(304, 81);
     m_ownOpener = std::make_unique<DesktopUrlOpener>();
@@ -166,11 +165,10 @@ void TFormMain::FormCreate() {
 
     m_quitSignals = new QuitSignals(this);
     connect(m_quitSignals, &QuitSignals::quitRequested, this, &TFormMain::requestQuit);
+    // The close sequence belongs to closing this window (Exit, the title bar, a request
+    // from the system), never to the application's quit: "Delete all registry keys created
+    // by program and exit" quits without it and leaves every file of the program alone.
     connect(qApp, &QGuiApplication::commitDataRequest, this, &TFormMain::requestQuit);
-    connect(qApp, &QCoreApplication::aboutToQuit, this, [this] {
-        if (!m_closeDone && !converting())
-            FormClose();
-    });
 }
 
 void TFormMain::buildPages() {
@@ -301,7 +299,7 @@ ProgramSettings TFormMain::currentProgramSettings() const {
     s.Height = height();
     s.rbOutIn = tsInOut->rbOutIn->isChecked();
     s.rbUseBelow = tsInOut->rbUseBelow->isChecked();
-    s.OutDir = tsInOut->edOutDir->text().toStdString();
+    s.OutDir = ByteText::toBytes(tsInOut->edOutDir->text());
     s.chDeleteInput = tsInOut->chDeleteInput->isChecked();
     s.chRemoveFromList = tsInOut->chRemoveFromList->isChecked();
     s.chOverwrite = tsInOut->chOverwrite->isChecked();
@@ -309,14 +307,16 @@ ProgramSettings TFormMain::currentProgramSettings() const {
     s.TAG_AutoNumbering = m_tagPage->chAutoNumbering->isChecked();
     s.TAG_AddEncoderInfo = m_tagPage->chAddEncoderInfo->isChecked();
     s.TAG_Save = m_tagPage->chAddId3Tag->isChecked();
+    s.TAG_FromSource = m_tagPage->chTagFromSource->isChecked();
     s.HelpFile = m_helpFile;
     s.LameExe = m_lamePath;
     s.ProgressInNewWindow = tsOptions->chProgressInNewWindow->isChecked();
+    s.ParallelJobs = tsOptions->cbParallelJobs->currentIndex();
     return s;
 }
 
 void TFormMain::LoadInfoFromIni() {
-    const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
+    const QSize screen = QGuiApplication::primaryScreen()->availableGeometry().size();
     const ProgramSettings::Environment environment{m_paths.helpFolder(), desktopFolder(),
                                                    screen.width(), screen.height()};
     const IniFile ini(m_paths.settingsFile());
@@ -345,17 +345,19 @@ void TFormMain::applyProgramSettings(const ProgramSettings& s) {
         move(s.Left, s.Top);
     }
     tsInOut->setOutputChoice(s.rbOutIn, s.rbUseBelow);
-    tsInOut->edOutDir->setText(qs(s.OutDir));
+    tsInOut->edOutDir->setText(ByteText::toText(s.OutDir));
     tsInOut->chDeleteInput->setChecked(s.chDeleteInput);
     tsInOut->chRemoveFromList->setChecked(s.chRemoveFromList);
     tsInOut->chOverwrite->setChecked(s.chOverwrite);
     chClose->setChecked(s.chClose);
     setTagSwitches(s.TAG_AutoNumbering, s.TAG_AddEncoderInfo, s.TAG_Save);
+    m_tagPage->chTagFromSource->setChecked(s.TAG_FromSource);
     m_helpFile = s.HelpFile;
     setLamePath(s.LameExe);
     // The path in use, also when it is the bare name that PATH resolves.
     tsOptions->showLamePath(m_lamePath);
     tsOptions->chProgressInNewWindow->setChecked(s.ProgressInNewWindow);
+    tsOptions->cbParallelJobs->setCurrentIndex(s.ParallelJobs);
 }
 
 void TFormMain::SaveInfoToIni() {
@@ -375,10 +377,17 @@ void TFormMain::closeEvent(QCloseEvent* event) {
         return;
     }
     // Closing under a running conversion would pull the window from under its loop.
-    if (converting() || !FormClose()) {
+    if (converting()) {
         event->ignore();
         return;
     }
+    // A failed save keeps the window open for the user's close; a request from the
+    // system still ends the program, with the failure in the error log.
+    if (!FormClose() && !m_quitRequested) {
+        event->ignore();
+        return;
+    }
+    m_closeDone = true;
     event->accept();
     emit closed();
     QCoreApplication::quit();
@@ -406,7 +415,16 @@ bool TFormMain::FormClose() {
     return true;
 }
 
+void TFormMain::closeWindow() {
+    close();
+}
+
 void TFormMain::requestQuit() {
+    if (m_batchMode) {
+        emit batchTerminationRequested();
+        return;
+    }
+    m_quitRequested = true;
     // The system asks to quit during a conversion: abort it and close once it has ended.
     if (converting()) {
         m_closeAfterRun = true;
@@ -563,12 +581,12 @@ void TFormMain::setCompanionWindows(TFormProgress* progress, TFormErrors* errors
     errors->errorLog().bSaveErrorLog = m_settings.bSaveErrorLog;
     progress->setMainPanel(pnProgress);
     pnProgress->hide();
-    progress->setLamePathSource([this] { return m_lamePath; });
     progress->setSelectedCountSource([this] { return m_fileList->selectedCount(); });
     connect(progress->btnMinimizeToTray, &QPushButton::clicked, m_actions->actMinimizeToTray,
             &QAction::trigger);
-    m_jobHost = std::make_unique<MainJobHost>(MainJobHost::Parts{
-        *this, *m_fileList, m_lameSettings, *m_tagPage, *progress, *errors, RunState::instance()});
+    m_jobHost = std::make_unique<MainJobHost>(
+        MainJobHost::Parts{static_cast<JobWindow&>(*this), *m_fileList, m_lameSettings, *m_tagPage,
+                           *progress, *errors, RunState::instance()});
     MainJobHost& host = *m_jobHost;
     m_runner = std::make_unique<JobRunner>(
         JobRunner::Seams{host, host, host, host, host, host, host}, [this] { return jobOptions(); },
@@ -590,6 +608,10 @@ QueryAnswer TFormMain::askOverwrite(const std::string& message) {
     return m_answerer ? m_answerer->askOverwrite(message) : QueryAnswer::No;
 }
 
+int TFormMain::encoderSlots() const {
+    return tsOptions->encoderSlots();
+}
+
 JobRunner::Options TFormMain::jobOptions() const {
     const ProgramSettings s = currentProgramSettings();
     JobRunner::Options options;
@@ -599,6 +621,7 @@ JobRunner::Options TFormMain::jobOptions() const {
     options.chDeleteInput = s.chDeleteInput;
     options.chRemoveFromList = s.chRemoveFromList;
     options.chAddId3Tag = s.TAG_Save;
+    options.chTagFromSource = s.TAG_FromSource;
     options.chClose = s.chClose;
     options.chProgressInNewWindow = s.ProgressInNewWindow;
     options.bAutoCloseProgressWindow = s.bAutoCloseProgressWindow;
@@ -627,10 +650,10 @@ void TFormMain::reportException() {
     m_errorsWindow->ShowErrors();
 }
 
-void TFormMain::reportFailure(const std::string& message) {
+void TFormMain::reportFailure(const std::string& message, const char* function) {
     if (!m_errorsWindow)
         return;
-    m_errorsWindow->AddError(message, "Main", "FileList");
+    m_errorsWindow->AddError(message, "Main", function);
     m_errorsWindow->ShowErrors();
 }
 
@@ -673,9 +696,13 @@ ScriptInput TFormMain::scriptInput() const {
     input.programFolder = m_paths.programFolder();
     input.encodingParams = GetEncodingParams(m_lameSettings.settings(), false);
     input.decodingParams = GetDecodingParams(m_lameSettings.settings(), false);
+    input.windowsEncodingParams =
+        GetEncodingParams(m_lameSettings.settings(), false, LameTarget::Windows);
+    input.windowsDecodingParams =
+        GetDecodingParams(m_lameSettings.settings(), false, LameTarget::Windows);
     input.rows = m_fileList->entries();
     input.outputToInputFolder = tsInOut->rbOutIn->isChecked();
-    input.outputFolder = tsInOut->edOutDir->text().toStdString();
+    input.outputFolder = ByteText::toBytes(tsInOut->edOutDir->text());
     return input;
 }
 
@@ -689,7 +716,8 @@ void TFormMain::setDialogs(MainDialogs* dialogs) {
 }
 
 void TFormMain::actDefaultSettingsExecute() {
-    if (!m_dialogs->confirm(this, withLineBreaks("Restore default settings.\\nAre you sure?")))
+    if (!m_dialogs->confirm(this, qs(GetLangStr("OPTIONS", "actDefaultAppSettings_Query",
+                                                "Restore default settings.\\nAre you sure?"))))
         return;
     ProgramSettings s = currentProgramSettings();
     s.restoreDefaults();
@@ -712,11 +740,13 @@ void TFormMain::actDefaultSettingsExecute() {
     m_tagPage->ClearTagControls();
     m_presetsDialogFolder = qs(m_paths.presetsFolder());
     tsOptions->chProgressInNewWindow->setChecked(s.ProgressInNewWindow);
+    tsOptions->cbParallelJobs->setCurrentIndex(s.ParallelJobs);
     m_binder->InitControls();
 }
 
 void TFormMain::actDefaultLAMESettingsExecute() {
-    if (!m_dialogs->confirm(this, withLineBreaks("Restore default LAME settings.\\nAre you sure?")))
+    if (!m_dialogs->confirm(this, qs(GetLangStr("OPTIONS", "actDefaultLAMESettings_Query",
+                                                "Restore default LAME settings.\\nAre you sure?"))))
         return;
     m_lameSettings.ResetToDefaults();
 }
@@ -740,7 +770,15 @@ void TFormMain::actLoadPresetExecute() {
     if (chosen.isEmpty())
         return;
     m_presetsDialogFolder = QFileInfo(chosen).absolutePath();
-    m_lameSettings.LoadLameSettings(chosen.toStdString());
+    // A chosen file that is no ordinary settings file is reported in the error log (a
+    // missing one loads as an empty file).
+    const std::string path = chosen.toStdString();
+    const RegularFile::Status status = RegularFile::read(path, IniFile::MaxFileSize).status;
+    if (status == RegularFile::Status::NotRegular || status == RegularFile::Status::TooLarge) {
+        reportFailure(RegularFile::problem(path, status, IniFile::MaxFileSize), "LoadLameSettings");
+        return;
+    }
+    m_lameSettings.LoadLameSettings(path);
 }
 
 void TFormMain::actSavePresetExecute() {
@@ -756,7 +794,8 @@ void TFormMain::btnBrowseOutDirClick() {
     const QString text = tsInOut->edOutDir->text().trimmed();
     const QString start =
         !text.isEmpty() && QFileInfo(text).isDir() ? text : qs(m_paths.programFolder());
-    const QString chosen = m_dialogs->existingFolder(this, "Select directory", start);
+    const QString chosen = m_dialogs->existingFolder(
+        this, qs(GetLangStr("INPUT_OUTPUT", "SelectDirectory", "Select directory")), start);
     if (!chosen.isEmpty())
         tsInOut->edOutDir->setText(chosen);
 }
@@ -787,7 +826,9 @@ void TFormMain::receiveHandOff(const std::vector<std::string>& names) {
 // ---- languages ----
 
 void TFormMain::LoadStrings() {
-    if (!LangIni::isOpen())
+    // Only a first run without a language file keeps the window's own texts; with a
+    // settings file every caption shows at least its built-in default.
+    if (!LangIni::isOpen() && !IniFile(m_paths.settingsFile()).exists())
         return;
     CaptionApplier::apply(this, CaptionWindow::Main);
     InitFilters();

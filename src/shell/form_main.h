@@ -6,6 +6,7 @@
 #include "settings/lame_settings_observer.h"
 #include "shell/desktop_integration.h"
 #include "shell/help_topics.h"
+#include "shell/job_window.h"
 #include "shell/program_settings.h"
 #include "util/program_paths.h"
 
@@ -50,7 +51,7 @@ class UrlOpener;
 
 // The main window: file list, settings pages, tag page, options and the commands. It
 // binds its controls to the core objects that own the rules and forwards to them.
-class TFormMain : public QMainWindow, private LameSettingsObserver {
+class TFormMain : public QMainWindow, private LameSettingsObserver, private JobWindow {
     Q_OBJECT
 public:
     static constexpr const char* Title = "Brevlin 1.8";
@@ -65,7 +66,7 @@ public:
     void setCompanionWindows(TFormProgress* progress, TFormErrors* errors);
     // Who answers the question before an existing output is overwritten.
     void setOverwriteAnswerer(OverwriteAnswerer* answerer);
-    QueryAnswer askOverwrite(const std::string& message);
+    QueryAnswer askOverwrite(const std::string& message) override;
     void setUrlOpener(UrlOpener* opener);
     void setDialogs(MainDialogs* dialogs);
     void setBatchMode(bool batch);
@@ -73,7 +74,9 @@ public:
 
     void LoadInfoFromIni();
     void SaveInfoToIni();
-    // Captions of the current language; nothing happens while no language file is open.
+    // Captions of the current language. Without a language file the built-in defaults
+    // are shown, except on the first run (no settings file), which keeps the window's
+    // own texts.
     void LoadStrings();
     void PrepareLangIniList();
     // Chooses the language at start: the first run follows the user's locale.
@@ -82,14 +85,15 @@ public:
     const TIniListItem* GetCurrentLangItem() const;
     // The file dialogs' filters from the current language file.
     void InitFilters();
-    void InitActions();
+    void InitActions() override;
     void AppHelp();
-    void FormResize();
+    void FormResize() override;
 
     bool isExpertMode() const;
     // The language file named by the settings file (empty when none exists), and the one
     // checked in the Language menu, which the next close writes.
-    const std::string& lamePath() const { return m_lamePath; }
+    const std::string& lamePath() const override { return m_lamePath; }
+    int encoderSlots() const override;
     const ProgramPaths& paths() const { return m_paths; }
     // The program settings as the controls show them now.
     ProgramSettings currentProgramSettings() const;
@@ -100,10 +104,10 @@ public:
     // The option controls as a conversion reads them.
     JobRunner::Options jobOptions() const;
     // During a conversion the settings area, "Encode / Decode" and "Exit" are disabled.
-    void setConversionBusy(bool busy);
+    void setConversionBusy(bool busy) override;
     // Shows the progress panel at the bottom of the window.
-    void showProgressPanel();
-    void setTrayHint(const std::string& hint);
+    void showProgressPanel() override;
+    void setTrayHint(const std::string& hint) override;
     FileList& fileList() { return *m_fileList; }
     FileIntake& fileIntake() { return *m_intake; }
     TagPage* tagPage() const { return m_tagPage; }
@@ -146,6 +150,9 @@ public slots:
 signals:
     // The close sequence has run; the application ends.
     void closed();
+    // In a batch run, the system asks to quit (SIGTERM, SIGINT, session end): the batch
+    // conversion takes it as Abort. The window itself never closes in a batch run.
+    void batchTerminationRequested();
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -163,6 +170,7 @@ private:
     bool FormClose();
     // A request from the system (signal, session end) to quit.
     void requestQuit();
+    void closeWindow() override;
     void applyProgramSettings(const ProgramSettings& settings);
     void setTagSwitches(bool autoNumbering, bool addEncoderInfo, bool addTag);
     void setLamePath(const std::string& path);
@@ -172,7 +180,7 @@ private:
     // The application's handler for an exception that escaped a command.
     void reportException();
     // Puts a failed command's message in the error log and shows it.
-    void reportFailure(const std::string& message);
+    void reportFailure(const std::string& message, const char* function = "FileList");
     ScriptInput scriptInput() const;
 
     void actSetExpertModeExecute();
@@ -231,5 +239,7 @@ private:
     bool m_batchMode = false;
     bool m_closeDone = false;
     bool m_closeAfterRun = false;
+    // The system asked to quit: a failed save no longer keeps the window open.
+    bool m_quitRequested = false;
     std::string m_lastCloseError;
 };

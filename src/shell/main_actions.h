@@ -10,7 +10,7 @@ class QWidgetAction;
 struct ActionRules;
 
 // The main window's commands with their keys, captions and hints, and the menus that
-// show them. Each action keeps its design name as member name and object name.
+// show them. Each action's member name is also its object name.
 class MainActions : public QObject {
     Q_OBJECT
 public:

@@ -8,10 +8,11 @@
 #include "filelist/file_list.h"
 #include "settings/lame_params.h"
 #include "settings/lame_settings_model.h"
-#include "shell/form_main.h"
+#include "shell/job_window.h"
 #include "tagging/tag_fields.h"
 #include "tagging/tag_page.h"
 #include "tagging/tag_writer.h"
+#include "util/product_info.h"
 
 #include <QAction>
 #include <QPlainTextEdit>
@@ -49,12 +50,73 @@ std::string MainJobHost::decodingParams() {
     return GetDecodingParams(m_parts.settings.settings(), false);
 }
 
-std::uint32_t MainJobHost::runEncoder(const std::string& parameters, const std::string& inputPath,
-                                      const std::string& outputPath) {
-    const ConsoleRunner runner;
-    return runner.RunConsole(m_parts.form.lamePath(),
-                             ConsoleArguments::withFiles(parameters, inputPath, outputPath),
-                             &m_parts.state.OutputLines, this);
+std::optional<int> MainJobHost::niceValue() const {
+    return EncoderNiceValue(m_parts.settings.settings(), m_parts.state.bDecoding);
+}
+
+void MainJobHost::notePriority(bool niceRefused) {
+    if (niceRefused && m_priorityNote.empty())
+        m_priorityNote = PriorityNotRaisedNote(m_parts.settings.settings());
+}
+
+int MainJobHost::encoderSlots() const {
+    return m_parts.window.encoderSlots();
+}
+
+int MainJobHost::startEncoder(const std::string& parameters, const std::string& inputPath,
+                              const std::string& outputPath) {
+    if (!m_jobs) {
+        m_pending = {parameters, inputPath, outputPath};
+        return 0;
+    }
+    const auto slash = inputPath.rfind('/');
+    const int job = m_jobs->start(
+        m_parts.window.lamePath(), ConsoleArguments::withFiles(parameters, inputPath, outputPath),
+        slash == std::string::npos ? inputPath : inputPath.substr(slash + 1),
+        m_parts.state.bDecoding, niceValue());
+    notePriority(m_jobs->niceRefused());
+    return job;
+}
+
+JobEncoder::Ended MainJobHost::waitForEncoder() {
+    if (!m_jobs) {
+        const PendingRun run = std::move(m_pending);
+        ConsoleRunner runner;
+        runner.setNiceValue(niceValue());
+        const std::uint32_t exitCode = runner.RunConsole(
+            m_parts.window.lamePath(),
+            ConsoleArguments::withFiles(run.parameters, run.inputPath, run.outputPath),
+            &m_parts.state.OutputLines, this);
+        notePriority(runner.niceRefused());
+        return {0, exitCode};
+    }
+    EncoderJobs::Ended ended = m_jobs->waitForAny();
+    // The file's block of the log, which its result and tag lines then follow.
+    for (const std::string& line : ended.lines)
+        m_parts.progress.addMemoLine(line);
+    return {ended.job, ended.exitCode};
+}
+
+void MainJobHost::stopEncoders() {
+    if (m_jobs)
+        m_jobs->stopAll();
+}
+
+void MainJobHost::runningChanged() {
+    if (!m_jobs || m_parts.state.FileCount <= 0)
+        return;
+    std::vector<std::pair<std::string, int>> files;
+    int work = m_finishedCount * 100;
+    for (const EncoderJobs::Running& running : m_jobs->running()) {
+        files.emplace_back(running.fileName, running.percent);
+        work += running.percent;
+    }
+    m_parts.progress.showRunningFiles(files, work / m_parts.state.FileCount);
+}
+
+void MainJobHost::setFinishedCount(int finished) {
+    m_finishedCount = finished;
+    runningChanged();
 }
 
 void MainJobHost::lineFinished(int processId, const std::string& line) {
@@ -65,6 +127,10 @@ void MainJobHost::idle() {
     TFormProgress::processMessages();
 }
 
+bool MainJobHost::stopRequested() const {
+    return m_parts.state.bAbort;
+}
+
 bool MainJobHost::abortRequested() const {
     return m_parts.state.bAbort;
 }
@@ -73,7 +139,7 @@ bool MainJobHost::abortAfterCurrentRequested() const {
 }
 
 QueryAnswer MainJobHost::askOverwrite(const std::string& message) {
-    return m_parts.form.askOverwrite(message);
+    return m_parts.window.askOverwrite(message);
 }
 
 void MainJobHost::addLine(const std::string& line) {
@@ -81,9 +147,7 @@ void MainJobHost::addLine(const std::string& line) {
 }
 
 void MainJobHost::appendToLastLine(const std::string& text) {
-    QPlainTextEdit* memo = m_parts.progress.me;
-    memo->moveCursor(QTextCursor::End);
-    memo->insertPlainText(QString::fromStdString(text));
+    m_parts.progress.appendToLastMemoLine(text);
 }
 
 void MainJobHost::clearErrors() {
@@ -101,10 +165,11 @@ void MainJobHost::showErrors() {
 }
 
 bool MainJobHost::addTag(const std::string& outputPath, int fileNo, bool encoderInfoOnly,
-                         int fileCount) {
+                         int fileCount, const TTagRec& sourceTags) {
     TTagRec rec;
     m_parts.tags.FillTagRec(rec);
     TagFields::FixTagRec(rec, outputPath);
+    TagFields::TakeSourceTags(rec, sourceTags);
     return TagWriter::AddTag(outputPath, fileNo, fileCount, rec, encoderInfoOnly,
                              m_parts.tags.tagOptions(encodingParams()));
 }
@@ -113,17 +178,23 @@ void MainJobHost::beginRun(bool progressInNewWindow, int fileCount) {
     if (progressInNewWindow)
         m_parts.progress.show();
     else
-        m_parts.form.showProgressPanel();
+        m_parts.window.showProgressPanel();
     m_parts.progress.BeginEncoding();
     m_parts.state.bAbort = false;
     m_parts.state.bAbortAfterCurrent = false;
     m_parts.state.CurrentFileNo = 0;
     m_parts.state.FileCount = fileCount;
+    m_finishedCount = 0;
+    const bool severalAtOnce = encoderSlots() > 1;
+    m_jobs = severalAtOnce
+                 ? std::make_unique<EncoderJobs>(static_cast<EncoderJobs::Listener&>(*this))
+                 : nullptr;
+    m_parts.progress.setSeveralAtOnce(severalAtOnce);
 }
 
 void MainJobHost::setBusy(bool busy) {
     m_parts.state.bConverting = busy;
-    m_parts.form.setConversionBusy(busy);
+    m_parts.window.setConversionBusy(busy);
 }
 
 void MainJobHost::setCurrentFile(int fileNo, bool decoding) {
@@ -133,7 +204,7 @@ void MainJobHost::setCurrentFile(int fileNo, bool decoding) {
 
 void MainJobHost::setFileCaption(const std::string& caption) {
     m_parts.progress.setWindowTitle(QString::fromStdString(caption));
-    m_parts.form.setTrayHint(caption);
+    m_parts.window.setTrayHint(caption);
 }
 
 void MainJobHost::clearOutputLines() {
@@ -142,14 +213,19 @@ void MainJobHost::clearOutputLines() {
 }
 
 void MainJobHost::endRun(const std::string& closeCaption) {
+    m_jobs.reset();
+    // Said once per run, below its closing lines, so the saved log keeps it.
+    if (!m_priorityNote.empty())
+        addLine(m_priorityNote);
+    m_priorityNote.clear();
     m_parts.progress.actAbort->setText(QString::fromStdString(closeCaption));
     m_parts.progress.EndEncoding();
-    m_parts.form.FormResize();
-    m_parts.form.setTrayHint(TFormMain::Title);
+    m_parts.window.FormResize();
+    m_parts.window.setTrayHint(ProductInfo::Title);
 }
 
 void MainJobHost::exitApplication() {
-    m_parts.form.close();
+    m_parts.window.closeWindow();
 }
 
 void MainJobHost::hideProgressWindow() {
@@ -157,5 +233,5 @@ void MainJobHost::hideProgressWindow() {
 }
 
 void MainJobHost::initActions() {
-    m_parts.form.InitActions();
+    m_parts.window.InitActions();
 }

@@ -7,9 +7,11 @@
 #include "shell/desktop_integration.h"
 #include "shell/desktop_integration_actions.h"
 #include "shell/main_actions.h"
+#include "shell/program_settings.h"
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -18,6 +20,7 @@
 #include <QLineEdit>
 #include <QSignalBlocker>
 #include <QStandardPaths>
+#include <QThread>
 #include <QVBoxLayout>
 
 namespace {
@@ -41,6 +44,15 @@ OptionsPage::OptionsPage(MainActions& actions, QWidget* parent)
     chProgressInNewWindow = named(new QCheckBox("Show conversion progress in a new window", this),
                                   "chProgressInNewWindow");
     chProgressInNewWindow->setChecked(true);
+    lblParallelJobs = named(new QLabel("Simultaneous conversions", this), "lblParallelJobs");
+    cbParallelJobs = named(new QComboBox(this), "cbParallelJobs");
+    cbParallelJobs->addItem("One per processor core");
+    for (int jobs = 1; jobs <= ProgramSettings::MaxParallelJobs; ++jobs)
+        cbParallelJobs->addItem(QString::number(jobs));
+    cbParallelJobs->setCurrentIndex(1);
+    // A translated first item may be longer than the English one.
+    cbParallelJobs->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    lblParallelJobs->setBuddy(cbParallelJobs);
 
     gbSupportedFiles = named(new QGroupBox("Supported files", this), "gbSupportedFiles");
     btnSetAssoc = actionButton(actions.actSetAssoc, "btnSetAssoc", gbSupportedFiles);
@@ -83,11 +95,21 @@ OptionsPage::OptionsPage(MainActions& actions, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(lameRow);
     layout->addWidget(chProgressInNewWindow);
+    auto* jobsRow = new QHBoxLayout;
+    jobsRow->addWidget(lblParallelJobs);
+    jobsRow->addWidget(cbParallelJobs);
+    jobsRow->addStretch(1);
+    layout->addLayout(jobsRow);
     layout->addWidget(gbSupportedFiles);
     layout->addWidget(gbShortcuts);
     layout->addWidget(gbDefaultSettings);
     layout->addWidget(btnDelRegAndGoodbye);
     layout->addStretch(1);
+}
+
+int OptionsPage::encoderSlots() const {
+    return ProgramSettings::encoderSlotsFor(cbParallelJobs->currentIndex(),
+                                            QThread::idealThreadCount());
 }
 
 void OptionsPage::bindDesktopIntegration(DesktopIntegrationActions& integration,

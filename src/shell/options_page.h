@@ -8,6 +8,7 @@
 #include <string>
 
 class QCheckBox;
+class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -23,6 +24,9 @@ public:
 
     // The desktop commands and the shortcut boxes run the desktop integration; a failure
     // to write the "Open with" entry goes to reportException.
+    // How many encoders a conversion starts at once with the choice shown now.
+    int encoderSlots() const;
+
     void bindDesktopIntegration(DesktopIntegrationActions& integration,
                                 std::function<void()> reportException);
 
@@ -39,6 +43,10 @@ public:
     QLineEdit* edLameExe;
     TButtonEx* btnBrowseLameExe;
     QCheckBox* chProgressInNewWindow;
+    // "Simultaneous conversions": item 0 is one per processor core, items 1 to 16 that
+    // many; the item's index is the ParallelJobs value.
+    QLabel* lblParallelJobs;
+    QComboBox* cbParallelJobs;
     QGroupBox* gbSupportedFiles;
     TButtonEx* btnSetAssoc;
     TButtonEx* btnUnAssoc;

@@ -2,6 +2,7 @@
 
 #include "util/ini_file.h"
 
+#include <algorithm>
 #include <cctype>
 #include <sys/stat.h>
 
@@ -31,8 +32,12 @@ int ProgramSettings::clampedEdge(int edge, int screenExtent, int windowExtent) {
     if (edge < 0)
         return 0;
     if (edge > screenExtent - 40)
-        return screenExtent - windowExtent;
+        return std::max(0, screenExtent - windowExtent);
     return edge;
+}
+
+int ProgramSettings::clampedExtent(int extent, int minimum, int screenExtent) {
+    return std::max(minimum, std::min(extent, screenExtent));
 }
 
 ProgramSettings ProgramSettings::load(const IniFile& ini, const ProgramSettings& current,
@@ -49,8 +54,10 @@ ProgramSettings ProgramSettings::load(const IniFile& ini, const ProgramSettings&
     s.ExpertMode = !mode.empty() && std::toupper(static_cast<unsigned char>(mode[0])) == 'E';
     s.Maximized = ini.readBool(Section, "Maximized", false);
     if (!s.Maximized) {
-        s.Width = readInt(ini, "Width", s.Width);
-        s.Height = readInt(ini, "Height", s.Height);
+        s.Width =
+            clampedExtent(readInt(ini, "Width", s.Width), MinimumWidth, environment.screenWidth);
+        s.Height = clampedExtent(readInt(ini, "Height", s.Height), MinimumHeight,
+                                 environment.screenHeight);
         s.Left = clampedEdge(readInt(ini, "Left", 0), environment.screenWidth, s.Width);
         s.Top = clampedEdge(readInt(ini, "Top", s.Top), environment.screenHeight, s.Height);
     }
@@ -74,6 +81,7 @@ ProgramSettings ProgramSettings::load(const IniFile& ini, const ProgramSettings&
     s.TAG_AutoNumbering = ini.readBool(Section, "TAG_AutoNumbering", s.TAG_AutoNumbering);
     s.TAG_AddEncoderInfo = ini.readBool(Section, "TAG_AddEncoderInfo", s.TAG_AddEncoderInfo);
     s.TAG_Save = ini.readBool(Section, "TAG_Save", s.TAG_Save);
+    s.TAG_FromSource = ini.readBool(Section, "TAG_FromSource", s.TAG_FromSource);
     const std::string helpCandidate =
         environment.helpFolder + "/" +
         fileNamePart(ini.readString(Section, "HelpFile", DefaultHelpFile));
@@ -86,6 +94,9 @@ ProgramSettings ProgramSettings::load(const IniFile& ini, const ProgramSettings&
     s.bSaveErrorLog = ini.readBool(Section, "bSaveErrorLog", true);
     s.ProgressInNewWindow = ini.readBool(Section, "ProgressInNewWindow", true);
     s.bMultipleInstances = ini.readBool(Section, "bMultipleInstances", false);
+    // A value out of range counts as absent: one file after the other.
+    const int parallelJobs = readInt(ini, "ParallelJobs", 1);
+    s.ParallelJobs = parallelJobs >= 0 && parallelJobs <= MaxParallelJobs ? parallelJobs : 1;
     return s;
 }
 
@@ -110,9 +121,11 @@ void ProgramSettings::save(IniFile& ini) const {
     ini.writeBool(Section, "TAG_Save", TAG_Save);
     ini.writeBool(Section, "TAG_AddEncoderInfo", TAG_AddEncoderInfo);
     ini.writeBool(Section, "TAG_AutoNumbering", TAG_AutoNumbering);
+    ini.writeBool(Section, "TAG_FromSource", TAG_FromSource);
     if (isExistingFile(LangFile))
         ini.writeString(Section, "LangFile", LangFile);
     ini.writeBool(Section, "ProgressInNewWindow", ProgressInNewWindow);
+    ini.writeInteger(Section, "ParallelJobs", ParallelJobs);
 }
 
 void ProgramSettings::restoreDefaults() {
@@ -125,6 +138,13 @@ void ProgramSettings::restoreDefaults() {
     TAG_AddEncoderInfo = true;
     TAG_Save = true;
     TAG_AutoNumbering = true;
+    TAG_FromSource = true;
     LameExe = "lame";
     ProgressInNewWindow = true;
+    ParallelJobs = 1;
+}
+
+int ProgramSettings::encoderSlotsFor(int parallelJobs, int processorCores) {
+    const int wanted = parallelJobs == 0 ? processorCores : parallelJobs;
+    return std::clamp(wanted, 1, MaxParallelJobs);
 }

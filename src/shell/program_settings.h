@@ -29,12 +29,19 @@ struct ProgramSettings {
     bool TAG_AutoNumbering = true;
     bool TAG_AddEncoderInfo = true;
     bool TAG_Save = true;
+    bool TAG_FromSource = true; // FLAC and Ogg files bring their own tags
     std::string HelpFile;
     std::string LameExe; // the LAME path
     bool bAutoCloseProgressWindow = true;
     bool bSaveErrorLog = true;
     bool ProgressInNewWindow = true;
+    // Encoders run at once: 1 is one file after the other, 0 one per processor core.
+    int ParallelJobs = 1;
     bool bMultipleInstances = false;
+
+    static constexpr int MaxParallelJobs = 16;
+    // How many encoders a run starts at once for a ParallelJobs value.
+    static int encoderSlotsFor(int parallelJobs, int processorCores);
 
     // What loading needs beyond the file.
     struct Environment {
@@ -58,5 +65,7 @@ struct ProgramSettings {
 
     // A stored left or top edge brought back onto a screen of `screenExtent` pixels.
     static int clampedEdge(int edge, int screenExtent, int windowExtent);
+    // A stored width or height made to fit the screen, but never below the minimum.
+    static int clampedExtent(int extent, int minimum, int screenExtent);
     static bool isExistingFile(const std::string& path);
 };

@@ -1,6 +1,8 @@
 #include "tagging/tag_fields.h"
 
 #include "util/case_insensitive.h"
+#include "util/conversion_routines.h"
+#include "util/regular_file.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -11,9 +13,42 @@ void TagFields::FixTagRec(TTagRec& rec, const std::string& outputPath) {
     replaceFirstNoCase(rec.Title, FileNamePlaceholder, baseName(outputPath));
 }
 
+void TagFields::TakeSourceTags(TTagRec& rec, const TTagRec& source) {
+    const auto take = [](std::string& field, const std::string& value) {
+        if (field.empty())
+            field = value;
+    };
+    take(rec.Artist, source.Artist);
+    take(rec.Album, source.Album);
+    take(rec.Title, source.Title);
+    take(rec.Subtitle, source.Subtitle);
+    take(rec.Band, source.Band);
+    take(rec.Composer, source.Composer);
+    take(rec.Conductor, source.Conductor);
+    take(rec.Genre, source.Genre);
+    take(rec.LargerCategory, source.LargerCategory);
+    take(rec.TrackNo, source.TrackNo);
+    take(rec.TrackCount, source.TrackCount);
+    take(rec.PartOfSet, source.PartOfSet);
+    take(rec.PartOfSetCount, source.PartOfSetCount);
+    take(rec.Year, source.Year);
+    take(rec.Comment, source.Comment);
+    if (rec.CoverData.empty()) {
+        rec.CoverMimeType = source.CoverMimeType;
+        rec.CoverData = source.CoverData;
+    }
+}
+
+bool TagFields::IsEmpty(const TTagRec& rec) {
+    return (rec.Artist + rec.Album + rec.Title + rec.Subtitle + rec.Band + rec.Composer +
+            rec.Conductor + rec.Genre + rec.LargerCategory + rec.TrackNo + rec.TrackCount +
+            rec.PartOfSet + rec.PartOfSetCount + rec.Year + rec.Comment + rec.EncodedBy +
+            rec.EncoderSettings + rec.CoverData)
+        .empty();
+}
+
 std::string TagFields::baseName(const std::string& path) {
-    std::string unquoted = path;
-    unquoted.erase(std::remove(unquoted.begin(), unquoted.end(), '"'), unquoted.end());
+    const std::string unquoted = WithoutWrappingQuotes(path);
     std::string name = unquoted.substr(unquoted.rfind('/') + 1);
     const auto dot = name.rfind('.');
     return dot == std::string::npos ? name : name.substr(0, dot);
@@ -169,10 +204,12 @@ std::vector<std::string> TagFields::pickList(const std::string& path,
     std::error_code error;
     if (!std::filesystem::exists(path, error))
         return builtIn;
+    // A pick list is small; a file that is not an ordinary one of a sane size gives an
+    // empty list, like one that cannot be read.
     std::vector<std::string> lines;
-    std::ifstream in(path, std::ios::binary);
+    std::istringstream in(RegularFile::read(path, MaxPickListFileSize).bytes);
     std::string line;
-    while (in && std::getline(in, line)) {
+    while (std::getline(in, line)) {
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
         lines.push_back(line);

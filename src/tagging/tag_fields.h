@@ -12,10 +12,15 @@ public:
     static constexpr const char* FileNamePlaceholder = "<FILENAME>";
 
     // Replaces the first "<FILENAME>" in the title, in any letter case, by the base name
-    // of the output file (its name without folder and extension; surrounding double
-    // quotes are ignored). No other field is searched.
+    // of the output file (its name without folder and extension; one pair of double
+    // quotes around the whole path is ignored). No other field is searched.
     static void FixTagRec(TTagRec& rec, const std::string& outputPath);
     static std::string baseName(const std::string& path);
+    // The tags a source file brings (SourceTagReader) fill the fields of rec that are
+    // empty, the cover included; a filled field keeps its text. The encoder fields stay.
+    static void TakeSourceTags(TTagRec& rec, const TTagRec& source);
+    // True when no field and no cover holds anything.
+    static bool IsEmpty(const TTagRec& rec);
 
     static const std::vector<std::string>& builtInGenres();
     static const std::vector<std::string>& builtInCategories();
@@ -23,6 +28,7 @@ public:
     static std::vector<std::string> numberPickList();
     // "1950" to "2100".
     static std::vector<std::string> yearPickList();
+    static constexpr std::size_t MaxPickListFileSize = 1024 * 1024;
     // The lines of a pick-list file when it exists, in file order (empty when it cannot
     // be read); otherwise the built-in list.
     static std::vector<std::string> pickList(const std::string& path,

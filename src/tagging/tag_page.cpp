@@ -86,7 +86,9 @@ TagPage::TagPage(QWidget* parent) : QWidget(parent) {
     chAddId3Tag = named(new QCheckBox("Add ID3v2 Tag", this), "chAddId3Tag");
     chAutoNumbering = named(new QCheckBox(" Auto numbering", this), "chAutoNumbering");
     chAddEncoderInfo = named(new QCheckBox("Add encoder info", this), "chAddEncoderInfo");
-    for (QCheckBox* box : {chAddId3Tag, chAutoNumbering, chAddEncoderInfo})
+    chTagFromSource =
+        named(new QCheckBox("Take tags from FLAC and Ogg files", this), "chTagFromSource");
+    for (QCheckBox* box : {chAddId3Tag, chAutoNumbering, chAddEncoderInfo, chTagFromSource})
         box->setChecked(true);
     actEnterFileName = named(new QAction("<- FN", this), "actEnterFileName");
     btnFN = ButtonStyles::create(ButtonStyles::Standard, "btnFN", this);
@@ -112,7 +114,8 @@ void TagPage::buildLayout() {
         grid->addWidget(slash, row, 2);
         grid->addWidget(second, row++, 3);
     };
-    grid->addWidget(chAddId3Tag, row++, 0, 1, 5);
+    grid->addWidget(chAddId3Tag, row, 0);
+    grid->addWidget(chTagFromSource, row++, 1, 1, 4);
     addRow(lblArtist, edArtist);
     addRow(lblAlbum, edAlbum);
     grid->addWidget(lblTitle, row, 0);
@@ -187,10 +190,10 @@ void TagPage::actEnterFileNameExecute() {
 
 void TagPage::InitTagControls() {
     const bool tagging = chAddId3Tag->isChecked();
-    for (QWidget* control :
-         std::initializer_list<QWidget*>{edArtist, edAlbum, edTitle, edSubtitle, edBand, edComposer,
-                                         edConductor, chAutoNumbering, cbPartOfSet, cbPartOfSet2,
-                                         cbGenres, cbLCat, cbYear, meComment, chAddEncoderInfo})
+    for (QWidget* control : std::initializer_list<QWidget*>{
+             edArtist, edAlbum, edTitle, edSubtitle, edBand, edComposer, edConductor,
+             chAutoNumbering, cbPartOfSet, cbPartOfSet2, cbGenres, cbLCat, cbYear, meComment,
+             chAddEncoderInfo, chTagFromSource})
         control->setEnabled(tagging);
     actEnterFileName->setEnabled(tagging);
     cbTrackNo->setEnabled(tagging && !chAutoNumbering->isChecked());

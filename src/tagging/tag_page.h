@@ -15,7 +15,7 @@ class QLineEdit;
 class QPlainTextEdit;
 
 // The "ID3v2 Tag" page: one set of tag texts applied to every file encoded in a run.
-// Every control carries its design name as member and object name.
+// Every control carries its name as member and object name.
 class TagPage : public QWidget {
     Q_OBJECT
 public:
@@ -33,7 +33,7 @@ public:
     TagOptions tagOptions(const std::string& encodingParams) const;
     // "<- FN": puts the placeholder at the title's caret, unless the title is exactly it.
     void actEnterFileNameExecute();
-    // Without "Add ID3v2 Tag" every field is disabled; the track combos only while
+    // Without "Add ID3v2 Tag" every field and check box is disabled; the track combos only while
     // " Auto numbering" is unchecked.
     void InitTagControls();
 
@@ -70,6 +70,7 @@ public:
     QCheckBox* chAddId3Tag;
     QCheckBox* chAutoNumbering;
     QCheckBox* chAddEncoderInfo;
+    QCheckBox* chTagFromSource;
     QAction* actEnterFileName;
     TButtonEx* btnFN;
 

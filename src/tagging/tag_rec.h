@@ -22,4 +22,6 @@ struct TTagRec {
     std::string Comment;         // COMM, lines joined by CR LF
     std::string EncodedBy;       // TENC, set by TagWriter::AddTag
     std::string EncoderSettings; // TSSE, set by TagWriter::AddTag
+    std::string CoverMimeType;   // APIC front cover, with CoverData
+    std::string CoverData;       // the picture's bytes; empty: the file's pictures stay
 };

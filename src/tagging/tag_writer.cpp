@@ -1,6 +1,8 @@
 #include "tagging/tag_writer.h"
 
+#include "tagging/tagged_copy.h"
 #include "util/case_insensitive.h"
+#include "util/conversion_routines.h"
 #include "util/product_info.h"
 #include "util/trim_blanks.h"
 
@@ -9,7 +11,7 @@
 #include <filesystem>
 #include <id3.h>
 #include <memory>
-#include <unistd.h>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -74,6 +76,26 @@ void SetID3TextFrame(ID3Tag* tag, ID3_FrameID id, const std::string& text) {
         frame.release();
 }
 
+// The record's cover replaces the front covers the file has; without one the file's
+// pictures stay as they are.
+void SetID3CoverFrame(ID3Tag* tag, const std::string& mimeType, const std::string& data) {
+    if (data.empty())
+        return;
+    constexpr uint32 FrontCover = 3; // the picture type of APIC frames
+    while (ID3Frame* existing =
+               ID3Tag_FindFrameWithINT(tag, ID3FID_PICTURE, ID3FN_PICTURETYPE, FrontCover))
+        removeFrame(tag, existing);
+    FrameHolder frame(ID3Frame_New());
+    ID3Frame_SetID(frame.get(), ID3FID_PICTURE);
+    ID3Field_SetINT(ID3Frame_GetField(frame.get(), ID3FN_TEXTENC), ID3TE_ISO8859_1);
+    ID3Field_SetASCII(ID3Frame_GetField(frame.get(), ID3FN_MIMETYPE), mimeType.c_str());
+    ID3Field_SetINT(ID3Frame_GetField(frame.get(), ID3FN_PICTURETYPE), FrontCover);
+    ID3Field_SetBINARY(ID3Frame_GetField(frame.get(), ID3FN_DATA),
+                       reinterpret_cast<const uchar*>(data.data()), data.size());
+    if (ID3Tag_AttachFrame(tag, frame.get()))
+        frame.release();
+}
+
 bool isDoubleByteText(const ID3Frame* frame) {
     ID3Field* encoding = ID3Frame_GetField(frame, ID3FN_TEXTENC);
     if (!encoding)
@@ -82,23 +104,57 @@ bool isDoubleByteText(const ID3Frame* frame) {
     return ID3TE_IS_DOUBLE_BYTE_ENC(value);
 }
 
-// id3lib would copy the low bytes of UTF-16 texts into the Latin-1 ID3v1 tag; those
-// frames are left out of it instead. (The frames are looked up by id: id3lib's tag
-// iterator frees itself with the wrong size.)
-void removeDoubleByteFrames(ID3Tag* tag) {
+// The text of a UTF-16 field. id3lib keeps such a text as big-endian bytes, whatever the
+// byte order in the file, and hands them out unconverted in its 16-bit units.
+QString unicodeText(ID3Field* field) {
+    // The field's size counts bytes, but id3lib takes it as a number of 16-bit units:
+    // asked for more than half of it, it reads beyond the text.
+    const std::size_t count = ID3Field_Size(field) / 2;
+    std::vector<unicode_t> units(count + 1, 0);
+    ID3Field_GetUNICODE(field, units.data(), count);
+    QString text;
+    for (const unicode_t& unit : units) {
+        const auto* bytes = reinterpret_cast<const unsigned char*>(&unit);
+        const auto code = static_cast<char16_t>(bytes[0] << 8 | bytes[1]);
+        if (code == 0)
+            break;
+        text.append(QChar(code));
+    }
+    return text;
+}
+
+// Stores a UTF-16 frame's text as Latin-1 when it fits. Returns false when it does not.
+bool makeSingleByte(ID3Frame* frame) {
+    ID3Field* field = ID3Frame_GetField(frame, ID3FN_TEXT);
+    const QString text = unicodeText(field);
+    if (!fitsLatin1(text))
+        return false;
+    ID3Field_Clear(field);
+    ID3Field_SetINT(ID3Frame_GetField(frame, ID3FN_TEXTENC), ID3TE_ISO8859_1);
+    ID3Field_SetEncoding(field, ID3TE_ISO8859_1);
+    ID3Field_SetASCII(field, text.toLatin1().constData());
+    return true;
+}
+
+// id3lib would copy the raw bytes of UTF-16 texts into the Latin-1 ID3v1 tag. Whether a
+// field goes into that tag depends on its text: a UTF-16 text that Latin-1 can hold is
+// turned into Latin-1, any other frame is left out of it. Every frame of each kind is
+// looked at (by id: id3lib's tag iterator frees itself with the wrong size).
+void prepareV1Frames(ID3Tag* tag) {
     const ID3_FrameID v1Frames[] = {ID3FID_TITLE,      ID3FID_LEADARTIST, ID3FID_ALBUM,
                                     ID3FID_YEAR,       ID3FID_COMMENT,    ID3FID_TRACKNUM,
                                     ID3FID_CONTENTTYPE};
     for (ID3_FrameID id : v1Frames) {
-        ID3Frame* frame;
-        while ((frame = ID3Tag_FindFrameWithID(tag, id)) && isDoubleByteText(frame))
-            removeFrame(tag, frame);
+        std::vector<FrameHolder> frames;
+        while (ID3Frame* frame = ID3Tag_FindFrameWithID(tag, id))
+            frames.emplace_back(ID3Tag_RemoveFrame(tag, frame));
+        for (FrameHolder& frame : frames) {
+            if (isDoubleByteText(frame.get()) && !makeSingleByte(frame.get()))
+                continue;
+            if (ID3Tag_AttachFrame(tag, frame.get()))
+                frame.release();
+        }
     }
-}
-
-bool isWritableFile(const std::string& path) {
-    std::error_code error;
-    return std::filesystem::is_regular_file(path, error) && ::access(path.c_str(), W_OK) == 0;
 }
 
 } // namespace
@@ -118,8 +174,7 @@ std::string TagWriter::EncoderSettingsText(const std::string& encodingParams) {
 
 bool TagWriter::AddTag(const std::string& path, int trackNo, int trackCount, TTagRec& rec,
                        bool encoderInfoOnly, const TagOptions& options) {
-    std::string unquoted = path;
-    unquoted.erase(std::remove(unquoted.begin(), unquoted.end(), '"'), unquoted.end());
+    const std::string unquoted = WithoutWrappingQuotes(path);
     std::error_code error;
     if (!std::filesystem::is_regular_file(unquoted, error))
         return false;
@@ -135,14 +190,15 @@ bool TagWriter::AddTag(const std::string& path, int trackNo, int trackCount, TTa
 }
 
 bool TagWriter::WriteID3Tag(const std::string& path, const TTagRec& rec, bool encoderInfoOnly) {
-    // id3lib reports no failure through its C interface; a file it cannot write must
-    // not be reported as tagged.
-    if (!isWritableFile(path))
+    // id3lib reports no failure through its C interface: the tags go into a copy, which
+    // replaces the file only when it is complete.
+    std::optional<TaggedCopy> copy = TaggedCopy::create(path);
+    if (!copy)
         return false;
     TagHolder tag(ID3Tag_New());
     // Only the ID3v2 tag is read: linking the ID3v1 tag too would make id3lib copy its
     // texts, cut to 30 bytes, over the ID3v2 frames. The ID3v1 tag is rebuilt below.
-    ID3Tag_LinkWithFlags(tag.get(), path.c_str(), ID3TT_ID3V2);
+    ID3Tag_LinkWithFlags(tag.get(), copy->path().c_str(), ID3TT_ID3V2);
     if (!encoderInfoOnly) {
         const std::pair<ID3_FrameID, std::string> frames[] = {
             {ID3FID_LEADARTIST, rec.Artist},
@@ -161,11 +217,13 @@ bool TagWriter::WriteID3Tag(const std::string& path, const TTagRec& rec, bool en
         };
         for (const auto& [id, text] : frames)
             SetID3TextFrame(tag.get(), id, text);
+        SetID3CoverFrame(tag.get(), rec.CoverMimeType, rec.CoverData);
     }
     SetID3TextFrame(tag.get(), ID3FID_ENCODEDBY, rec.EncodedBy);
     SetID3TextFrame(tag.get(), ID3FID_ENCODERSETTINGS, rec.EncoderSettings);
+    const bool withV2 = ID3Tag_NumFrames(tag.get()) > 0;
     ID3Tag_UpdateByTagType(tag.get(), ID3TT_ID3V2);
-    removeDoubleByteFrames(tag.get());
+    prepareV1Frames(tag.get());
     ID3Tag_UpdateByTagType(tag.get(), ID3TT_ID3V1);
-    return true;
+    return copy->replaceOriginal(withV2, true);
 }

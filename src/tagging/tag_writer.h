@@ -26,8 +26,9 @@ public:
     static std::string EncoderSettingsText(const std::string& encodingParams);
 
     // Completes rec (automatic track numbers, encoder information) and writes it. path may
-    // be wrapped in double quotes. With encoderInfoOnly (a re-encode run) only TENC and
-    // TSSE are written. Returns false when the file is missing or cannot be written.
+    // be wrapped in one pair of double quotes. With encoderInfoOnly (a re-encode run) only
+    // TENC and TSSE are written. Returns false when the file is missing or the tags cannot
+    // be written completely; the file is then exactly as it was.
     static bool AddTag(const std::string& path, int trackNo, int trackCount, TTagRec& rec,
                        bool encoderInfoOnly, const TagOptions& options);
     static bool WriteID3Tag(const std::string& path, const TTagRec& rec, bool encoderInfoOnly);

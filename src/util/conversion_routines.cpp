@@ -1,7 +1,6 @@
 #include "util/conversion_routines.h"
 
 #include <cstdio>
-#include <sys/stat.h>
 #include <unistd.h>
 
 std::string ExtNoDot(const std::string& path) {
@@ -21,10 +20,15 @@ std::string StripQuotes(const std::string& text) {
     return result;
 }
 
+std::string WithoutWrappingQuotes(const std::string& text) {
+    if (text.size() >= 2 && text.front() == '"' && text.back() == '"')
+        return text.substr(1, text.size() - 2);
+    return text;
+}
+
 void DeleteFileForced(const std::string& path) {
-    if (::unlink(path.c_str()) == 0)
-        return;
-    ::chmod(path.c_str(), S_IRUSR | S_IWUSR);
+    // A file's own mode never stands in the way of deleting it here, so nothing is made
+    // writable first: a failed delete leaves every mode as it was.
     ::unlink(path.c_str());
 }
 

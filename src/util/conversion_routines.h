@@ -11,7 +11,11 @@ std::string ExtNoDot(const std::string& path);
 // Removes one leading and one trailing double quote, each only where present.
 std::string StripQuotes(const std::string& text);
 
-// Deletes a file; when that fails, makes it writable and tries once more. Reports nothing.
+// The text without one pair of double quotes that wraps it whole ("\"a b\"" gives "a b");
+// any other double quote is part of the text.
+std::string WithoutWrappingQuotes(const std::string& text);
+
+// Deletes a file. Reports nothing; what cannot be deleted stays as it was.
 void DeleteFileForced(const std::string& path);
 
 // "hh:mm:ss.t" from milliseconds; with dropZeroHours a leading "00:" is left out, so

@@ -1,5 +1,7 @@
 #include "util/ini_file.h"
 
+#include "util/regular_file.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
@@ -49,18 +51,12 @@ std::string limited(const std::string& value, std::size_t maxBytes) {
     return value.substr(0, cut);
 }
 
+// A file that is not an ordinary file, or is larger than any settings file could be,
+// reads as an empty one.
 std::string fileContent(const std::string& path, bool& exists) {
-    std::string content;
-    FILE* file = std::fopen(path.c_str(), "rb");
-    exists = file != nullptr;
-    if (!file)
-        return content;
-    char buffer[65536];
-    std::size_t count;
-    while ((count = std::fread(buffer, 1, sizeof buffer, file)) > 0)
-        content.append(buffer, count);
-    std::fclose(file);
-    return content;
+    RegularFile::Content content = RegularFile::read(path, IniFile::MaxFileSize);
+    exists = content.status == RegularFile::Status::Read;
+    return std::move(content.bytes);
 }
 
 std::string folderOf(const std::string& path) {

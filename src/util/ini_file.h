@@ -20,6 +20,8 @@
 class IniFile {
 public:
     static constexpr std::size_t MaxValueLength = 2047;
+    // A file that is not a regular file or is larger than this reads as an empty file.
+    static constexpr std::size_t MaxFileSize = 16 * 1024 * 1024;
 
     explicit IniFile(std::string path);
 

@@ -1,21 +1,12 @@
 #include "util/process_table.h"
 
 #include <climits>
-#include <csignal>
 #include <dirent.h>
 #include <fstream>
-#include <mutex>
-#include <set>
 #include <sstream>
 #include <unistd.h>
 
 namespace {
-
-std::mutex terminatedMutex;
-std::set<int>& terminatedIds() {
-    static std::set<int> ids;
-    return ids;
-}
 
 std::string procPath(int processId, const char* entry) {
     return "/proc/" + std::to_string(processId) + "/" + entry;
@@ -61,23 +52,4 @@ std::vector<int> ProcessTable::processIds() {
 
 int ProcessTable::currentProcessId() {
     return static_cast<int>(::getpid());
-}
-
-bool ProcessTable::terminate(int processId) {
-    if (processId <= 0)
-        return false;
-    std::lock_guard<std::mutex> lock(terminatedMutex);
-    if (::kill(processId, SIGKILL) != 0)
-        return false;
-    terminatedIds().insert(processId);
-    return true;
-}
-
-bool ProcessTable::takeTerminated(int processId) {
-    std::lock_guard<std::mutex> lock(terminatedMutex);
-    return terminatedIds().erase(processId) > 0;
-}
-
-void ProcessTable::forgetTerminated(int processId) {
-    takeTerminated(processId);
 }

@@ -23,6 +23,8 @@ TEST_F(BatchTest, ParameterShapes) {
     const std::string wav = m_folder.write("in.wav", "RIFF");
     const std::string mp3 = m_folder.file("in.mp3");
     const std::string ogg = m_folder.write("in.ogg", "OggS");
+    const std::string flac = m_folder.write("in.FLAC", "fLaC");
+    const std::string opus = m_folder.write("in.opus", "OggS");
     std::filesystem::create_directories(m_folder.file("presets"));
     m_folder.write("presets/Radio.ini", "[GENERAL]\n");
     const std::string mp3Out = m_folder.file("in.mp3");
@@ -51,9 +53,15 @@ TEST_F(BatchTest, ParameterShapes) {
         {"MPEG audio: decoding parameters only",
          {"-b", "-PF", "Radio", "-PRESET", "x", "-LP", "-q 0", mp3},
          {"--decode", "-t", mp3, m_folder.file("in.wav")}},
+        {"FLAC is encoded like a WAV",
+         {"-b", "-PF", "Radio", flac},
+         {"--nohist", "-V", "2", "--vbr-new", flac, mp3Out}},
+        {"Ogg Vorbis is encoded like a WAV",
+         {"-b", "-PRESET", "x", ogg},
+         {"--nohist", "--preset", "x", ogg, mp3Out}},
         {"other kind: -PF adds nothing, output .wav",
-         {"-b", "-PF", "Radio", "-PRESET", "x", ogg},
-         {"--nohist", "--preset", "x", ogg, m_folder.file("in.wav")}},
+         {"-b", "-PF", "Radio", "-PRESET", "x", opus},
+         {"--nohist", "--preset", "x", opus, m_folder.file("in.wav")}},
         {"a value that looks like a switch",
          {"-b", "-PRESET", "-b", wav},
          {"--nohist", "--preset", "-b", wav, mp3Out}},
@@ -148,6 +156,17 @@ TEST_F(BatchTest, SuccessLogsOkElapsedTimeAndDone) {
     EXPECT_EQ(m_errors.ErrorCount(), 0);
     EXPECT_FALSE(exists(m_folder.file("Errors.log")));
     EXPECT_TRUE(m_view.questions.empty());
+}
+
+TEST_F(BatchTest, UnreadableSourceTagsAreLoggedAndTheOutputKept) {
+    const std::string flac = m_folder.write("in.flac", "not a FLAC file");
+    m_encoder.writeOutput(true);
+    EXPECT_EQ(run({"-b", flac}), 0);
+    EXPECT_EQ(TempFolder::read(m_folder.file("in.mp3")), "partial output"); // untagged
+    EXPECT_EQ(m_view.log[0], "OK");
+    EXPECT_EQ(m_view.log[1], std::string(56, '/'));
+    ASSERT_EQ(m_errors.ErrorCount(), 1);
+    EXPECT_EQ(m_errors.lines()[3], "Cannot read the tags of \"" + flac + "\"");
 }
 
 TEST_F(BatchTest, FailedRunRemovesItsOutputAndAppendsTheErrorLog) {

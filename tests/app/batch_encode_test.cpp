@@ -21,6 +21,7 @@
 #include <QTimer>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
@@ -43,7 +44,7 @@ protected:
         TParamsRec::instance() = ParseParams(arguments, actions);
         const std::string lamePath = m_lamePath;
         const std::string presets = m_folder.file("presets");
-        TBatchEncode batch(m_main, m_progress, m_errors, [lamePath, presets] {
+        m_batch = std::make_unique<TBatchEncode>(m_main, m_progress, m_errors, [lamePath, presets] {
             BatchSources sources;
             sources.lamePath = lamePath;
             sources.presetsFolder = presets;
@@ -51,7 +52,7 @@ protected:
             sources.decodingParams = [] { return std::string("--decode"); };
             return sources;
         });
-        return batch.run();
+        return m_batch->run();
     }
 
     // Answers the query dialog with the given button once it is shown.
@@ -70,6 +71,7 @@ protected:
     TFormProgress m_progress{RunState::instance(), m_folder.file("last_operation.txt")};
     TFormErrors m_errors{ProgramPaths(m_folder.file("brevlin"), "/nonexistent")};
     TFormQuery m_query{&m_main};
+    std::unique_ptr<TBatchEncode> m_batch;
     std::string m_asked;
 };
 
@@ -119,6 +121,22 @@ TEST_F(BatchEncodeTest, ClosingTheQuestionDeclines) {
     EXPECT_EQ(run({"-b", wav}), 0);
     EXPECT_TRUE(m_encoder.runs().empty());
     EXPECT_EQ(TempFolder::read(m_folder.file("in.mp3")), "old");
+}
+
+// SIGTERM or SIGINT while the question is open: the question is withdrawn and the run
+// ends as aborted, with status 1, without converting or touching the existing file.
+TEST_F(BatchEncodeTest, TerminationWhileTheQuestionIsOpenAbortsWithoutConverting) {
+    const std::string wav = m_folder.write("in.wav", "RIFF");
+    m_folder.write("in.mp3", "old");
+    QTimer::singleShot(0, [this] {
+        ASSERT_TRUE(m_query.isVisible());
+        m_batch->abort();
+    });
+    EXPECT_EQ(run({"-b", wav}), 1);
+    EXPECT_FALSE(m_query.isVisible());
+    EXPECT_TRUE(m_encoder.runs().empty());
+    EXPECT_EQ(TempFolder::read(m_folder.file("in.mp3")), "old");
+    EXPECT_EQ(m_progress.memoLines().back(), "Operation aborted by user!");
 }
 
 TEST_F(BatchEncodeTest, AbortKillsTheEncoderAtOnce) {

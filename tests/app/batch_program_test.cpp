@@ -1,12 +1,47 @@
 // The program itself, started the way a user starts it from a terminal or a script.
+#include "instance_process.h"
+#include "source_file_writer.h"
+#include "tag_reader.h"
 #include "temp_folder.h"
 #include "wav_writer.h"
 
 #include <QProcess>
+#include <chrono>
+#include <csignal>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <thread>
 
 namespace {
+
+// Waits for a condition that another process brings about, checking every few ms.
+bool eventually(const std::function<bool()>& condition) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
+// Whether a process runs: present and not a zombie.
+bool running(int processId) {
+    std::ifstream stat("/proc/" + std::to_string(processId) + "/stat");
+    std::string content((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    const auto close = content.rfind(')');
+    return close != std::string::npos && close + 2 < content.size() && content[close + 2] != 'Z';
+}
+
+std::size_t occurrences(const std::string& text, const std::string& part) {
+    std::size_t count = 0;
+    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
+}
 
 class BatchProgramTest : public ::testing::Test {
 protected:
@@ -45,6 +80,40 @@ TEST_F(BatchProgramTest, ConvertsAndLeavesTheSettingsFilesAlone) {
     EXPECT_EQ(TempFolder::read(m_folder.file("presets/__Last.ini")), last);
     EXPECT_FALSE(std::filesystem::exists(m_folder.file("last_operation.txt")));
     EXPECT_FALSE(std::filesystem::exists(m_folder.file("Errors.log")));
+}
+
+// "brevlin -b album/*.flac" in a shell loop gives tagged MP3s: every field and the
+// cover come from the source, as an independent reader sees them.
+TEST_F(BatchProgramTest, FlacAndOggSourcesGiveTaggedMp3s) {
+    writeSineWav(m_folder.file("tone.wav"), 0.5);
+    SourceFileTags tags;
+    tags.fields = {{"TITLE", "Ünïcødé ☃ 東京"}, {"ARTIST", "Артист"},   {"ALBUM", "Album"},
+                   {"TRACKNUMBER", "4/10"},     {"DATE", "2001-02-03"}, {"GENRE", "Jazz"}};
+    tags.coverMimeType = "image/jpeg";
+    tags.coverData = "\xff\xd8\xff\xe0 cover bytes";
+    for (const char* name : {"one.flac", "two.ogg"}) {
+        SCOPED_TRACE(name);
+        writeSourceFile(m_folder.file("tone.wav"), m_folder.file(name), tags);
+        EXPECT_EQ(brevlin({"-b", name}), 0);
+        const std::string mp3 = m_folder.file(std::string(name).substr(0, 3) + ".mp3");
+        const ReadTags read = readTagsWithMutagen(mp3);
+        EXPECT_EQ(read.v2, (std::map<std::string, std::string>{{"TIT2", "Ünïcødé ☃ 東京"},
+                                                               {"TPE1", "Артист"},
+                                                               {"TALB", "Album"},
+                                                               {"TRCK", "4/10"},
+                                                               {"TYER", "2001"},
+                                                               {"TCON", "Jazz"}}));
+        EXPECT_EQ(read.coverType, 3);
+        EXPECT_EQ(read.coverMimeType, "image/jpeg");
+        EXPECT_EQ(read.coverData, tags.coverData);
+        EXPECT_TRUE(read.hasV1);
+    }
+    EXPECT_FALSE(std::filesystem::exists(m_folder.file("Errors.log")));
+
+    // A WAV source stays untagged, as before.
+    writeSineWav(m_folder.file("plain.wav"), 0.2);
+    EXPECT_EQ(brevlin({"-b", "plain.wav"}), 0);
+    EXPECT_NE(TempFolder::read(m_folder.file("plain.mp3")).substr(0, 3), "ID3");
 }
 
 TEST_F(BatchProgramTest, WritesNoSettingsFilesWhereThereWereNone) {
@@ -90,6 +159,35 @@ TEST_F(BatchProgramTest, EncoderThatCannotStartEndsWithStatusOne) {
     EXPECT_EQ(brevlin({"-b", "song.wav"}), 1);
     EXPECT_NE(TempFolder::read(m_folder.file("Errors.log")).find("Could not find file"),
               std::string::npos);
+}
+
+// SIGTERM and SIGINT in a batch run act as Abort, whatever the encoder is: a "#!" script
+// that prints nothing and waits on a child of its own is stopped at once with that child,
+// its partial output is removed, the status is 1 and the error log is appended once.
+TEST_F(BatchProgramTest, TerminationSignalStopsASilentScriptEncoder) {
+    const std::string encoder = m_folder.write("encoder.sh", "#!/bin/sh\n"
+                                                             "for last; do :; done\n"
+                                                             "echo partial > \"$last\"\n"
+                                                             "sleep 600 &\n"
+                                                             "echo $! > \"$0.child\"\n"
+                                                             "wait\n");
+    ::chmod(encoder.c_str(), 0700);
+    m_folder.write("brevlin.ini", "[MAIN]\nLameExe=" + encoder + "\n");
+    const std::string output = m_folder.file("missing.mp3");
+    for (const int signal : {SIGTERM, SIGINT}) {
+        std::filesystem::remove(m_folder.file("Errors.log"));
+        std::filesystem::remove(encoder + ".child");
+        InstanceProcess batch(m_program, {"-b", m_folder.file("missing.wav")},
+                              {"QT_QPA_PLATFORM=offscreen"});
+        ASSERT_TRUE(eventually([&] { return !TempFolder::read(encoder + ".child").empty(); }));
+        const int child = std::stoi(TempFolder::read(encoder + ".child"));
+        ::kill(batch.processId(), signal);
+        EXPECT_EQ(batch.waitForExit(), 1) << signal;
+        EXPECT_FALSE(std::filesystem::exists(output)) << signal;
+        EXPECT_TRUE(eventually([&] { return !running(child); })) << signal;
+        const std::string log = TempFolder::read(m_folder.file("Errors.log"));
+        EXPECT_EQ(occurrences(log, "does not exists!"), 1u) << log;
+    }
 }
 
 } // namespace

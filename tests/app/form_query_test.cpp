@@ -94,18 +94,17 @@ TEST(FormQuery, MarkupInFileNamesIsShownAsText) {
     EXPECT_EQ(query.lblText->textFormat(), Qt::PlainText);
 }
 
-TEST(FormQuery, CreationStartsTheBatchRunOnlyInBatchMode) {
+// The batch run is a step of the program's entry; creating the dialog starts nothing.
+TEST(FormQuery, CreationStartsNoBatchRun) {
     QWidget main;
     auto* batchEncode = new QAction(&main);
     batchEncode->setObjectName("actBatchEncode");
     int started = 0;
     QObject::connect(batchEncode, &QAction::triggered, [&] { ++started; });
-    { TFormQuery interactive(&main); }
-    EXPECT_EQ(started, 0);
     TParamsRec::instance().bBatchMode = true;
     { TFormQuery batch(&main); }
     TParamsRec::instance() = TParamsRec();
-    EXPECT_EQ(started, 1);
+    EXPECT_EQ(started, 0);
 }
 
 struct Thrower : QObject {

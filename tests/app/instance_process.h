@@ -22,6 +22,7 @@ public:
     int waitForExit();
     // Ends the process (SIGTERM) and waits for it.
     void stop();
+    int processId() const { return m_pid; }
 
 private:
     int m_pid = -1;

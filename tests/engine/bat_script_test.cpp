@@ -23,6 +23,9 @@ FileListEntry row(const std::string& directory, const std::string& fileName, boo
 
 const std::string Encode = "-b 128 -q 2 <input_file> <output_file>";
 const std::string Decode = "--decode <input_file> <output_file>";
+// The BAT script is for a Windows build of the encoder, which takes "--priority".
+const std::string WindowsEncode = "-b 128 -q 2 --priority 1 <input_file> <output_file>";
+const std::string WindowsDecode = "--decode --priority 1 <input_file> <output_file>";
 
 ScriptInput twoRows() {
     ScriptInput input;
@@ -30,13 +33,15 @@ ScriptInput twoRows() {
     input.programFolder = "/opt/brevlin";
     input.encodingParams = Encode;
     input.decodingParams = Decode;
+    input.windowsEncodingParams = WindowsEncode;
+    input.windowsDecodingParams = WindowsDecode;
     input.rows = {row("/music", "a.wav"), row("/music", "b.mp3")};
     return input;
 }
 
 const std::string Head = "@echo off\r\n"
-                         "set DecodeParams=--decode\r\n"
-                         "set EncodeParams=-b 128 -q 2\r\n"
+                         "set DecodeParams=--decode --priority 1\r\n"
+                         "set EncodeParams=-b 128 -q 2 --priority 1\r\n"
                          "set LameExe=\"/opt/lame/lame\"\r\n"
                          "\r\n";
 
@@ -81,12 +86,15 @@ TEST(BatScript, WritesTheBatchFileLineByLine) {
 TEST(BatScript, LeavesOutUnselectedRowsAndKeepsListOrder) {
     ScriptInput input = twoRows();
     input.rows = {row("/m", "1.wav", false), row("/m", "2.aiff"), row("/m", "3.mp2", false),
-                  row("", "4.raw"),          row("/m", "5.MPG"),  row("/m", "6.PCM")};
+                  row("", "4.raw"),          row("/m", "5.MPG"),  row("/m", "6.PCM"),
+                  row("/m", "7.flac"),       row("/m", "8.OGG")};
     EXPECT_EQ(BatScript(input).batText(), Head +
                                               callLine("%EncodeParams%", "/m/2.aiff", "/m/2.mp3") +
                                               callLine("%EncodeParams%", "/4.raw", "/4.mp3") +
                                               callLine("%DecodeParams%", "/m/5.MPG", "/m/5.wav") +
-                                              callLine("%EncodeParams%", "/m/6.PCM", "/m/6.mp3"));
+                                              callLine("%EncodeParams%", "/m/6.PCM", "/m/6.mp3") +
+                                              callLine("%EncodeParams%", "/m/7.flac", "/m/7.mp3") +
+                                              callLine("%EncodeParams%", "/m/8.OGG", "/m/8.mp3"));
     input.rows.clear();
     EXPECT_EQ(BatScript(input).batText(), Head);
 }

@@ -7,10 +7,12 @@
 #include "temp_folder.h"
 
 #include <chrono>
+#include <csignal>
 #include <fcntl.h>
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -33,11 +35,13 @@ public:
         if (onIdle)
             onIdle();
     }
+    bool stopRequested() const override { return stop && stop(); }
     Lines lines;
     std::vector<int> processIds;
     int idleCalls = 0;
     std::function<void(int, const std::string&)> onLine;
     std::function<void()> onIdle;
+    std::function<bool()> stop;
 };
 
 std::uint32_t runFake(const Lines& arguments, Lines* list, ConsoleLineSink* sink,
@@ -98,14 +102,77 @@ TEST(ConsoleRunner, ExitCodes) {
     }
 }
 
-TEST(ConsoleRunner, ChildKilledByAbortGivesOne) {
-    RecordingSink sink;
-    sink.onLine = [](int processId, const std::string& line) {
-        if (line == "ready") {
-            EXPECT_TRUE(ProcessTable::terminate(processId));
-        }
+// Whether any process of the group is still there (zombies reaped by init count until
+// they are gone).
+bool groupAlive(int group) {
+    return ::kill(-group, 0) == 0;
+}
+
+// Abort asked for on a line, while the child is silent, while it is stopped, and for a
+// "#!" script: the very process and its whole group are killed at once, exit code 1.
+TEST(ConsoleRunner, StopRequestKillsTheChildAndItsGroupAtOnce) {
+    TempFolder folder;
+    const std::string fifo = makeFifo(folder);
+    const std::string script = folder.write("encoder", "#!/bin/sh\nsleep 600 &\nsleep 600\n");
+    ::chmod(script.c_str(), 0700);
+    enum class StopAt { Line, Idle };
+    struct Case {
+        const char* name;
+        std::string program;
+        Lines arguments;
+        StopAt stopAt;
+        bool holdAtLine; // SIGSTOP the child when it prints
     };
-    EXPECT_EQ(runFake({"ready"}, nullptr, &sink), 1u);
+    const Case cases[] = {
+        {"printing child, stopped at its line", FakeChild, {"ready"}, StopAt::Line, false},
+        {"silent child with a grandchild", FakeChild, {"family", fifo}, StopAt::Idle, false},
+        {"child held by SIGSTOP", FakeChild, {"ready"}, StopAt::Idle, true},
+        {"silent #! script with children", script, {}, StopAt::Idle, false},
+    };
+    for (const Case& c : cases) {
+        RecordingSink sink;
+        bool stop = false;
+        int group = 0;
+        sink.stop = [&] { return stop; };
+        sink.onLine = [&](int processId, const std::string& line) {
+            group = processId;
+            if (line == "ready" && c.holdAtLine)
+                ::kill(processId, SIGSTOP);
+            stop = stop || (line == "ready" && c.stopAt == StopAt::Line);
+        };
+        sink.onIdle = [&] { stop = stop || c.stopAt == StopAt::Idle; };
+        const std::uint32_t code =
+            ConsoleRunner().RunConsole(c.program, c.arguments, nullptr, &sink);
+        EXPECT_EQ(code, 1u) << c.name;
+        ASSERT_GT(group, 0) << c.name;
+        EXPECT_TRUE(eventually([&] { return !groupAlive(group); })) << c.name;
+    }
+}
+
+// The priority choice reaches the encoder as its nice value from its first instruction
+// on; a raise the user may not make leaves it at this process's own level and says so.
+TEST(ConsoleRunner, ChildStartsAtTheNiceValueItIsGiven) {
+    const int own = ::getpriority(PRIO_PROCESS, 0);
+    for (const int wanted : {19, 10, 0, -5, -10}) {
+        ConsoleRunner runner;
+        runner.setNiceValue(wanted);
+        Lines list;
+        EXPECT_EQ(runner.RunConsole(FakeChild, {"nice"}, &list, nullptr), 0u);
+        ASSERT_FALSE(list.empty());
+        const int got = std::stoi(list[0]);
+        if (wanted >= own) {
+            EXPECT_FALSE(runner.niceRefused()) << wanted;
+            EXPECT_EQ(got, wanted);
+        } else {
+            EXPECT_EQ(got, runner.niceRefused() ? own : wanted) << wanted;
+        }
+        EXPECT_EQ(::getpriority(PRIO_PROCESS, 0), own) << "this process keeps its level";
+    }
+    ConsoleRunner plain;
+    Lines list;
+    EXPECT_EQ(plain.RunConsole(FakeChild, {"nice"}, &list, nullptr), 0u);
+    EXPECT_EQ(list.at(0), std::to_string(own));
+    EXPECT_FALSE(plain.niceRefused());
 }
 
 TEST(ConsoleRunner, FinalLineAndProcessIdReachTheSink) {

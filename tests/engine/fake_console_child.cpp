@@ -7,6 +7,8 @@
 //   big N             writes N bytes of "x" without any line end
 //   args              prints "arg:" and the hex bytes of every argument, one per line
 //   ready             prints "ready", then waits until it is killed
+//   nice              prints its own nice value
+//   family FIFO       starts a grandchild, prints nothing, and both wait for FIFO
 //   quiet FIFO        prints nothing and exits once FIFO has been opened and closed
 //   linger FIFO       closes its output at once, then waits for FIFO like "quiet"
 //   grandchild FIFO   starts a grandchild holding the output, which waits for FIFO and
@@ -17,6 +19,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <string>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
@@ -83,6 +86,12 @@ int main(int argc, char** argv) {
         writeAll(1, "ready\n");
         for (;;)
             ::pause();
+    }
+    if (mode == "nice")
+        writeAll(1, std::to_string(::getpriority(PRIO_PROCESS, 0)) + "\n");
+    if (mode == "family") {
+        ::fork();
+        waitForFifo(value);
     }
     if (mode == "quiet")
         waitForFifo(value);

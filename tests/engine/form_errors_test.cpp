@@ -28,8 +28,8 @@ TEST_F(FormErrorsTest, Looks) {
     EXPECT_EQ(m_errors.btnAbort->text(), "Close");
     EXPECT_EQ(m_errors.actEsc->shortcut(), QKeySequence(Qt::Key_Escape));
     EXPECT_EQ(m_errors.minimumSize(), QSize(440, 240));
-    EXPECT_EQ(m_errors.dlgSave->defaultSuffix(), "log");
-    EXPECT_EQ(m_errors.dlgSave->directory().absolutePath().toStdString(), m_folder.path());
+    EXPECT_EQ(m_errors.dlgSave()->defaultSuffix(), "log");
+    EXPECT_EQ(m_errors.dlgSave()->directory().absolutePath().toStdString(), m_folder.path());
 }
 
 TEST_F(FormErrorsTest, EntriesShowInTheMemo) {
@@ -69,8 +69,8 @@ TEST_F(FormErrorsTest, SaveWritesTheChosenFile) {
     m_errors.AddError("to the chosen file", "", "");
     const std::string chosen = m_folder.file("mine");
     QTimer::singleShot(0, [&] {
-        m_errors.dlgSave->selectFile(QString::fromStdString(chosen));
-        QMetaObject::invokeMethod(m_errors.dlgSave, "accept");
+        m_errors.dlgSave()->selectFile(QString::fromStdString(chosen));
+        QMetaObject::invokeMethod(m_errors.dlgSave(), "accept");
     });
     m_errors.btnSave->click();
     EXPECT_NE(TempFolder::read(chosen + ".log").find("to the chosen file"), std::string::npos);

@@ -13,8 +13,10 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <chrono>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -98,6 +100,34 @@ TEST_F(FormProgressTest, AmplificationLinesNeverReachTheLog) {
     EXPECT_EQ(TempFolder::read(m_folder.file("last_operation.txt")), "first\nlast\n");
 }
 
+TEST_F(FormProgressTest, FloodOfOutputIsShownBoundedAndSavedWhole) {
+    // Two files: the memo mirrors the second file's output only, shows its last lines,
+    // and the saved log holds every line of it with the lines added below.
+    const std::size_t count = TFormProgress::MaxMemoLines + 2500;
+    for (int i = 0; i < 3; ++i)
+        line("first file " + std::to_string(i));
+    m_progress.addMemoLine("OK");
+    m_state.OutputLines.clear();
+    m_state.LineCount = 0;
+    std::string expected;
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::string text =
+            "Frame " + std::to_string(i) + (i == 7 ? " Amplification of some bands" : "");
+        line(text);
+        if (i != 7)
+            expected += text + "\n";
+    }
+    m_progress.addMemoLine("OK");
+    m_progress.appendToLastMemoLine(" and more");
+    expected += "OK and more\n";
+    EXPECT_EQ(static_cast<std::size_t>(m_progress.me->blockCount()), TFormProgress::MaxMemoLines);
+    EXPECT_TRUE(m_progress.me->toPlainText().endsWith("Frame " + QString::number(count - 1) +
+                                                      "\nOK and more"));
+    EXPECT_EQ(m_state.OutputLines.size(), count - 1);
+    m_progress.EndEncoding();
+    EXPECT_EQ(TempFolder::read(m_folder.file("last_operation.txt")), expected);
+}
+
 TEST_F(FormProgressTest, ConevSwallowsAnEmptyOutputList) {
     EXPECT_NO_THROW(m_progress.conev(0, ""));
     EXPECT_EQ(m_state.LineCount, 1);
@@ -153,25 +183,46 @@ TEST_F(FormProgressTest, AbortAfterTheRunClosesTheWindow) {
     EXPECT_FALSE(m_state.bAbort);
 }
 
-TEST_F(FormProgressTest, AbortAfterCurrentFileOnlySetsItsFlag) {
+TEST_F(FormProgressTest, AbortAfterCurrentFileSetsItsFlagAndTurnsRedInEveryLook) {
     m_state.bConverting = true;
-    m_panel.btnAbortA->click();
+    m_progress.actAbortA->setVisible(true);
+    m_progress.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_progress));
+    // Clicked with the mouse, the button keeps the focus and the mouse stays over it.
+    QTest::mouseClick(m_progress.btnAbortA, Qt::LeftButton);
     EXPECT_TRUE(m_state.bAbortAfterCurrent);
     EXPECT_FALSE(m_state.bAbort);
-    EXPECT_EQ(m_progress.btnAbortA->palette().color(QPalette::ButtonText), QColor(Qt::red));
+    const QColor red(Qt::red);
+    const QColor windowText = m_progress.palette().color(QPalette::WindowText);
+    EXPECT_EQ(m_progress.btnAbortA->look(m_progress.btnAbortA->currentState()).text.color, red);
+    TButtonEx::State focused, hovered;
+    focused.focused = true;
+    hovered.hovered = true;
+    for (TButtonEx* button : {m_progress.btnAbortA, m_panel.btnAbortA})
+        for (const TButtonEx::State& state : {TButtonEx::State{}, focused, hovered})
+            EXPECT_EQ(button->look(state).text.color, red)
+                << button->objectName().toStdString() << " focused " << state.focused << " hovered "
+                << state.hovered;
     m_progress.BeginEncoding();
-    EXPECT_NE(m_progress.btnAbortA->palette().color(QPalette::ButtonText), QColor(Qt::red));
+    for (TButtonEx* button : {m_progress.btnAbortA, m_panel.btnAbortA})
+        for (const TButtonEx::State& state : {TButtonEx::State{}, focused, hovered})
+            EXPECT_EQ(button->look(state).text.color, windowText);
 }
 
-TEST_F(FormProgressTest, AbortKillsTheEncoderAtItsNextLine) {
-    // A shell stands in for the encoder: it prints a line every 50 ms until killed.
-    m_progress.setLamePathSource([] { return std::string("sh"); });
+// A silent shell script stands in for the encoder, with a child of its own: Abort stops
+// both at once although nothing is ever printed, and the exe of neither is the LAME path.
+TEST_F(FormProgressTest, AbortStopsASilentScriptEncoderAndItsChildren) {
+    const std::string script = m_folder.write("encoder", "#!/bin/sh\nsleep 600\n");
+    ::chmod(script.c_str(), 0700);
     m_state.bConverting = true;
     QTimer::singleShot(0, [this] { m_progress.btnAbort->click(); });
-    const std::uint32_t code = ConsoleRunner().RunConsole(
-        "sh", {"-c", "while :; do echo tick; sleep 0.05; done"}, &m_state.OutputLines, &m_progress);
+    const auto start = std::chrono::steady_clock::now();
+    const std::uint32_t code =
+        ConsoleRunner().RunConsole(script, {}, &m_state.OutputLines, &m_progress);
     EXPECT_EQ(code, 1u);
     EXPECT_TRUE(m_state.bAbort);
+    // The pipe closed, so the script's "sleep" (holding it) is gone too.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(60));
 }
 
 TEST_F(FormProgressTest, MinimizeToTrayButtonRunsTheMainWindowsCommand) {

@@ -1,9 +1,12 @@
 #include "engine/job_runner.h"
 
+#include "source_file_writer.h"
 #include "temp_folder.h"
+#include "wav_writer.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <fstream>
 #include <functional>
@@ -44,11 +47,19 @@ public:
     };
     std::vector<Call> calls;
     std::vector<std::string> tagged;
+    std::vector<TTagRec> sourceTags; // what each addTag call was given
     // Decides each encoder run: by default writes the output and returns 0.
     std::function<std::uint32_t(FakeHost&, const Call&)> encode = [](FakeHost&, const Call& c) {
         std::ofstream(c.output) << "mp3 data";
         return 0u;
     };
+    int slots = 1;
+    bool endLast = false;
+    std::vector<int> running;
+    std::size_t maxRunning = 0;
+    std::vector<std::string> events; // starts, ends and questions in their order
+    std::function<bool(const std::string&)> failStart;
+    bool stopped = false;
     bool abort = false, abortAfterCurrent = false;
     bool busy = false, exited = false, progressHidden = false, errorsShown = false;
     int renumbered = 0, beganWith = -1, initActionsCalls = 0;
@@ -69,16 +80,31 @@ public:
     // JobEncoder
     std::string encodingParams() override { return "-V 2 <input_file> <output_file>"; }
     std::string decodingParams() override { return "--decode <input_file> <output_file>"; }
-    std::uint32_t runEncoder(const std::string& p, const std::string& i,
-                             const std::string& o) override {
+    int encoderSlots() const override { return slots; }
+    int startEncoder(const std::string& p, const std::string& i, const std::string& o) override {
+        if (failStart && failStart(i))
+            throw std::runtime_error("Could not find file lame");
         calls.push_back({p, i, o});
-        return encode(*this, calls.back());
+        events.push_back("start " + i.substr(i.rfind('/') + 1));
+        running.push_back(static_cast<int>(calls.size()) - 1);
+        maxRunning = std::max(maxRunning, running.size());
+        return running.back() + 100;
     }
+    Ended waitForEncoder() override {
+        // By default the earliest started run ends first; endLast makes the latest end first.
+        const auto it = endLast ? running.end() - 1 : running.begin();
+        const int index = *it;
+        running.erase(it);
+        events.push_back("end " + calls[index].input.substr(calls[index].input.rfind('/') + 1));
+        return {index + 100, encode(*this, calls[index])};
+    }
+    void stopEncoders() override { stopped = true; }
     bool abortRequested() const override { return abort; }
     bool abortAfterCurrentRequested() const override { return abortAfterCurrent; }
     // OverwriteAnswerer
     QueryAnswer askOverwrite(const std::string& message) override {
         questions.push_back(message);
+        events.push_back("ask");
         QueryAnswer a = answers.front();
         answers.pop_front();
         return a;
@@ -95,7 +121,9 @@ public:
     int errorCount() const override { return static_cast<int>(errors.size()); }
     void showErrors() override { errorsShown = true; }
     // JobTagger
-    bool addTag(const std::string& output, int no, bool encoderInfoOnly, int count) override {
+    bool addTag(const std::string& output, int no, bool encoderInfoOnly, int count,
+                const TTagRec& source) override {
+        sourceTags.push_back(source);
         tagged.push_back(output + "#" + std::to_string(no) + "/" + std::to_string(count) +
                          (encoderInfoOnly ? " info" : ""));
         return true;
@@ -109,6 +137,8 @@ public:
     void setCurrentFile(int, bool) override {}
     void setFileCaption(const std::string& c) override { captions.push_back(c); }
     void clearOutputLines() override {}
+    void setFinishedCount(int finished) override { finishedCounts.push_back(finished); }
+    std::vector<int> finishedCounts;
     void endRun(const std::string& c) override { closeCaption = c; }
     void exitApplication() override { exited = true; }
     void hideProgressWindow() override { progressHidden = true; }
@@ -239,6 +269,15 @@ TEST_F(JobRunnerTest, UseBelowCreatesTheFolder) {
     options.edOutDir = folder.file("new/deeper");
     runner.run(false);
     EXPECT_TRUE(exists(folder.file("new/deeper/a.mp3")));
+}
+
+TEST_F(JobRunnerTest, InputFolderDeletedMeanwhileIsNotRecreated) {
+    const std::string gone = folder.file("gone");
+    host.rows.push_back({"a.wav", gone, true, ""});
+    options.rbOutIn = true;
+    runner.run(false);
+    ASSERT_EQ(host.calls.size(), 1u);
+    EXPECT_FALSE(exists(gone));
 }
 
 TEST_F(JobRunnerTest, OverwriteAnswers) {
@@ -388,16 +427,168 @@ TEST_F(JobRunnerTest, RunnerErrorEndsTheRunThenLeaves) {
     EXPECT_EQ(host.memo.back(), "Done");
 }
 
-TEST_F(JobRunnerTest, TagFailureOnlyChangesTheMemoLine) {
+TEST_F(JobRunnerTest, TagFailureIsLoggedAndKeepsTheInput) {
     struct FailingTagger : JobTagger {
-        bool addTag(const std::string&, int, bool, int) override { return false; }
+        bool addTag(const std::string&, int, bool, int, const TTagRec&) override { return false; }
     } tagger;
     JobRunner failing({host, host, host, host, host, tagger, host}, [this] { return options; });
     addRow("a.wav");
+    addRow("b.wav");
+    options.chDeleteInput = true;
     failing.run(false);
-    EXPECT_NE(std::find(host.memo.begin(), host.memo.end(), "Adding ID3v2 Tag... Error"),
-              host.memo.end());
+    EXPECT_EQ(std::count(host.memo.begin(), host.memo.end(), "Adding ID3v2 Tag... Error"), 2);
+    ASSERT_EQ(host.errors.size(), 2u);
+    EXPECT_EQ(host.errors[0], "Error!\nAdding ID3v2 Tag... " + path("a.mp3") + "|Main|AddTag");
+    EXPECT_TRUE(exists(path("a.wav")));
+    EXPECT_TRUE(exists(path("b.wav")));
+    EXPECT_TRUE(exists(path("a.mp3")));
+}
+
+// FLAC and Ogg files hand their tags to the tagger when they are converted; other kinds,
+// re-encoding and the check box turned off hand over nothing.
+TEST_F(JobRunnerTest, SourceTagsAreReadWhenTheFileIsConverted) {
+    writeSineWav(path("tone.wav"), 0.2);
+    SourceFileTags tags;
+    tags.fields = {{"ARTIST", "Ёлка"}, {"TRACKNUMBER", "2/9"}};
+    tags.coverData = "cover";
+    writeSourceFile(path("tone.wav"), path("a.flac"), tags);
+    writeSourceFile(path("tone.wav"), path("b.ogg"), tags);
+    host.rows = {{"a.flac", folder.path(), true, ""},
+                 {"b.ogg", folder.path(), true, ""},
+                 {"tone.wav", folder.path(), true, ""}};
+    options.chRemoveFromList = false;
+    options.chOverwrite = true;
+    runner.run(false);
+    ASSERT_EQ(host.sourceTags.size(), 3u);
+    for (int file : {0, 1}) {
+        EXPECT_EQ(host.sourceTags[file].Artist, "Ёлка") << file;
+        EXPECT_EQ(host.sourceTags[file].TrackNo, "2") << file;
+        EXPECT_EQ(host.sourceTags[file].TrackCount, "9") << file;
+        EXPECT_EQ(host.sourceTags[file].CoverData, "cover") << file;
+    }
+    EXPECT_EQ(host.sourceTags[2].Artist, "");
+    EXPECT_EQ(host.calls[0].input, path("a.flac"));
+    EXPECT_EQ(host.calls[0].output, path("a.mp3"));
+    EXPECT_EQ(host.calls[0].parameters, " --nohist -V 2 <input_file> <output_file>");
     EXPECT_TRUE(host.errors.empty());
+
+    options.chTagFromSource = false;
+    host.sourceTags.clear();
+    runner.run(false);
+    ASSERT_EQ(host.sourceTags.size(), 3u);
+    for (const TTagRec& source : host.sourceTags)
+        EXPECT_EQ(source.Artist + source.CoverData, "");
+}
+
+TEST_F(JobRunnerTest, UnreadableSourceTagsAreLoggedAndTheFileStillConverted) {
+    addRow("broken.flac"); // holds text, not FLAC
+    addRow("fine.wav");
+    runner.run(false);
+    EXPECT_EQ(host.calls.size(), 2u);
+    EXPECT_EQ(host.tagged.size(), 2u);
+    EXPECT_EQ(host.rows.size(), 0u); // both converted and removed
+    EXPECT_EQ(host.errors, (std::vector<std::string>{"Cannot read the tags of \"" +
+                                                     path("broken.flac") + "\"|Main|Encoding"}));
+    EXPECT_TRUE(host.errorsShown);
+}
+
+// ---- several encoders at once ----
+
+class ParallelJobRunnerTest : public JobRunnerTest {
+protected:
+    void SetUp() override {
+        host.slots = 2;
+        options.chRemoveFromList = false;
+        for (const char* name : {"1.wav", "2.wav", "3.wav", "4.wav", "5.wav"})
+            addRow(name);
+    }
+};
+
+TEST_F(ParallelJobRunnerTest, StartsInListOrderKeepsOrdinalsAndCountsEndedFiles) {
+    host.endLast = true; // every file started later ends first
+    host.rows[2].selected = false;
+    runner.run(false);
+    EXPECT_EQ(host.maxRunning, 2u);
+    EXPECT_EQ(host.events,
+              (std::vector<std::string>{"start 1.wav", "start 2.wav", "end 2.wav", "start 4.wav",
+                                        "end 4.wav", "start 5.wav", "end 5.wav", "end 1.wav"}));
+    // The tag number is the file's place among the selected rows, whatever order they end in.
+    EXPECT_EQ(host.tagged,
+              (std::vector<std::string>{path("2.mp3") + "#2/4", path("4.mp3") + "#3/4",
+                                        path("5.mp3") + "#4/4", path("1.mp3") + "#1/4"}));
+    EXPECT_EQ(host.captions,
+              (std::vector<std::string>{"Encoding... (0 / 4)", "Encoding... (0 / 4)",
+                                        "Encoding... (1 / 4)", "Encoding... (1 / 4)",
+                                        "Encoding... (2 / 4)", "Encoding... (2 / 4)",
+                                        "Encoding... (3 / 4)", "Encoding... (4 / 4)"}));
+    EXPECT_EQ(host.finishedCounts, (std::vector<int>{1, 2, 3, 4}));
+    EXPECT_EQ(host.rows[0].resultCode, "0");
+    EXPECT_EQ(host.rows[2].resultCode, "");
+    // Each file's result and tag lines stay together.
+    const std::vector<std::string> firstBlock(host.memo.begin(), host.memo.begin() + 2);
+    EXPECT_EQ(firstBlock, (std::vector<std::string>{"OK", "Adding ID3v2 Tag... OK"}));
+}
+
+TEST_F(ParallelJobRunnerTest, EachQuestionComesBeforeItsFileStartsOneAtATime) {
+    for (const char* name : {"2.mp3", "3.mp3"})
+        folder.write(name, "old");
+    host.answers = {QueryAnswer::Yes, QueryAnswer::No};
+    runner.run(false);
+    EXPECT_EQ(host.events, (std::vector<std::string>{"start 1.wav", "ask", "start 2.wav",
+                                                     "end 1.wav", "ask", "start 4.wav", "end 2.wav",
+                                                     "start 5.wav", "end 4.wav", "end 5.wav"}));
+    EXPECT_EQ(TempFolder::read(path("3.mp3")), "old");
+    EXPECT_EQ(host.rows[2].resultCode, "");
+}
+
+TEST_F(ParallelJobRunnerTest, AbortEndsEveryRunningFileAndRemovesTheirOutputs) {
+    host.encode = [](FakeHost& h, const FakeHost::Call& c) {
+        std::ofstream(c.output) << "partial";
+        if (c.input.find("3.wav") != std::string::npos)
+            h.abort = true;
+        return h.abort ? 1u : 0u;
+    };
+    runner.run(false);
+    // 3 ends with the abort while 4 runs; 4 is killed too and nothing more starts.
+    EXPECT_EQ(host.calls.size(), 4u);
+    EXPECT_TRUE(exists(path("1.mp3")));
+    EXPECT_TRUE(exists(path("2.mp3")));
+    EXPECT_FALSE(exists(path("3.mp3")));
+    EXPECT_FALSE(exists(path("4.mp3")));
+    EXPECT_EQ(host.rows[3].resultCode, "1");
+    EXPECT_EQ(host.rows[4].resultCode, "");
+    EXPECT_TRUE(host.errors.empty());
+    EXPECT_EQ(host.memo.back(), "Operation aborted by user!");
+}
+
+TEST_F(ParallelJobRunnerTest, AbortAfterCurrentLetsTheRunningFilesFinishUntagged) {
+    options.chDeleteInput = true;
+    host.encode = [](FakeHost& h, const FakeHost::Call& c) {
+        std::ofstream(c.output) << "complete";
+        h.abortAfterCurrent = h.abortAfterCurrent || c.input.find("2.wav") != std::string::npos;
+        return 0u;
+    };
+    runner.run(false);
+    EXPECT_EQ(host.calls.size(), 3u);
+    EXPECT_EQ(host.tagged, (std::vector<std::string>{path("1.mp3") + "#1/5"}));
+    EXPECT_EQ(host.rows[2].resultCode, "0");
+    EXPECT_TRUE(exists(path("3.mp3")));
+    EXPECT_TRUE(exists(path("3.wav")));
+    EXPECT_FALSE(exists(path("1.wav")));
+    EXPECT_EQ(host.rows.size(), 5u);
+}
+
+TEST_F(ParallelJobRunnerTest, AFailedStartStopsTheRunningFilesAndRemovesTheirOutputs) {
+    host.failStart = [](const std::string& input) {
+        return input.find("2.wav") != std::string::npos;
+    };
+    options.chOverwrite = true;
+    std::ofstream(path("1.mp3")) << "partial";
+    EXPECT_THROW(runner.run(false), std::runtime_error);
+    EXPECT_TRUE(host.stopped);
+    EXPECT_FALSE(exists(path("1.mp3")));
+    EXPECT_FALSE(runner.isRunning());
+    EXPECT_FALSE(host.busy);
 }
 
 } // namespace

@@ -7,10 +7,10 @@
 
 namespace {
 
-const char* const Masks = "*.wav;*.pcm;*.aif;*.aiff;*.raw;*.mp3;*.mp2;*.mp1";
+const char* const Masks = "*.wav;*.pcm;*.aif;*.aiff;*.raw;*.mp3;*.mp2;*.mp1;*.flac;*.ogg";
 
-TEST(FileDialogFilters, DesignFiltersBeforeAnyLanguageFile) {
-    const auto filters = FileDialogFilters::designFilters();
+TEST(FileDialogFilters, BuiltInFiltersBeforeAnyLanguageFile) {
+    const auto filters = FileDialogFilters::builtInFilters();
     EXPECT_EQ(filters.open, std::string("All supported files|") + Masks);
     EXPECT_EQ(filters.openList, "File list (*.LST)|*.lst");
     EXPECT_EQ(filters.saveList, "File list (*.LST)|*.lst");

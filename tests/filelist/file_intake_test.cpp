@@ -85,9 +85,14 @@ TEST_F(FileIntakeTest, DroppedFolderIsAddedByKindThenFolder) {
     make("A/t.aiff");
     make("A/u.aif");
     make("A/notes.txt");
+    make("A/b.ogg");
+    make("A/sub/a.Flac");
+    make("A/c.flac");
     m_intake.dropFiles({m_folder.file("A")});
-    EXPECT_EQ(listed(), (Names{"A/x.wav", "A/sub/z.wav", "A/u.aif", "A/t.aiff", "A/y.mp3"}));
-    EXPECT_EQ(m_pumps, 9); // events are processed after the search for each kind
+    // FLAC and Ogg files are searched after the other kinds.
+    EXPECT_EQ(listed(), (Names{"A/x.wav", "A/sub/z.wav", "A/u.aif", "A/t.aiff", "A/y.mp3",
+                               "A/c.flac", "A/sub/a.Flac", "A/b.ogg"}));
+    EXPECT_EQ(m_pumps, 11); // events are processed after the search for each kind
 }
 
 TEST_F(FileIntakeTest, DroppedNamesAreHandledInCaseInsensitiveOrder) {
@@ -142,6 +147,29 @@ TEST_F(FileIntakeTest, UnreadableAndUnwritableListFilesRaise) {
     EXPECT_THROW(m_intake.loadListFile(m_folder.file("missing.lst")), std::runtime_error);
     EXPECT_THROW(m_intake.loadListFile(folder("dir.lst")), std::runtime_error);
     EXPECT_THROW(m_intake.saveListFile(m_folder.file("no/such/folder/x.lst")), std::runtime_error);
+}
+
+TEST_F(FileIntakeTest, ListFilesThatAreNoOrdinaryFilesAreReportedNotRead) {
+    ASSERT_EQ(::mkfifo(m_folder.file("fifo.lst").c_str(), 0600), 0);
+    ASSERT_EQ(::symlink("/dev/zero", m_folder.file("zero.lst").c_str()), 0);
+    const std::string huge = m_folder.write("huge.lst", "");
+    ASSERT_EQ(::truncate(huge.c_str(), FileIntake::MaxListFileSize + 1), 0);
+    const std::pair<std::string, std::string> cases[] = {
+        {m_folder.file("fifo.lst"), "is not a regular file"},
+        {m_folder.file("zero.lst"), "is not a regular file"},
+        {huge, "is larger than"},
+    };
+    for (const auto& [path, message] : cases) {
+        try {
+            m_intake.loadListFile(path);
+            ADD_FAILURE() << path << " was read";
+        } catch (const std::runtime_error& error) {
+            EXPECT_NE(std::string(error.what()).find("\"" + path + "\" " + message),
+                      std::string::npos)
+                << error.what();
+        }
+    }
+    EXPECT_EQ(m_list.count(), 0);
 }
 
 TEST_F(FileIntakeTest, SplitLines) {

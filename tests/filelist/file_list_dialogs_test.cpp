@@ -49,18 +49,19 @@ protected:
     FileListDialogs m_dialogs;
 };
 
-TEST_F(FileListDialogsTest, DialogsAreSetUpAsDesigned) {
-    EXPECT_EQ(m_dialogs.dlgOpen->objectName(), "dlgOpen");
-    EXPECT_EQ(m_dialogs.dlgOpen->fileMode(), QFileDialog::ExistingFiles);
+TEST_F(FileListDialogsTest, DialogsStartWithTheirModesFiltersAndFolders) {
+    EXPECT_EQ(m_dialogs.dlgOpen()->objectName(), "dlgOpen");
+    EXPECT_EQ(m_dialogs.dlgOpen()->fileMode(), QFileDialog::ExistingFiles);
     EXPECT_EQ(
-        m_dialogs.dlgOpen->nameFilters(),
-        QStringList{"All supported files (*.wav *.pcm *.aif *.aiff *.raw *.mp3 *.mp2 *.mp1)"});
-    EXPECT_EQ(m_dialogs.dlgOpenFL->fileMode(), QFileDialog::ExistingFile);
-    EXPECT_EQ(m_dialogs.dlgOpenFL->directory().absolutePath(), q(m_folder.path()));
-    EXPECT_EQ(m_dialogs.dlgSaveFL->acceptMode(), QFileDialog::AcceptSave);
-    EXPECT_EQ(m_dialogs.dlgSaveFL->defaultSuffix(), "lst");
-    EXPECT_TRUE(m_dialogs.dlgSaveFL->testOption(QFileDialog::DontConfirmOverwrite));
-    EXPECT_EQ(m_dialogs.dlgSaveFL->directory().absolutePath(), q(m_folder.path()));
+        m_dialogs.dlgOpen()->nameFilters(),
+        QStringList{
+            "All supported files (*.wav *.pcm *.aif *.aiff *.raw *.mp3 *.mp2 *.mp1 *.flac *.ogg)"});
+    EXPECT_EQ(m_dialogs.dlgOpenFL()->fileMode(), QFileDialog::ExistingFile);
+    EXPECT_EQ(m_dialogs.dlgOpenFL()->directory().absolutePath(), q(m_folder.path()));
+    EXPECT_EQ(m_dialogs.dlgSaveFL()->acceptMode(), QFileDialog::AcceptSave);
+    EXPECT_EQ(m_dialogs.dlgSaveFL()->defaultSuffix(), "lst");
+    EXPECT_TRUE(m_dialogs.dlgSaveFL()->testOption(QFileDialog::DontConfirmOverwrite));
+    EXPECT_EQ(m_dialogs.dlgSaveFL()->directory().absolutePath(), q(m_folder.path()));
 }
 
 TEST_F(FileListDialogsTest, ChosenFilesAndListFilesReachTheList) {
@@ -70,7 +71,7 @@ TEST_F(FileListDialogsTest, ChosenFilesAndListFilesReachTheList) {
     m_dialogs.actAddFilesExecute();
     EXPECT_EQ(m_list.count(), 0);
 
-    m_dialogs.dlgOpen->setDirectory(q(m_folder.path()));
+    m_dialogs.dlgOpen()->setDirectory(q(m_folder.path()));
     answerNextDialog({"b.mp3", "a.wav"});
     m_dialogs.actAddFilesExecute();
     ASSERT_EQ(m_list.count(), 2);
@@ -94,7 +95,7 @@ TEST_F(FileListDialogsTest, DialogsStartAtHomeAndThenWhereTheyWereLastUsed) {
     FileIntake intake(list);
     FileListDialogs fresh(intake, &m_window);
     for (QFileDialog* dialog :
-         {fresh.dlgOpen, fresh.dlgOpenFolder, fresh.dlgOpenFL, fresh.dlgSaveFL})
+         {fresh.dlgOpen(), fresh.dlgOpenFolder(), fresh.dlgOpenFL(), fresh.dlgSaveFL()})
         EXPECT_EQ(dialog->directory().absolutePath(), QDir::homePath())
             << dialog->objectName().toStdString();
     const std::string sub = m_folder.file("sub");
@@ -103,8 +104,8 @@ TEST_F(FileListDialogsTest, DialogsStartAtHomeAndThenWhereTheyWereLastUsed) {
     answerNextDialog({q(sub + "/c.wav")});
     fresh.actAddFilesExecute();
     EXPECT_EQ(list.count(), 1);
-    EXPECT_EQ(fresh.dlgOpen->directory().absolutePath(), q(sub));
-    EXPECT_EQ(fresh.dlgOpenFL->directory().absolutePath(), QDir::homePath());
+    EXPECT_EQ(fresh.dlgOpen()->directory().absolutePath(), q(sub));
+    EXPECT_EQ(fresh.dlgOpenFL()->directory().absolutePath(), QDir::homePath());
 }
 
 // "Add folder..." adds a folder's files as a drop of that folder does.
@@ -115,7 +116,7 @@ TEST_F(FileListDialogsTest, AddFolderAddsTheFolderLikeADrop) {
     m_folder.write("top/x.wav", "x");
     m_folder.write("top/deep/z.wav", "x");
     m_folder.write("top/notes.txt", "x");
-    EXPECT_EQ(m_dialogs.dlgOpenFolder->fileMode(), QFileDialog::Directory);
+    EXPECT_EQ(m_dialogs.dlgOpenFolder()->fileMode(), QFileDialog::Directory);
     answerNextDialog({q(top)});
     m_dialogs.actAddFolderExecute();
     EXPECT_EQ(m_list.fullPaths(),

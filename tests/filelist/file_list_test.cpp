@@ -12,22 +12,30 @@ namespace {
 TEST(FileKinds, ExtensionTables) {
     struct Case {
         const char* ext;
-        bool supported, encodable, mpegAudio;
+        bool supported, encodable, mpegAudio, taggedSource;
     };
     const Case cases[] = {
-        {"wav", true, true, false}, {".WAV", true, true, false},   {"pcm", true, true, false},
-        {"aif", true, true, false}, {"AIFF", true, true, false},   {"raw", true, true, false},
-        {"mp3", true, false, true}, {".Mp2", true, false, true},   {"mp1", true, false, true},
-        {"mpg", true, false, true}, {"flac", false, false, false}, {"lst", false, false, false},
-        {"", false, false, false},  {".", false, false, false},
+        {"wav", true, true, false, false},   {".WAV", true, true, false, false},
+        {"pcm", true, true, false, false},   {"aif", true, true, false, false},
+        {"AIFF", true, true, false, false},  {"raw", true, true, false, false},
+        {"mp3", true, false, true, false},   {".Mp2", true, false, true, false},
+        {"mp1", true, false, true, false},   {"mpg", true, false, true, false},
+        {"flac", true, true, false, true},   {".FLAC", true, true, false, true},
+        {"ogg", true, true, false, true},    {"Ogg", true, true, false, true},
+        {"oga", false, false, false, false}, {"opus", false, false, false, false},
+        {"lst", false, false, false, false}, {"", false, false, false, false},
+        {".", false, false, false, false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(IsSupportedExt(c.ext), c.supported) << c.ext;
         EXPECT_EQ(IsEncodableExt(c.ext), c.encodable) << c.ext;
         EXPECT_EQ(IsMpegAudioExt(c.ext), c.mpegAudio) << c.ext;
+        EXPECT_EQ(IsTaggedSourceExt(c.ext), c.taggedSource) << c.ext;
     }
-    EXPECT_EQ(SupportedExtensions(), (std::vector<std::string>{"wav", "pcm", "aif", "aiff", "raw",
-                                                               "mp3", "mp2", "mp1", "mpg"}));
+    // The new kinds come after the existing ones, so a dropped folder lists them last.
+    EXPECT_EQ(SupportedExtensions(),
+              (std::vector<std::string>{"wav", "pcm", "aif", "aiff", "raw", "mp3", "mp2", "mp1",
+                                        "mpg", "flac", "ogg"}));
 }
 
 TEST(FileKinds, KindOfLooksAtTheNamePartOnly) {
@@ -50,7 +58,9 @@ TEST_F(FileListTest, AddToListAdmissionRules) {
     make("A.WAV");
     make("Song.MP3");
     make("x.mpg");
-    make("y.flac");
+    make("y.FLAC");
+    make("z.ogg");
+    make("v.opus");
     std::filesystem::create_directory(dir + "/folder.wav");
     struct Case {
         std::string name;
@@ -65,7 +75,9 @@ TEST_F(FileListTest, AddToListAdmissionRules) {
         {dir + "/A.WAV", true, "wav", "A.WAV"},              // paths compare with their case
         {dir + "/Song.MP3", true, "mp3", "Song.MP3"},
         {dir + "/x.mpg", true, "mpg", "x.mpg"},
-        {dir + "/y.flac", false, "", ""},     // unsupported kind
+        {dir + "/y.FLAC", true, "flac", "y.FLAC"},
+        {dir + "/z.ogg", true, "ogg", "z.ogg"},
+        {dir + "/v.opus", false, "", ""},     // unsupported kind
         {dir + "/folder.wav", false, "", ""}, // a folder
         {dir + "/missing.wav", false, "", ""},
         {"", false, "", ""},
@@ -102,6 +114,35 @@ TEST_F(FileListTest, RelativeNameIsListedUnderTheCurrentFolder) {
     std::filesystem::current_path(previous);
     ASSERT_TRUE(added);
     EXPECT_EQ(m_list.entry(0).fullPath(), m_folder.file("rel.wav"));
+}
+
+TEST_F(FileListTest, OneFileIsListedOnceHoweverItIsNamed) {
+    std::filesystem::create_directories(m_folder.file("dir/sub"));
+    make("dir/one.wav");
+    // A ".." after a link to another folder goes back from where the link points.
+    std::filesystem::create_directories(m_folder.file("elsewhere/deep"));
+    make("elsewhere/two.wav");
+    std::filesystem::create_directory_symlink(m_folder.file("elsewhere/deep"),
+                                              m_folder.file("dir/link"));
+    const auto previous = std::filesystem::current_path();
+    std::filesystem::current_path(m_folder.file("dir/sub"));
+    const std::pair<std::string, bool> names[] = {
+        {"./../one.wav", true},
+        {"../one.wav", false},
+        {m_folder.path() + "/dir/one.wav", false},
+        {m_folder.path() + "//dir/./sub/../one.wav", false},
+        {"../link/../two.wav", true},
+        {m_folder.path() + "/elsewhere/two.wav", false},
+    };
+    std::vector<bool> added;
+    for (const auto& [name, expected] : names)
+        added.push_back(m_list.AddToList(name));
+    std::filesystem::current_path(previous);
+    for (std::size_t i = 0; i < added.size(); ++i)
+        EXPECT_EQ(added[i], names[i].second) << names[i].first;
+    ASSERT_EQ(m_list.count(), 2);
+    EXPECT_EQ(m_list.entry(0).fullPath(), m_folder.file("dir/one.wav"));
+    EXPECT_EQ(m_list.entry(1).fullPath(), m_folder.file("elsewhere/two.wav"));
 }
 
 TEST_F(FileListTest, FileInTheRootFolderHasAnEmptyDirectory) {

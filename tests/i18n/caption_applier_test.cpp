@@ -32,7 +32,7 @@ bool startsWith(const std::string& name, const char* prefix) {
 
 // A window holding one control of a fitting kind for every target of `window` in the
 // caption table, each carrying its target name: stands in for a window whose controls
-// follow the design names.
+// carry the names the table gives.
 class TableWindow : public QWidget {
 public:
     explicit TableWindow(CaptionWindow window) {
@@ -57,13 +57,13 @@ private:
         const std::string& name = target.objectName;
         if (target.role == CaptionRole::TabText) {
             auto* page = new QWidget;
-            m_tabs->addTab(page, "design");
+            m_tabs->addTab(page, "initial");
             return page;
         }
         if (target.role == CaptionRole::ComboItem) {
             auto* combo = new QComboBox(this);
             for (int i = 0; i < 11; ++i)
-                combo->addItem("design");
+                combo->addItem("initial");
             return combo;
         }
         if (target.role == CaptionRole::ColumnHeader) {
@@ -74,21 +74,21 @@ private:
         if (startsWith(name, "mnu") && target.role == CaptionRole::MenuText &&
             name.find("Settings") == std::string::npos &&
             name.find("FileList") == std::string::npos)
-            return new QMenu("design", this);
+            return new QMenu("initial", this);
         if (startsWith(name, "act") || startsWith(name, "mnu") || startsWith(name, "pop")) {
-            auto* action = new QAction("design\tCtrl+X", this);
+            auto* action = new QAction("initial\tCtrl+X", this);
             addAction(action);
             return action;
         }
         if (startsWith(name, "gb"))
-            return new QGroupBox("design", this);
+            return new QGroupBox("initial", this);
         if (startsWith(name, "lbl"))
-            return new QLabel("design", this);
+            return new QLabel("initial", this);
         if (startsWith(name, "ch"))
-            return new QCheckBox("design", this);
+            return new QCheckBox("initial", this);
         if (startsWith(name, "rb"))
-            return new QRadioButton("design", this);
-        return new QPushButton("design", this);
+            return new QRadioButton("initial", this);
+        return new QPushButton("initial", this);
     }
 
     QTabWidget* m_tabs;
@@ -158,7 +158,7 @@ TEST_F(CaptionApplierTest, SpecialRulesOfTheMainWindow) {
     EXPECT_EQ(form.findChild<QAction*>("actSetExpertMode")->text(), "Zum Expertenmodus");
     EXPECT_EQ(form.findChild<QAction*>("actSetExpertMode")->toolTip(), "Zum Expertenmodus");
     // Only the hint of "Minimize to tray" is set.
-    EXPECT_EQ(form.findChild<QAction*>("actMinimizeToTray")->text(), "design\tCtrl+X");
+    EXPECT_EQ(form.findChild<QAction*>("actMinimizeToTray")->text(), "initial\tCtrl+X");
     EXPECT_EQ(form.findChild<QAction*>("actMinimizeToTray")->toolTip(), "Minimieren");
     // Icon buttons lose their captions; the list buttons carry their command as hint.
     EXPECT_EQ(icon->text(), "");

@@ -111,7 +111,12 @@ std::string markerLanguageFile() {
             section = entry.section;
             text += "[" + section + "]\n";
         }
-        text += entry.key + "=" + markerOf(entry) + "\n";
+        // A file dialog's filter keeps its patterns, so the dialog can show the marker.
+        const std::size_t patterns = entry.defaultText.find('|');
+        const bool filter =
+            entry.kind == CaptionKind::DialogFilter && patterns != std::string::npos;
+        text += entry.key + "=" + markerOf(entry) +
+                (filter ? entry.defaultText.substr(patterns) : std::string()) + "\n";
     }
     return text;
 }

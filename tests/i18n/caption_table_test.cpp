@@ -51,7 +51,7 @@ TEST(CaptionTable, EnglishFileReadsBackEveryDefault) {
     const IniFile english(LangSource + "/English.ini");
     EXPECT_EQ(english.readString("INFO", "LangName", ""), "English");
     for (const CaptionEntry& entry : CaptionTable::entries()) {
-        // Profile reads trim values, so a design text's leading blank is not stored.
+        // Profile reads trim values, so a built-in text's leading blank is not stored.
         const std::string stored =
             QString::fromStdString(entry.defaultText).trimmed().toStdString();
         EXPECT_EQ(english.readString(entry.section, entry.key, "<missing>"), stored)

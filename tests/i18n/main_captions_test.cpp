@@ -2,6 +2,7 @@
 #include "engine/form_errors.h"
 #include "engine/form_progress.h"
 #include "engine/run_state.h"
+#include "filelist/file_list_dialogs.h"
 #include "i18n/caption_applier.h"
 #include "i18n/caption_table.h"
 #include "i18n/lang_ini.h"
@@ -20,6 +21,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -89,7 +91,13 @@ protected:
         }
         return wrong;
     }
-    QFileDialog* dialog(const char* name) const { return m_main->findChild<QFileDialog*>(name); }
+    // The list dialogs are made when first used.
+    QFileDialog* dialog(const std::string& name) const {
+        auto* dialogs = m_main->findChild<FileListDialogs*>();
+        return name == "dlgOpen"     ? dialogs->dlgOpen()
+               : name == "dlgOpenFL" ? dialogs->dlgOpenFL()
+                                     : dialogs->dlgSaveFL();
+    }
     std::string savedLangFile() const {
         return IniFile(m_paths.settingsFile()).readString("MAIN", "LangFile", "");
     }
@@ -121,18 +129,22 @@ TEST_F(MainCaptionsTest, EveryKeyArrivesInEveryWindowAndTheDefaultsReturn) {
     EXPECT_EQ(joined(wrongInAllWindows(false)), "");
     EXPECT_EQ(dialog("dlgOpen")->nameFilters(),
               QStringList{"All supported files (WAV, MP3, MP2, MP1, ...) "
-                          "(*.wav *.pcm *.aif *.aiff *.raw *.mp3 *.mp2 *.mp1)"});
+                          "(*.wav *.pcm *.aif *.aiff *.raw *.mp3 *.mp2 *.mp1 *.flac *.ogg)"});
     EXPECT_EQ(dialog("dlgSaveFL")->defaultSuffix(), "lst");
 }
 
-TEST_F(MainCaptionsTest, WithoutALanguageFileTheMainWindowKeepsReadableDesignTexts) {
-    EXPECT_FALSE(LangIni::isOpen());
-    EXPECT_EQ(m_main->actions()->actSetAssoc->text(), "Add \"Open with ...\" to context menu");
-    EXPECT_EQ(m_main->actions()->actUnAssoc->text(), "Remove \"Open with ...\" from context menu");
-    EXPECT_EQ(m_main->findChild<QLabel*>("lblAdminWarning")->text(),
-              "To perform these operations, you must have administrator privileges");
-    // The other windows use the built-in texts.
-    EXPECT_EQ(m_errors.windowTitle(), "Errors");
+TEST_F(MainCaptionsTest, WithASettingsFileButNoLanguageFileEveryWindowShowsTheDefaults) {
+    for (const std::string& langFile : {std::string(), m_folder.file("lang/Gone.ini")}) {
+        start("[MAIN]\nMode=S\nLangFile=" + langFile + "\n");
+        EXPECT_EQ(checkedLanguages(), QStringList());
+        EXPECT_EQ(joined(wrongInAllWindows(false)), "") << langFile;
+        EXPECT_EQ(m_main->findChild<QRadioButton*>("rbUseBelow")->text(), "Use below :");
+        EXPECT_EQ(m_main->actions()->actSetAssoc->text(), "Add \"Open with ...\" to context menu");
+        EXPECT_EQ(m_errors.windowTitle(), "Errors");
+        // The Expert tabs, shown in the other mode.
+        m_main->actions()->actSwitchMode->trigger();
+        EXPECT_EQ(joined(wrongCaptions(m_main.get(), CaptionWindow::Main, false)), "") << langFile;
+    }
 }
 
 TEST_F(MainCaptionsTest, CombosKeepTheirItemAcrossASwitch) {

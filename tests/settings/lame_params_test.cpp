@@ -5,8 +5,12 @@
 
 #include <QProcess>
 #include <QStringList>
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
+#include <iterator>
+#include <optional>
+#include <set>
 
 namespace {
 
@@ -280,10 +284,8 @@ TEST(GetEncodingParams, ExpertAdvancedPage) {
              a.ScalingRVal = "";
          },
          "--preset standard --scale 0,5 --scale-l 2"},
-        {"priority 0", [](LameSettings& s) { s.EXPERT_ADVANCED.LAMEPriority.setIndex(0); },
-         "--preset standard --priority 0"},
-        {"priority 4", [](LameSettings& s) { s.EXPERT_ADVANCED.LAMEPriority.setIndex(4); },
-         "--preset standard --priority 4"},
+        {"priority is never a switch here",
+         [](LameSettings& s) { s.EXPERT_ADVANCED.LAMEPriority.setIndex(0); }, "--preset standard"},
         {"assembly",
          [](LameSettings& s) {
              auto& a = s.EXPERT_ADVANCED;
@@ -422,9 +424,15 @@ TEST(GetEncodingParams, EveryExpertSwitchInItsPlace) {
     a.UserParams = "--quiet";
     EXPECT_EQ(GetEncodingParams(s, false),
               "-V2 -b128 -B256 -T --vbr-new -m m -q5 --highpass 0.1 --resample 44.1 -p --nores "
-              "-e n --noreplaygain -r -s 44.1 --bitwidth 16 --scale 2 --priority 1 --noasm sse "
+              "-e n --noreplaygain -r -s 44.1 --bitwidth 16 --scale 2 --noasm sse "
               "--athonly -x --substep 0 -Y --short --nssafejoint --ns-sfb21 1 "
               "--shortthreshold 1,2 --quiet <input_file> <output_file>");
+    // The Windows build's text, written into BAT scripts, keeps the priority in its place.
+    EXPECT_EQ(GetEncodingParams(s, true, LameTarget::Windows),
+              "-V2 -b128 -B256 -T --vbr-new -m m -q5 --highpass 0.1 --resample 44.1 -p --nores "
+              "-e n --noreplaygain -r -s 44.1 --bitwidth 16 --scale 2 --priority 1 --noasm sse "
+              "--athonly -x --substep 0 -Y --short --nssafejoint --ns-sfb21 1 "
+              "--shortthreshold 1,2 --quiet");
 }
 
 TEST(GetDecodingParams, Cases) {
@@ -437,7 +445,7 @@ TEST(GetDecodingParams, Cases) {
              a.DisableWritingWAVHeader = a.SwapBytes = true;
              a.UserParams = "--quiet";
          },
-         "--decode --priority 2 -t -x --quiet"},
+         "--decode -t -x --quiet"},
         {"only user parameters keeps the other switches",
          [](LameSettings& s) {
              s.EXPERT_ADVANCED.UseOnlyUserParams = true;
@@ -461,7 +469,43 @@ TEST(GetDecodingParams, Cases) {
     }
     LameSettings simple;
     simple.EXPERT_ADVANCED.LAMEPriority.setIndex(0);
-    EXPECT_EQ(GetDecodingParams(simple, false), "--decode --priority 0 " + Placeholders);
+    EXPECT_EQ(GetDecodingParams(simple, false), "--decode " + Placeholders);
+    EXPECT_EQ(GetDecodingParams(simple, false, LameTarget::Windows),
+              "--decode --priority 0 " + Placeholders);
+}
+
+// The priority list becomes the encoder process's nice value exactly where a Windows
+// build would have been given "--priority".
+TEST(EncoderNiceValue, FollowsThePriorityWhereTheSwitchWouldStand) {
+    const std::optional<int> none;
+    const struct {
+        int index;
+        std::optional<int> nice;
+    } levels[] = {{0, 19}, {1, 10}, {2, 0}, {3, -5}, {4, -10}, {5, none}};
+    for (const auto& level : levels) {
+        LameSettings expert;
+        expert.GENERAL.Mode = ModeChoice::Expert;
+        expert.EXPERT_ADVANCED.LAMEPriority.setIndex(level.index);
+        EXPECT_EQ(EncoderNiceValue(expert, false), level.nice) << level.index;
+        EXPECT_EQ(EncoderNiceValue(expert, true), level.nice) << level.index;
+        LameSettings simple = expert;
+        simple.GENERAL.Mode = ModeChoice::Simple;
+        EXPECT_EQ(EncoderNiceValue(simple, false), none) << level.index;
+        EXPECT_EQ(EncoderNiceValue(simple, true), level.nice) << level.index;
+        LameSettings onlyUser = expert;
+        onlyUser.EXPERT_ADVANCED.UseOnlyUserParams = true;
+        EXPECT_EQ(EncoderNiceValue(onlyUser, false), none) << level.index;
+        EXPECT_EQ(EncoderNiceValue(onlyUser, true), level.nice) << level.index;
+        for (const LameSettings* settings : {&expert, &simple, &onlyUser})
+            for (const bool batch : {false, true}) {
+                EXPECT_EQ(GetEncodingParams(*settings, batch).find("--priority"),
+                          std::string::npos);
+                EXPECT_EQ(GetDecodingParams(*settings, batch).find("--priority"),
+                          std::string::npos);
+                EXPECT_EQ(GetMCLText(*settings, "lame", batch).find("--priority"),
+                          std::string::npos);
+            }
+    }
 }
 
 TEST(GetMCLText, PathUnquotedThenTheChosenParameters) {
@@ -478,61 +522,255 @@ TEST(GetMCLText, PathUnquotedThenTheChosenParameters) {
 }
 
 // Runs the real encoder with a parameter text split at blanks (none of these texts
-// quotes anything) and returns its exit status.
-int runLame(const std::string& params, const std::string& input, const std::string& output) {
+// quotes anything) and returns its exit status and what it printed.
+std::pair<int, std::string> runLame(const std::string& params, const std::string& input,
+                                    const std::string& output) {
     QStringList arguments = QString::fromStdString(params).split(' ', Qt::SkipEmptyParts);
     arguments << "--quiet" << QString::fromStdString(input) << QString::fromStdString(output);
     QProcess lame;
-    lame.start("/usr/bin/lame", arguments);
+    lame.setProcessChannelMode(QProcess::MergedChannels);
+    lame.start("lame", arguments);
     if (!lame.waitForFinished(60000))
-        return -1;
-    return lame.exitStatus() == QProcess::NormalExit ? lame.exitCode() : -1;
+        return {-1, "did not finish"};
+    const std::string printed = lame.readAll().toStdString();
+    return {lame.exitStatus() == QProcess::NormalExit ? lame.exitCode() : -1, printed};
 }
 
-TEST(LameParamsWithRealEncoder, EncoderAcceptsTheBuiltTexts) {
+std::set<std::string> switchesOf(const std::string& params) {
+    std::set<std::string> switches;
+    for (const QString& word : QString::fromStdString(params).split(' ', Qt::SkipEmptyParts))
+        if (word.startsWith('-') && !word.at(1).isDigit())
+            switches.insert(word.toStdString());
+    return switches;
+}
+
+// Settings that together make the builders write every switch they know, each with a
+// value of every kind the controls can give.
+std::vector<LameSettings> settingsCoveringEverySwitch() {
+    const auto simple = [](const Change& change) {
+        return settingsAfter(change, ModeChoice::Simple);
+    };
+    const auto expert = [](const Change& change) {
+        return settingsAfter(change, ModeChoice::Expert);
+    };
+    return {
+        simple([](LameSettings& s) {
+            s.SIMPLE.EncodingAlgorithm.setIndex(0);
+            s.SIMPLE.Mono = true;
+        }),
+        simple([](LameSettings& s) {
+            s.SIMPLE.EncodingAlgorithm.setIndex(2);
+            s.SIMPLE.VBRAlgorithm.setIndex(2);
+        }),
+        simple([](LameSettings& s) {
+            s.SIMPLE.Target = TargetChoice::Bitrate;
+            s.SIMPLE.Bitrate.setPosition(320);
+            s.SIMPLE.CBR = true;
+        }),
+        simple([](LameSettings& s) {
+            s.SIMPLE.Target = TargetChoice::Bitrate;
+            s.SIMPLE.Bitrate.setPosition(200);
+        }),
+        expert([](LameSettings& s) {
+            s.EXPERT_BASIC.Preset.setIndex(3);
+            s.EXPERT_BASIC.VBRTag.setIndex(1);
+            s.EXPERT_BASIC.VBRAlgorithm.setIndex(1);
+            s.EXPERT_BASIC.ChannelMode = ChannelModeChoice::S;
+            s.EXPERT_ADVANCED.LAMEPriority.setIndex(4);
+        }),
+        expert([](LameSettings& s) {
+            customVbr(s);
+            s.EXPERT_BASIC.UseVBRMinMax = s.EXPERT_BASIC.EnforceMinBitrate = true;
+            s.EXPERT_BASIC.VBRTag.setIndex(2);
+            s.EXPERT_BASIC.VBRAlgorithm.setIndex(2);
+            s.EXPERT_BASIC.ChannelMode = ChannelModeChoice::J;
+            s.EXPERT_BASIC.AlgorithmQuality.setIndex(0);
+            auto& a = s.EXPERT_ADVANCED;
+            a.Filters = FiltersChoice::C;
+            a.UseLFilter = a.UseLFilterWidth = a.UseHFilter = a.UseHFilterWidth = true;
+            a.LFilterVal = "19.5";
+            a.LFilterWidthVal = "1";
+            a.HFilterVal = "0.1";
+            a.HFilterWidthVal = "0.1";
+            a.UseOutputFreq = true;
+            a.OutputFreq.setIndex(2);
+            a.CRC = a.Copyright = true;
+            a.Original = false;
+            a.DisableBitR = a.ISO = true;
+            a.UseDeEmphasis = true;
+            a.DeEmphasis.setIndex(1);
+            a.RGMode = RGModeChoice::F;
+            a.Scaling = a.ScalingL = a.ScalingR = true;
+            a.ScalingVal = "0.5";
+            a.ScalingLVal = "1";
+            a.ScalingRVal = "1";
+            a.DisableMMX = a.Disable3DNow = a.DisableSSE = true;
+            a.ATHSBOnly = a.OnlyATH = a.UseATHType = a.LowersATH = true;
+            a.UseATHAAType = a.UseATHAASensitivity = true;
+            a.LowersATHVal.setValue(3);
+            a.ATHAAType.setIndex(2);
+            a.ATHAASensitivity.setValue(-5);
+            a.UsePseudoSubstep = true;
+            a.PseudoSubstep.setIndex(2);
+            a.ExpX = a.ExpY = a.ExpZ = true;
+            a.ExpXN = "3";
+            a.ExpXM = "5";
+            a.ExpZN = "1";
+            a.UseShort = a.DisableTemporal = a.MSCriterion = true;
+            a.MSTuning = a.UseICMasking = a.NsBass = a.NsAlto = a.NsTreble = a.NsSfb21 = true;
+            a.MSTuningVal = "1";
+            a.ICMaskingVal = "0.5";
+            a.NsBassVal = a.NsAltoVal = a.NsTrebleVal = a.NsSfb21Val = "1";
+            a.SBThreshold = true;
+            a.SBThresholdX = "3";
+            a.SBThresholdY = "4";
+            a.LAMEPriority.setIndex(0);
+        }),
+        expert([](LameSettings& s) {
+            s.EXPERT_BASIC.SettingsType = SettingsTypeChoice::Custom;
+            s.EXPERT_BASIC.BitrateType = BitrateTypeChoice::CBR;
+            s.EXPERT_BASIC.ChannelMode = ChannelModeChoice::F;
+            s.EXPERT_BASIC.AlgorithmQuality.setIndex(9);
+            auto& a = s.EXPERT_ADVANCED;
+            a.Filters = FiltersChoice::D;
+            a.UseDeEmphasis = true;
+            a.DeEmphasis.setIndex(2);
+            a.RGMode = RGModeChoice::A;
+            a.RawPCM = a.DownmixToMono = true;
+            a.SwapBytes = true;
+            a.DisableATH = true;
+            a.ExpZ = true;
+            a.NoShort = true;
+        }),
+        expert([](LameSettings& s) {
+            customVbr(s);
+            s.EXPERT_BASIC.UseVBRQuality = true;
+            s.EXPERT_BASIC.VBRQuality.setIndex(9);
+            s.EXPERT_BASIC.ChannelMode = ChannelModeChoice::D;
+            s.EXPERT_ADVANCED.RGMode = RGModeChoice::D;
+            s.EXPERT_ADVANCED.OnlyShort = true;
+            s.EXPERT_ADVANCED.UseDeEmphasis = true;
+            s.EXPERT_ADVANCED.ExpX = true;
+            s.EXPERT_ADVANCED.ExpXN = "2";
+            s.EXPERT_ADVANCED.UserParams = "--silent";
+        }),
+        expert([](LameSettings& s) {
+            s.EXPERT_BASIC.SettingsType = SettingsTypeChoice::Custom;
+            s.EXPERT_BASIC.BitrateType = BitrateTypeChoice::ABR;
+            s.EXPERT_BASIC.ChannelMode = ChannelModeChoice::M;
+        }),
+        expert([](LameSettings& s) { s.EXPERT_BASIC.SettingsType = SettingsTypeChoice::FB; }),
+        expert([](LameSettings& s) {
+            s.EXPERT_ADVANCED.LAMEPriority.setIndex(2);
+            s.EXPERT_ADVANCED.DisableWritingWAVHeader = s.EXPERT_ADVANCED.SwapBytes = true;
+        }),
+    };
+}
+
+// Every switch the builders can write, as the Debian encoder must accept it. "--priority"
+// is not among them: that encoder refuses it.
+TEST(LameParamsWithRealEncoder, EncoderAcceptsEverySwitchTheBuildersWrite) {
     TempFolder folder;
     const std::string wav = folder.file("tone.wav");
     writeSineWav(wav, 0.5);
-    std::vector<LameSettings> all(6);
-    all[1].GENERAL.Mode = ModeChoice::Expert;
-    all[2] = settingsAfter(
-        [](LameSettings& s) {
-            customVbr(s);
-            s.EXPERT_BASIC.UseVBRMinMax = s.EXPERT_BASIC.EnforceMinBitrate = true;
-            s.EXPERT_BASIC.ChannelMode = ChannelModeChoice::J;
-            s.EXPERT_BASIC.AlgorithmQuality.setIndex(2);
-            s.EXPERT_ADVANCED.Filters = FiltersChoice::C;
-            s.EXPERT_ADVANCED.UseLFilter = true;
-            s.EXPERT_ADVANCED.LFilterVal = "19.5";
-        },
-        ModeChoice::Expert);
-    all[3] = settingsAfter(
-        [](LameSettings& s) {
-            s.EXPERT_BASIC.SettingsType = SettingsTypeChoice::Custom;
-            s.EXPERT_BASIC.BitrateType = BitrateTypeChoice::ABR;
-            s.EXPERT_BASIC.VBRTag.setIndex(2);
-        },
-        ModeChoice::Expert);
-    all[4] = settingsAfter(
-        [](LameSettings& s) {
-            s.SIMPLE.Target = TargetChoice::Bitrate;
-            s.SIMPLE.CBR = s.SIMPLE.Mono = true;
-            s.SIMPLE.EncodingAlgorithm.setIndex(0);
-        },
-        ModeChoice::Simple);
-    all[5] = settingsAfter(
-        [](LameSettings& s) {
-            s.EXPERT_BASIC.SettingsType = SettingsTypeChoice::FB;
-            s.EXPERT_ADVANCED.Original = false;
-            s.EXPERT_ADVANCED.CRC = true;
-        },
-        ModeChoice::Expert);
-    for (std::size_t i = 0; i < all.size(); ++i) {
-        const std::string params = GetEncodingParams(all[i], true);
-        EXPECT_EQ(runLame(params, wav, folder.file("out.mp3")), 0) << params;
+    std::set<std::string> written;
+    const std::string mp3 = folder.file("out.mp3");
+    for (const LameSettings& settings : settingsCoveringEverySwitch()) {
+        const std::string params = GetEncodingParams(settings, true);
+        const auto [status, printed] = runLame(params, wav, mp3);
+        EXPECT_EQ(status, 0) << params << "\n" << printed;
+        EXPECT_EQ(printed.find("unrecognized"), std::string::npos) << params << "\n" << printed;
+        const auto switches = switchesOf(params);
+        written.insert(switches.begin(), switches.end());
     }
-    const std::string decoding = GetDecodingParams(all[0], true);
-    EXPECT_EQ(runLame(decoding, folder.file("out.mp3"), folder.file("back.wav")), 0) << decoding;
+    for (const LameSettings& settings : settingsCoveringEverySwitch()) {
+        const std::string params = GetDecodingParams(settings, true);
+        const auto [status, printed] = runLame(params, mp3, folder.file("back.wav"));
+        EXPECT_EQ(status, 0) << params << "\n" << printed;
+        const auto switches = switchesOf(params);
+        written.insert(switches.begin(), switches.end());
+    }
+    const std::set<std::string> everySwitch = {"-q",
+                                               "--preset",
+                                               "-V",
+                                               "--vbr-new",
+                                               "--vbr-old",
+                                               "-m",
+                                               "--cbr",
+                                               "-b192",
+                                               "--abr",
+                                               "-V2",
+                                               "-V9",
+                                               "-b128",
+                                               "-B256",
+                                               "-F",
+                                               "--freeformat",
+                                               "-b",
+                                               "-T",
+                                               "-t",
+                                               "-q0",
+                                               "-q9",
+                                               "-k",
+                                               "--lowpass",
+                                               "--lowpass-width",
+                                               "--highpass",
+                                               "--highpass-width",
+                                               "--resample",
+                                               "-p",
+                                               "-c",
+                                               "-o",
+                                               "--nores",
+                                               "--strictly-enforce-ISO",
+                                               "-e",
+                                               "--replaygain-fast",
+                                               "--replaygain-accurate",
+                                               "--noreplaygain",
+                                               "-r",
+                                               "-s",
+                                               "--bitwidth",
+                                               "-a",
+                                               "--scale",
+                                               "--scale-l",
+                                               "--scale-r",
+                                               "--noasm",
+                                               "--noath",
+                                               "--athshort",
+                                               "--athonly",
+                                               "--athtype",
+                                               "--athlower",
+                                               "--athaa-type",
+                                               "--athaa-sensitivity",
+                                               "-x",
+                                               "--substep",
+                                               "-X",
+                                               "-Y",
+                                               "-Z",
+                                               "--noshort",
+                                               "--short",
+                                               "--allshort",
+                                               "--notemp",
+                                               "--nssafejoint",
+                                               "--nsmsfix",
+                                               "--interch",
+                                               "--ns-bass",
+                                               "--ns-alto",
+                                               "--ns-treble",
+                                               "--ns-sfb21",
+                                               "--shortthreshold",
+                                               "--silent",
+                                               "--decode"};
+    std::vector<std::string> missing;
+    std::set_difference(everySwitch.begin(), everySwitch.end(), written.begin(), written.end(),
+                        std::back_inserter(missing));
+    std::vector<std::string> unexpected;
+    std::set_difference(written.begin(), written.end(), everySwitch.begin(), everySwitch.end(),
+                        std::back_inserter(unexpected));
+    EXPECT_EQ(missing, std::vector<std::string>{});
+    EXPECT_EQ(unexpected, std::vector<std::string>{});
+    // The BAT script's text still holds the priority, for a Windows build of the encoder.
+    EXPECT_NE(GetEncodingParams(settingsCoveringEverySwitch()[4], true, LameTarget::Windows)
+                  .find("--priority 4"),
+              std::string::npos);
 }
 
 } // namespace

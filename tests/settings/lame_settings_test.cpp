@@ -8,7 +8,7 @@
 
 namespace {
 
-TEST(LameSettings, DesignDefaults) {
+TEST(LameSettings, BuiltInDefaults) {
     const LameSettings s;
     EXPECT_EQ(s.GENERAL.Mode, ModeChoice::Simple);
     EXPECT_EQ(s.GENERAL.CLParams, CLParamsChoice::Encoding);

@@ -1,5 +1,5 @@
 // Renders the Simple, Expert "Basic" and Expert "Advanced" pages as the main window shows
-// them, at the window's minimum size (474 x 520) and its design size (617 x 675), to PNG
+// them, at the window's minimum size (474 x 520) and its standard size (617 x 675), to PNG
 // files, so the layout can be looked at without a display:
 //   QT_QPA_PLATFORM=offscreen render_settings_pages <output folder>
 #include "settings/command_line_view.h"
@@ -108,7 +108,7 @@ int main(int argc, char** argv) {
     const struct {
         QSize size;
         const char* name;
-    } sizes[] = {{QSize(474, 520), "minimum"}, {QSize(617, 675), "design"}};
+    } sizes[] = {{QSize(474, 520), "minimum"}, {QSize(617, 675), "standard"}};
     bool saved = true;
     for (const auto& page : pages)
         for (const auto& size : sizes) {

@@ -69,7 +69,7 @@ protected:
     void type(const char* name, const QString& text);
     QString view() const { return commandLine.meCommandLine->toPlainText(); }
     const LameSettings& settings() const { return binder.settings(); }
-    // Every field back to its design default, shown at once.
+    // Every field back to its built-in default, shown at once.
     void resetAll();
 
     std::array<QWidget*, 4> pages() const;

@@ -75,7 +75,8 @@ const std::string OpenWithEntry =
     "Type=Application\n"
     "Name=Open with Brevlin 1.8\n"
     "Exec=\"/opt/My Apps/brevlin\" %f\n"
-    "MimeType=audio/x-wav;audio/x-aiff;audio/mpeg;audio/mp2;video/mpeg;\n"
+    "MimeType=audio/x-wav;audio/x-aiff;audio/mpeg;audio/mp2;video/mpeg;audio/flac;"
+    "audio/x-vorbis+ogg;\n"
     "NoDisplay=true\n";
 
 const std::string ShortcutEntry = "[Desktop Entry]\n"

@@ -5,9 +5,12 @@
 #include "app/form_query.h"
 #include "app/query_answerer.h"
 #include "controls/tray_icon.h"
+#include "engine/console_runner.h"
 #include "engine/form_errors.h"
 #include "engine/form_progress.h"
+#include "engine/progress_panel.h"
 #include "engine/run_state.h"
+#include "engine/running_files_view.h"
 #include "filelist/file_intake.h"
 #include "filelist/file_list.h"
 #include "shell/in_out_page.h"
@@ -15,7 +18,10 @@
 #include "shell/options_page.h"
 #include "tagging/tag_page.h"
 #include "tagging/tag_writer.h"
+#include "util/process_table.h"
 
+#include "source_file_writer.h"
+#include "small_file_system.h"
 #include "tag_reader.h"
 #include "temp_folder.h"
 #include "wav_writer.h"
@@ -23,10 +29,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -34,9 +43,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <deque>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <sys/stat.h>
@@ -151,6 +162,38 @@ TEST_F(ConversionTest, ThreeWavFilesBecomeTaggedMp3sBesideTheInputs) {
     EXPECT_EQ(form->fileList().count(), 0);
 }
 
+TEST_F(ConversionTest, TagThatDoesNotFitOnTheDiskKeepsOutputAndInput) {
+    SmallFileSystem disk("4m");
+    if (!disk.mounted())
+        GTEST_SKIP() << "cannot mount a tmpfs here";
+    const std::string input = wav("song.wav", 3.0);
+    const std::string output = disk.file("song.mp3");
+    add(input);
+    form->tsInOut->rbUseBelow->setChecked(true);
+    form->tsInOut->edOutDir->setText(QString::fromStdString(disk.path()));
+    form->tsInOut->chRemoveFromList->setChecked(false);
+    form->tsInOut->chOverwrite->setChecked(true);
+    form->tagPage()->edArtist->setText("The Artist");
+    press(Qt::Key_F9);
+    ASSERT_EQ(mutagenFrames(output)["TPE1"], "The Artist");
+
+    // Room for the encoder's file, but not for the tagged copy beside it.
+    const auto tagged = static_cast<std::uint64_t>(TempFolder::read(output).size());
+    std::remove(output.c_str());
+    disk.leaveFree((tagged + 4095) / 4096 * 4096 + 4096);
+    form->tsInOut->chDeleteInput->setChecked(true);
+    press(Qt::Key_F9);
+    EXPECT_EQ(codes(), (std::vector<std::string>{"0"}));
+    EXPECT_TRUE(memoHas("Adding ID3v2 Tag... Error"));
+    EXPECT_FALSE(memoHas("Adding ID3v2 Tag... OK"));
+    EXPECT_EQ(errors->ErrorCount(), 1);
+    EXPECT_TRUE(exists(input)) << "the input of an incomplete run is kept";
+    const std::string encoded = TempFolder::read(output);
+    EXPECT_GT(encoded.size(), tagged / 2);
+    EXPECT_NE(encoded.compare(0, 3, "ID3"), 0) << "the file is as the encoder wrote it";
+    EXPECT_EQ(disk.names(), (std::vector<std::string>{"filler", "song.mp3"}));
+}
+
 TEST_F(ConversionTest, AnMp3RowIsDecodedAndNotTagged) {
     add(wav("song.wav"));
     press(Qt::Key_F9);
@@ -191,6 +234,107 @@ TEST_F(ConversionTest, ReencodingWritesNewFilesWithOnlyTheEncoderFrames) {
     after.erase("TSSE");
     EXPECT_EQ(after, before);
     EXPECT_FALSE(RunState::instance().bReencoding);
+}
+
+// The fields and the cover a FLAC or Ogg test file carries, with texts beyond Latin-1.
+SourceFileTags albumTags() {
+    SourceFileTags tags;
+    tags.fields = {{"TITLE", "Пётр и волк"}, {"ARTIST", "Сергей Прокофьев"},
+                   {"ALBUM", "東京 ☃"},      {"ALBUMARTIST", "Orchestre"},
+                   {"SUBTITLE", "Op. 67"},   {"COMPOSER", "Prokofiev"},
+                   {"CONDUCTOR", "Ančerl"},  {"GENRE", "Classical"},
+                   {"GROUPING", "Symphony"}, {"DATE", "1936-05-02"},
+                   {"TRACKNUMBER", "3"},     {"TRACKTOTAL", "12"},
+                   {"DISCNUMBER", "1"},      {"DISCTOTAL", "2"},
+                   {"COMMENT", "Ελληνικά"}};
+    tags.coverData = std::string("\x89PNG\r\n\x1a\n\0cover", 14);
+    return tags;
+}
+
+TEST_F(ConversionTest, FlacAndOggFilesCarryTheirTagsWhereTheTagPageIsEmpty) {
+    wav("tone.wav");
+    const SourceFileTags tags = albumTags();
+    writeSourceFile(folder.file("tone.wav"), folder.file("a.flac"), tags);
+    writeSourceFile(folder.file("tone.wav"), folder.file("b.OGG"), tags);
+    add(folder.file("a.flac"));
+    add(folder.file("b.OGG"));
+    EXPECT_EQ(form->fileList().entry(1).Kind, "ogg");
+    // A typed field wins for every file; the empty ones take each file's own value.
+    form->tagPage()->edTitle->clear();
+    form->tagPage()->chAutoNumbering->setChecked(false);
+    form->tagPage()->edArtist->setText("Typed ☃");
+    form->tsInOut->chRemoveFromList->setChecked(false);
+    press(Qt::Key_F9);
+
+    EXPECT_EQ(codes(), (std::vector<std::string>{"0", "0"}));
+    for (const char* name : {"a.mp3", "b.mp3"}) {
+        SCOPED_TRACE(name);
+        ReadTags read = readTagsWithMutagen(folder.file(name));
+        EXPECT_EQ(read.v2["TSSE"], "-V 2 --vbr-new");
+        read.v2.erase("TSSE");
+        EXPECT_EQ(read.v2,
+                  (std::map<std::string, std::string>{{"TIT2", "Пётр и волк"},
+                                                      {"TPE1", "Typed ☃"},
+                                                      {"TALB", "東京 ☃"},
+                                                      {"TPE2", "Orchestre"},
+                                                      {"TIT3", "Op. 67"},
+                                                      {"TCOM", "Prokofiev"},
+                                                      {"TPE3", "Ančerl"},
+                                                      {"TCON", "Classical"},
+                                                      {"TIT1", "Symphony"},
+                                                      {"TYER", "1936"},
+                                                      {"TRCK", "3/12"},
+                                                      {"TPOS", "1/2"},
+                                                      {"COMM", "Ελληνικά"},
+                                                      {"TENC", TagWriter::EncodedByText()}}));
+        EXPECT_EQ(read.v2Count["APIC"], 1);
+        EXPECT_EQ(read.coverType, 3);
+        EXPECT_EQ(read.coverMimeType, "image/png");
+        EXPECT_EQ(read.coverData, tags.coverData);
+        // The ID3v1 tag follows the frames: what fits Latin-1 is there, the rest left out.
+        EXPECT_TRUE(read.hasV1);
+        EXPECT_EQ(read.v1["TRCK"], "3");
+        EXPECT_EQ(read.v1["TIT2"], "");
+    }
+    EXPECT_EQ(errors->ErrorCount(), 0);
+}
+
+// With "Take tags from FLAC and Ogg files" unchecked a FLAC file is tagged like a WAV;
+// and WAV, AIFF and MP3 sources give the same bytes whether the box is checked or not.
+TEST_F(ConversionTest, TheCheckBoxOffTagsFlacLikeAWavAndOtherKindsNeverChange) {
+    ::mkdir(folder.file("w").c_str(), 0755);
+    ::mkdir(folder.file("f").c_str(), 0755);
+    ::mkdir(folder.file("re").c_str(), 0755);
+    wav("w/x.wav");
+    writeSourceFile(folder.file("w/x.wav"), folder.file("f/x.flac"), albumTags());
+    std::filesystem::copy_file(folder.file("w/x.wav"), folder.file("w/y.aiff"));
+    form->tagPage()->edAlbum->setText("Typed album");
+    form->tagPage()->chAutoNumbering->setChecked(false);
+    form->tsInOut->chOverwrite->setChecked(true);
+    form->tsInOut->chRemoveFromList->setChecked(false);
+    add(folder.file("w/x.wav"));
+    add(folder.file("w/y.aiff"));
+    press(Qt::Key_F9);
+    std::filesystem::copy_file(folder.file("w/x.mp3"), folder.file("re/z.mp3"));
+    add(folder.file("re/z.mp3"));
+    selectOnly(2);
+    press(Qt::Key_F8);
+    const std::string outputs[] = {"w/x.mp3", "w/y.mp3", "re/z_NEW.mp3"};
+    std::map<std::string, std::string> checked;
+    for (const auto& name : outputs)
+        checked[name] = TempFolder::read(folder.file(name));
+
+    form->tagPage()->chTagFromSource->setChecked(false);
+    for (int row = 0; row < 3; ++row)
+        form->fileList().setSelected(row, row < 2);
+    add(folder.file("f/x.flac"));
+    press(Qt::Key_F9);
+    selectOnly(2);
+    press(Qt::Key_F8);
+    for (const auto& name : outputs)
+        EXPECT_TRUE(TempFolder::read(folder.file(name)) == checked[name]) << name;
+    EXPECT_EQ(mutagenFrames(folder.file("f/x.mp3")), mutagenFrames(folder.file("w/x.mp3")));
+    EXPECT_EQ(readTagsWithMutagen(folder.file("f/x.mp3")).v2Count.count("APIC"), 0u);
 }
 
 TEST_F(ConversionTest, CtrlOAddsFilesAndNeverLoadsLameSettings) {
@@ -235,8 +379,8 @@ protected:
             add(folder.write(name, "not really audio"));
     }
     // Runs `what` from inside the run once the caption of file `fileNo` shows.
-    void whenFileStarts(int fileNo, std::function<void()> what) {
-        const QString tail = QString(" (%1 / 3)").arg(fileNo);
+    void whenFileStarts(int fileNo, std::function<void()> what, int fileCount = 3) {
+        const QString tail = QString(" (%1 / %2)").arg(fileNo).arg(fileCount);
         QObject::connect(progress.get(), &QWidget::windowTitleChanged, form.get(),
                          [tail, what](const QString& title) {
                              if (title.endsWith(tail))
@@ -275,6 +419,37 @@ TEST_F(FakeEncoderTest, AbortAfterCurrentFileFinishesTheSecondAndStartsNoThird) 
     EXPECT_FALSE(exists(folder.file("3.mp3")));
     EXPECT_EQ(TempFolder::read(folder.file("2.mp3")), "fake encoder output"); // untagged
     EXPECT_EQ(form->fileList().count(), 3);
+}
+
+TEST_F(FakeEncoderTest, DuringARunTheListTakesFilesAndSelectionChangesPickTheRemainingRows) {
+    form->tsInOut->chRemoveFromList->setChecked(false);
+    form->fileList().setSelected(1, false);
+    std::map<std::string, bool> enabled;
+    whenFileStarts(
+        1,
+        [this, &enabled] {
+            MainActions& a = *form->actions();
+            for (QAction* action : {a.actAddFiles, a.actLoadFileList, a.actSelectAll,
+                                    a.actInvertSelection, a.actRemoveSelected, a.actEncode})
+                enabled[action->objectName().toStdString()] = action->isEnabled();
+            // Rows 1 and 3 were selected: the run goes on with row 2 only.
+            press(Qt::Key_I, Qt::ControlModifier);
+            add(folder.write("4.wav", "not really audio"));
+        },
+        2);
+    press(Qt::Key_F9);
+    EXPECT_EQ(enabled, (std::map<std::string, bool>{{"actAddFiles", true},
+                                                    {"actLoadFileList", true},
+                                                    {"actSelectAll", true},
+                                                    {"actInvertSelection", true},
+                                                    {"actRemoveSelected", false},
+                                                    {"actEncode", false}}));
+    // The added row is selected but lies behind the rows the run started with.
+    EXPECT_EQ(codes(), (std::vector<std::string>{"0", "0", "", ""}));
+    EXPECT_TRUE(form->fileList().entry(3).Selected);
+    EXPECT_FALSE(exists(folder.file("3.mp3")));
+    EXPECT_FALSE(exists(folder.file("4.mp3")));
+    EXPECT_TRUE(form->actions()->actRemoveSelected->isEnabled());
 }
 
 TEST_F(FakeEncoderTest, MinimizeToTrayDuringARunHidesBothWindowsAndTheTrayBringsThemBack) {
@@ -388,6 +563,215 @@ TEST_F(FakeEncoderTest, AFailingEncoderIsLoggedWithItsExitCode) {
     EXPECT_EQ(codes()[0], "7");
     EXPECT_EQ(errors->ErrorCount(), 1);
     EXPECT_TRUE(errors->isVisible());
+}
+
+// ---- several files at once ----
+
+// The children of this program that run the given executable, zombies included.
+std::vector<int> childrenRunning(const std::string& executable) {
+    std::vector<int> found;
+    for (int processId : ProcessTable::processIds())
+        if (ProcessTable::parentProcessId(processId) == ProcessTable::currentProcessId() &&
+            (ProcessTable::GetProcessExePath(processId) == executable ||
+             ProcessTable::GetProcessExePath(processId).empty()))
+            found.push_back(processId);
+    return found;
+}
+
+std::vector<std::string> splitLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+        lines.push_back(text.substr(start, end - start));
+    return lines;
+}
+
+// Every console line of the last run's log, split into the blocks that end with a file's
+// result line ("OK").
+std::vector<std::vector<std::string>> resultBlocks(const std::vector<std::string>& lines) {
+    std::vector<std::vector<std::string>> blocks(1);
+    for (const std::string& line : lines) {
+        blocks.back().push_back(line);
+        if (line == "OK")
+            blocks.emplace_back();
+    }
+    blocks.pop_back();
+    return blocks;
+}
+
+class ParallelConversionTest : public ConversionTest {
+protected:
+    void SetUp() override {
+        ConversionTest::SetUp();
+        form->tsOptions->cbParallelJobs->setCurrentIndex(2);
+        form->tsInOut->chRemoveFromList->setChecked(false);
+    }
+    // Calls `what` at every pass of the run's event handling.
+    void duringRun(std::function<void()> what) {
+        watcher = std::make_unique<QTimer>();
+        QObject::connect(watcher.get(), &QTimer::timeout, what);
+        watcher->start(0);
+    }
+    std::unique_ptr<QTimer> watcher;
+};
+
+TEST_F(ParallelConversionTest, TenFilesWithTwoJobsAreConvertedAndNumberedByTheirPlaceInTheList) {
+    for (int i = 1; i <= 10; ++i)
+        add(wav("f" + std::to_string(i) + ".wav", 1.0 + (i % 3) * 0.5));
+    form->tagPage()->edArtist->setText("Artist");
+    const std::string lame = ConsoleRunner::findProgram(form->lamePath());
+    std::size_t mostRunning = 0;
+    int mostLines = 0;
+    duringRun([&] {
+        mostRunning = std::max(mostRunning, childrenRunning(lame).size());
+        mostLines = std::max(mostLines, progress->pnRunningFiles->lineCount());
+    });
+    press(Qt::Key_F9);
+    watcher.reset();
+
+    EXPECT_EQ(codes(), std::vector<std::string>(10, "0"));
+    for (int i = 1; i <= 10; ++i) {
+        auto frames = mutagenFrames(folder.file("f" + std::to_string(i) + ".mp3"));
+        EXPECT_EQ(frames["TRCK"], std::to_string(i) + "/10");
+        EXPECT_EQ(frames["TPE1"], "Artist");
+    }
+    EXPECT_LE(mostRunning, 2u);
+    EXPECT_LE(mostLines, 2);
+    ASSERT_FALSE(captions.isEmpty());
+    EXPECT_EQ(captions.back(), "Encoding... (10 / 10)");
+    EXPECT_TRUE(childrenRunning(lame).empty());
+    // The log holds every file's lines together, each block naming one file.
+    const auto blocks = resultBlocks(splitLines(TempFolder::read(paths.lastOperationFile())));
+    ASSERT_EQ(blocks.size(), 10u);
+    for (const auto& block : blocks)
+        EXPECT_EQ(std::count_if(block.begin(), block.end(),
+                                [](const std::string& line) {
+                                    return line.rfind("Encoding ", 0) == 0 &&
+                                           line.find(" to ") != std::string::npos;
+                                }),
+                  1);
+    EXPECT_EQ(progress->pnRunningFiles->lineCount(), 0);
+    EXPECT_TRUE(progress->pbTotal->value() == 100);
+}
+
+TEST_F(ParallelConversionTest, OneJobAndTwoJobsWriteTheSameFilesAndOneJobTheSameLogAsEver) {
+    for (const char* name : {"a.wav", "b.wav", "c.wav"})
+        add(wav(name));
+    form->tagPage()->edAlbum->setText("Album");
+    form->tsOptions->cbParallelJobs->setCurrentIndex(1);
+    press(Qt::Key_F9);
+    // One at a time the log shows the last file's encoder lines only, as it always has.
+    EXPECT_EQ(resultBlocks(progress->memoLines()).size(), 1u);
+    EXPECT_EQ(progress->pnRunningFiles->lineCount(), 0);
+    std::vector<std::string> oneJob;
+    for (const char* name : {"a.mp3", "b.mp3", "c.mp3"})
+        oneJob.push_back(TempFolder::read(folder.file(name)));
+
+    form->tsOptions->cbParallelJobs->setCurrentIndex(2);
+    form->tsInOut->chOverwrite->setChecked(true);
+    form->fileList().selectAll();
+    press(Qt::Key_F9);
+    EXPECT_EQ(resultBlocks(progress->memoLines()).size(), 3u);
+    std::vector<std::string> twoJobs;
+    for (const char* name : {"a.mp3", "b.mp3", "c.mp3"})
+        twoJobs.push_back(TempFolder::read(folder.file(name)));
+    EXPECT_EQ(twoJobs, oneJob);
+}
+
+class ParallelFakeEncoderTest : public ParallelConversionTest {
+protected:
+    void SetUp() override {
+        ParallelConversionTest::SetUp();
+        form->tsOptions->edLameExe->setText(FAKE_LAME);
+        qputenv("FAKE_LAME_EXIT", "0");
+        for (const char* name : {"1.wav", "2.wav", "3.wav", "4.wav"})
+            add(folder.write(name, "not really audio"));
+    }
+    void longRuns() {
+        // One line, then silence far longer than any test waits: only a kill ends them.
+        qputenv("FAKE_LAME_LINES", "2");
+        qputenv("FAKE_LAME_DELAY_MS", "600000");
+    }
+    void shortRuns() {
+        qputenv("FAKE_LAME_LINES", "40");
+        qputenv("FAKE_LAME_DELAY_MS", "5");
+    }
+    // Runs `what` once, as soon as two files run at once.
+    void whenTwoRun(std::function<void()> what) {
+        duringRun([this, what, done = false]() mutable {
+            if (!done && progress->pnRunningFiles->lineCount() == 2) {
+                done = true;
+                what();
+            }
+        });
+    }
+};
+
+TEST_F(ParallelFakeEncoderTest, AbortStopsEveryRunningEncoderAtOnceAndRemovesTheirOutputs) {
+    longRuns();
+    bool shownInMainPanel = false;
+    form->tsOptions->chProgressInNewWindow->setChecked(false);
+    whenTwoRun([this, &shownInMainPanel] {
+        shownInMainPanel =
+            form->pnProgress->pnRunningFiles->lineCount() == 2 && form->pnProgress->isVisible();
+        progress->actAbort->trigger();
+    });
+    press(Qt::Key_F9);
+    watcher.reset();
+    EXPECT_TRUE(shownInMainPanel);
+    EXPECT_EQ(codes(), (std::vector<std::string>{"1", "1", "", ""}));
+    for (const char* name : {"1.mp3", "2.mp3", "3.mp3", "4.mp3"})
+        EXPECT_FALSE(exists(folder.file(name))) << name;
+    EXPECT_TRUE(childrenRunning(FAKE_LAME).empty()) << "an encoder left running or a zombie";
+    EXPECT_EQ(progress->memoLines().back(), "Operation aborted by user!");
+    EXPECT_EQ(errors->ErrorCount(), 0);
+}
+
+TEST_F(ParallelFakeEncoderTest, AbortAfterCurrentLetsTheRunningFilesFinishAndStartsNoMore) {
+    shortRuns();
+    form->tsInOut->chDeleteInput->setChecked(true);
+    whenTwoRun([this] { progress->actAbortA->trigger(); });
+    press(Qt::Key_F9);
+    watcher.reset();
+    EXPECT_EQ(codes(), (std::vector<std::string>{"0", "0", "", ""}));
+    for (const char* name : {"1.mp3", "2.mp3"})
+        EXPECT_EQ(TempFolder::read(folder.file(name)), "fake encoder output"); // untagged
+    EXPECT_TRUE(exists(folder.file("1.wav")));
+    EXPECT_FALSE(exists(folder.file("3.mp3")));
+    EXPECT_TRUE(childrenRunning(FAKE_LAME).empty());
+}
+
+// Records the questions; a question asked while another one, or any dialog, is open
+// would be counted as overlapping.
+class RecordingAnswerer : public OverwriteAnswerer {
+public:
+    QueryAnswer askOverwrite(const std::string& message) override {
+        overlapped = overlapped || asking || QApplication::activeModalWidget() != nullptr;
+        asking = true;
+        asked.push_back(message);
+        // The user takes a while; the running encoder goes on meanwhile.
+        QTest::qWait(30);
+        asking = false;
+        return asked.size() % 2 == 1 ? QueryAnswer::Yes : QueryAnswer::No;
+    }
+    std::vector<std::string> asked;
+    bool asking = false;
+    bool overlapped = false;
+};
+
+TEST_F(ParallelFakeEncoderTest, OverwriteQuestionsComeOneAtATimeBeforeTheirFilesStart) {
+    shortRuns();
+    RecordingAnswerer answerer;
+    form->setOverwriteAnswerer(&answerer);
+    for (const char* name : {"1.mp3", "2.mp3", "3.mp3", "4.mp3"})
+        folder.write(name, "old");
+    press(Qt::Key_F9);
+    form->setOverwriteAnswerer(nullptr);
+    EXPECT_EQ(answerer.asked.size(), 4u);
+    EXPECT_FALSE(answerer.overlapped);
+    EXPECT_EQ(codes(), (std::vector<std::string>{"0", "", "0", ""}));
+    EXPECT_EQ(TempFolder::read(folder.file("2.mp3")), "old");
+    EXPECT_EQ(TempFolder::read(folder.file("4.mp3")), "old");
 }
 
 } // namespace

@@ -20,20 +20,28 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QTabWidget>
 #include <QTest>
+#include <QThread>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <sys/stat.h>
 
@@ -131,6 +139,8 @@ TEST_F(FormMainTest, FirstStartWithoutSettingsFileGivesTheDefaults) {
     EXPECT_FALSE(form->tsInOut->chOverwrite->isChecked());
     EXPECT_FALSE(form->chClose->isChecked());
     EXPECT_TRUE(form->tsOptions->chProgressInNewWindow->isChecked());
+    EXPECT_EQ(form->tsOptions->cbParallelJobs->currentText(), "1");
+    EXPECT_EQ(form->tsOptions->encoderSlots(), 1);
     EXPECT_EQ(form->pc->currentWidget(), form->tsInOut);
     EXPECT_EQ(form->windowTitle(), "Brevlin 1.8");
     EXPECT_EQ(form->minimumSize(), QSize(474, 520));
@@ -150,15 +160,18 @@ TEST_F(FormMainTest, CloseWritesKeysInOrderAndSecondStartRestoresThem) {
         form->tsInOut->chOverwrite->setChecked(true);
         form->chClose->setChecked(true);
         form->tsOptions->chProgressInNewWindow->setChecked(false);
+        form->tsOptions->cbParallelJobs->setCurrentIndex(0); // one per processor core
         form->show();
         EXPECT_TRUE(form->close());
     }
     const IniFile ini(settingsFile());
     EXPECT_EQ(ini.keyNames("MAIN"),
-              (std::vector<std::string>{
-                  "Mode", "Maximized", "Left", "Top", "Width", "Height", "rbOutIn", "rbUseBelow",
-                  "OutDir", "chDeleteInput", "chRemoveFromList", "chOverwrite", "chClose",
-                  "TAG_Save", "TAG_AddEncoderInfo", "TAG_AutoNumbering", "ProgressInNewWindow"}));
+              (std::vector<std::string>{"Mode", "Maximized", "Left", "Top", "Width", "Height",
+                                        "rbOutIn", "rbUseBelow", "OutDir", "chDeleteInput",
+                                        "chRemoveFromList", "chOverwrite", "chClose", "TAG_Save",
+                                        "TAG_AddEncoderInfo", "TAG_AutoNumbering", "TAG_FromSource",
+                                        "ProgressInNewWindow", "ParallelJobs"}));
+    EXPECT_EQ(ini.readInteger("MAIN", "ParallelJobs", -1), 0);
     auto again = start();
     EXPECT_TRUE(again->isExpertMode());
     EXPECT_EQ(again->size(), QSize(700, 600));
@@ -168,6 +181,32 @@ TEST_F(FormMainTest, CloseWritesKeysInOrderAndSecondStartRestoresThem) {
     EXPECT_TRUE(again->tsInOut->chOverwrite->isChecked());
     EXPECT_TRUE(again->chClose->isChecked());
     EXPECT_FALSE(again->tsOptions->chProgressInNewWindow->isChecked());
+    EXPECT_EQ(again->tsOptions->cbParallelJobs->currentText(), "One per processor core");
+    EXPECT_EQ(again->tsOptions->encoderSlots(),
+              std::clamp(QThread::idealThreadCount(), 1, ProgramSettings::MaxParallelJobs));
+}
+
+TEST_F(FormMainTest, StoredSettingsThatCannotBeUsedAsTheyStandAreHandledSafely) {
+    // A size beyond any screen, an output folder whose name is not UTF-8, a language file
+    // that never ends and a FIFO among the language files: the start neither hangs nor
+    // crashes, and the folder's bytes are written back as they were.
+    const std::string outDir = folder.path() + "/Musik f\xfcr \xff";
+    folder.write("brevlin.ini", "[MAIN]\nWidth=2147483647\nHeight=2147483647\nLeft=2147483647\n"
+                                "Top=-2147483648\nrbUseBelow=1\nLangFile=/dev/zero\nOutDir=" +
+                                    outDir + "\n");
+    std::filesystem::create_directories(paths().langFolder());
+    ASSERT_EQ(::mkfifo((paths().langFolder() + "/fifo.ini").c_str(), 0600), 0);
+    {
+        auto form = start();
+        form->show();
+        const QSize screen = QGuiApplication::primaryScreen()->availableGeometry().size();
+        EXPECT_LE(form->width(), screen.width());
+        EXPECT_LE(form->height(), screen.height());
+        EXPECT_GE(form->x(), 0);
+        EXPECT_GE(form->y(), 0);
+        EXPECT_TRUE(form->close());
+    }
+    EXPECT_EQ(IniFile(settingsFile()).readString("MAIN", "OutDir", ""), outDir);
 }
 
 TEST_F(FormMainTest, MaximizedStartKeepsStoredGeometry) {
@@ -259,6 +298,21 @@ TEST_F(FormMainTest, LameSettingsDialogsStartInThePresetsFolder) {
     dialogs.file = folder.file("presets/none.ini").c_str();
     form->actions()->actLoadPreset->trigger();
     EXPECT_FALSE(form->isExpertMode());
+    // A FIFO or a device is reported in the error log and not read; the settings stay.
+    TFormProgress progress(RunState::instance(), paths().lastOperationFile());
+    TFormErrors errors(paths());
+    form->setCompanionWindows(&progress, &errors);
+    form->actions()->actSwitchMode->trigger();
+    ASSERT_EQ(::mkfifo(folder.file("presets/fifo.ini").c_str(), 0600), 0);
+    for (const std::string& path : {folder.file("presets/fifo.ini"), std::string("/dev/zero")}) {
+        dialogs.file = path.c_str();
+        form->actions()->actLoadPreset->trigger();
+        EXPECT_TRUE(form->isExpertMode());
+        EXPECT_TRUE(errors.me->toPlainText().contains(
+            QString::fromStdString("\"" + path + "\" is not a regular file")));
+    }
+    EXPECT_EQ(errors.ErrorCount(), 2);
+    form->actions()->actSwitchMode->trigger();
     dialogs.file.clear(); // cancelled
     form->actions()->actSwitchMode->trigger();
     form->actions()->actLoadPreset->trigger();
@@ -279,6 +333,25 @@ TEST_F(FormMainTest, UnwritableSettingsFileKeepsTheWindowOpen) {
     EXPECT_TRUE(errors.isVisible());
 }
 
+// Only the close box keeps the window open when the settings cannot be written; a
+// termination signal still ends the program, with the failed save in the error log.
+TEST_F(FormMainTest, TerminationSignalEndsEvenWhenTheSettingsCannotBeWritten) {
+    ::mkdir(settingsFile().c_str(), 0755); // a folder where the file should be
+    auto form = start();
+    TFormProgress progress(RunState::instance(), paths().lastOperationFile());
+    TFormErrors errors(paths());
+    form->setCompanionWindows(&progress, &errors);
+    form->show();
+    EXPECT_FALSE(form->close());
+    bool closed = false;
+    QObject::connect(form.get(), &TFormMain::closed, [&closed] { closed = true; });
+    std::raise(SIGTERM);
+    EXPECT_TRUE(QTest::qWaitFor([&closed] { return closed; }));
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(form->lastCloseError(), "Unable to write to " + settingsFile());
+    EXPECT_EQ(errors.ErrorCount(), 2); // the close box's try and the signal's
+}
+
 TEST_F(FormMainTest, TerminationSignalRunsTheCloseSequence) {
     auto form = start();
     form->show();
@@ -288,6 +361,36 @@ TEST_F(FormMainTest, TerminationSignalRunsTheCloseSequence) {
     EXPECT_TRUE(QTest::qWaitFor([&closed] { return closed; }));
     EXPECT_FALSE(form->isVisible());
     EXPECT_TRUE(IniFile(settingsFile()).exists());
+}
+
+TEST_F(FormMainTest, DeleteRegistryKeysAndExitLeavesTheProgramsFilesAlone) {
+    // The "Open with" entry it removes lives in the test's own data folder.
+    const QByteArray savedDataHome = qgetenv("XDG_DATA_HOME");
+    ::setenv("XDG_DATA_HOME", folder.file("share").c_str(), 1);
+    const std::string before = "[MAIN]\nMode=S\n; the user's own line\n";
+    const std::string lastBefore = "[GENERAL]\nMode=Simple\n";
+    folder.write("brevlin.ini", before);
+    ::mkdir(folder.file("presets").c_str(), 0755);
+    folder.write("presets/__Last.ini", lastBefore);
+    {
+        auto form = start();
+        TFormProgress progress(RunState::instance(), paths().lastOperationFile());
+        TFormErrors errors(paths());
+        form->setCompanionWindows(&progress, &errors);
+        errors.AddError("an entry of this session", "Main", "Test");
+        form->show();
+        // The command ends the application's event loop, as it does in the program.
+        QTimer::singleShot(0, form->actions()->actDeleteRegKeys, &QAction::trigger);
+        EXPECT_EQ(QApplication::exec(), 0);
+    }
+    EXPECT_EQ(TempFolder::read(settingsFile()), before);
+    EXPECT_EQ(TempFolder::read(paths().lastSettingsFile()), lastBefore);
+    struct stat info {};
+    EXPECT_NE(::stat(paths().errorLogFile().c_str(), &info), 0);
+    if (savedDataHome.isNull())
+        ::unsetenv("XDG_DATA_HOME");
+    else
+        ::setenv("XDG_DATA_HOME", savedDataHome.constData(), 1);
 }
 
 TEST_F(FormMainTest, F11TwiceReturnsToTheStartingModeAndTheActivePageFollows) {
@@ -447,6 +550,7 @@ TEST_F(FormMainTest, DefaultSettingsAskFirstAndRestoreTheOptions) {
     form->tsInOut->chRemoveFromList->setChecked(false);
     form->chClose->setChecked(true);
     form->tsOptions->chProgressInNewWindow->setChecked(false);
+    form->tsOptions->cbParallelJobs->setCurrentIndex(4);
     dialogs.answer = false;
     form->actions()->actDefaultSettings->trigger();
     EXPECT_EQ(dialogs.lastQuestion, "Restore default settings.\nAre you sure?");
@@ -459,6 +563,7 @@ TEST_F(FormMainTest, DefaultSettingsAskFirstAndRestoreTheOptions) {
     EXPECT_TRUE(form->tsInOut->chRemoveFromList->isChecked());
     EXPECT_FALSE(form->chClose->isChecked());
     EXPECT_TRUE(form->tsOptions->chProgressInNewWindow->isChecked());
+    EXPECT_EQ(form->tsOptions->cbParallelJobs->currentIndex(), 1);
     EXPECT_EQ(form->tsOptions->edLameExe->text(), "lame");
     EXPECT_EQ(form->lamePath(), "lame");
     EXPECT_TRUE(form->isExpertMode()); // the mode stays

@@ -42,13 +42,33 @@ TEST_F(ProgramSettingsTest, MissingFileGivesEveryDefault) {
     EXPECT_TRUE(s.chRemoveFromList);
     EXPECT_FALSE(s.chOverwrite);
     EXPECT_FALSE(s.chClose);
-    EXPECT_TRUE(s.TAG_AutoNumbering && s.TAG_AddEncoderInfo && s.TAG_Save);
+    EXPECT_TRUE(s.TAG_AutoNumbering && s.TAG_AddEncoderInfo && s.TAG_Save && s.TAG_FromSource);
     EXPECT_EQ(s.LameExe, "/opt/lame");
     EXPECT_EQ(s.HelpFile, folder.file("help/Bvn.chm"));
     EXPECT_TRUE(s.bAutoCloseProgressWindow);
     EXPECT_TRUE(s.bSaveErrorLog);
     EXPECT_TRUE(s.ProgressInNewWindow);
+    EXPECT_EQ(s.ParallelJobs, 1);
     EXPECT_TRUE(s.LangFile.empty());
+}
+
+TEST_F(ProgramSettingsTest, ParallelJobsAndTheEncodersARunStartsAtOnce) {
+    // A stored value out of range counts as absent: one file after the other.
+    const std::pair<std::string, int> stored[] = {{"", 1},
+                                                  {"ParallelJobs=0\n", 0},
+                                                  {"ParallelJobs=2\n", 2},
+                                                  {"ParallelJobs=16\n", 16},
+                                                  {"ParallelJobs=17\n", 1},
+                                                  {"ParallelJobs=-2\n", 1},
+                                                  {"ParallelJobs=two\n", 1}};
+    for (const auto& [line, expected] : stored)
+        EXPECT_EQ(load("[MAIN]\n" + line).ParallelJobs, expected) << line;
+    struct Case {
+        int parallelJobs, cores, slots;
+    } cases[] = {{1, 8, 1}, {2, 1, 2}, {16, 2, 16}, {0, 2, 2}, {0, 1, 1}, {0, 64, 16}, {0, 0, 1}};
+    for (const Case& c : cases)
+        EXPECT_EQ(ProgramSettings::encoderSlotsFor(c.parallelJobs, c.cores), c.slots)
+            << c.parallelJobs << " on " << c.cores;
 }
 
 TEST_F(ProgramSettingsTest, ModeDecidedByFirstCharacter) {
@@ -68,6 +88,25 @@ TEST_F(ProgramSettingsTest, LeftAndTopAreClampedToTheScreen) {
             << c.stored;
     EXPECT_EQ(load("[MAIN]\nHeight=600\nTop=2000\n").Top, 480);
     EXPECT_EQ(load("[MAIN]\nTop=-3\n").Top, 0);
+}
+
+TEST_F(ProgramSettingsTest, WindowSizeIsBroughtOntoTheScreen) {
+    struct Case {
+        const char* stored;
+        int width, height, left, top;
+    } cases[] = {
+        {"Width=2147483647\nHeight=2147483647\nLeft=2147483647\nTop=2147483647", 1920, 1080, 0, 0},
+        {"Width=-2147483648\nHeight=0\nLeft=-2147483648\nTop=-1", 474, 520, 0, 0},
+        {"Width=3000\nHeight=700\nLeft=100\nTop=1070", 1920, 700, 100, 380},
+        {"Width=800\nHeight=600\nLeft=30\nTop=40", 800, 600, 30, 40},
+    };
+    for (const auto& c : cases) {
+        const ProgramSettings s = load(std::string("[MAIN]\n") + c.stored + "\n");
+        EXPECT_EQ(s.Width, c.width) << c.stored;
+        EXPECT_EQ(s.Height, c.height) << c.stored;
+        EXPECT_EQ(s.Left, c.left) << c.stored;
+        EXPECT_EQ(s.Top, c.top) << c.stored;
+    }
 }
 
 TEST_F(ProgramSettingsTest, MaximizedSkipsGeometryButReadsTheRest) {
@@ -136,8 +175,8 @@ TEST_F(ProgramSettingsTest, SaveWritesKeysInOrderAndNeverTheHiddenOnes) {
                   "\nMode=Expert\nMaximized=0\nLeft=10\nTop=20\nWidth=617\nHeight=675\n"
                   "rbOutIn=1\nrbUseBelow=0\nOutDir=/out\nchDeleteInput=0\nchRemoveFromList=1\n"
                   "chOverwrite=0\nchClose=0\nTAG_Save=1\nTAG_AddEncoderInfo=1\n"
-                  "TAG_AutoNumbering=1\nLangFile=" +
-                  folder.file("English.ini") + "\nProgressInNewWindow=1\n");
+                  "TAG_AutoNumbering=1\nTAG_FromSource=1\nLangFile=" +
+                  folder.file("English.ini") + "\nProgressInNewWindow=1\nParallelJobs=1\n");
 }
 
 TEST_F(ProgramSettingsTest, SaveLeavesKeysItMayNotWrite) {
@@ -172,7 +211,9 @@ TEST_F(ProgramSettingsTest, SaveRoundTrips) {
     s.chDeleteInput = s.chOverwrite = s.chClose = true;
     s.chRemoveFromList = false;
     s.TAG_AutoNumbering = false;
+    s.TAG_FromSource = false;
     s.ProgressInNewWindow = false;
+    s.ParallelJobs = 0;
     IniFile ini(folder.file("r.ini"));
     s.save(ini);
     const ProgramSettings r = ProgramSettings::load(ini, ProgramSettings{}, environment);
@@ -187,7 +228,9 @@ TEST_F(ProgramSettingsTest, SaveRoundTrips) {
     EXPECT_TRUE(r.chDeleteInput && r.chOverwrite && r.chClose);
     EXPECT_FALSE(r.chRemoveFromList);
     EXPECT_FALSE(r.TAG_AutoNumbering);
+    EXPECT_FALSE(r.TAG_FromSource);
     EXPECT_FALSE(r.ProgressInNewWindow);
+    EXPECT_EQ(r.ParallelJobs, 0);
 }
 
 TEST_F(ProgramSettingsTest, UnwritableFileRaisesUnableToWrite) {
@@ -213,14 +256,16 @@ TEST_F(ProgramSettingsTest, RestoreDefaultsLeavesModeGeometryFolderAndLanguage) 
     s.rbOutIn = false;
     s.rbUseBelow = true;
     s.chDeleteInput = s.chOverwrite = s.chClose = true;
-    s.chRemoveFromList = s.TAG_Save = s.ProgressInNewWindow = false;
+    s.chRemoveFromList = s.TAG_Save = s.TAG_FromSource = s.ProgressInNewWindow = false;
     s.LameExe = "/opt/lame";
     s.bSaveErrorLog = false;
+    s.ParallelJobs = 4;
     s.restoreDefaults();
+    EXPECT_EQ(s.ParallelJobs, 1);
     EXPECT_TRUE(s.rbOutIn);
     EXPECT_FALSE(s.rbUseBelow);
     EXPECT_FALSE(s.chDeleteInput || s.chOverwrite || s.chClose);
-    EXPECT_TRUE(s.chRemoveFromList && s.TAG_Save && s.ProgressInNewWindow);
+    EXPECT_TRUE(s.chRemoveFromList && s.TAG_Save && s.TAG_FromSource && s.ProgressInNewWindow);
     EXPECT_EQ(s.LameExe, "lame");
     EXPECT_TRUE(s.ExpertMode);
     EXPECT_EQ(s.Width, 999);

@@ -1,5 +1,5 @@
 // Renders the main window with each of its pages, at the window's minimum size and its
-// design size, and the tool bar's buttons in each of their states, to PNG files, so the
+// standard size, and the tool bar's buttons in each of their states, to PNG files, so the
 // layout and the button styles can be looked at without a display:
 //   QT_QPA_PLATFORM=offscreen render_main_window <output folder>
 // The window keeps its settings in a temporary folder, so nothing of the user's changes.
@@ -108,7 +108,7 @@ int main(int argc, char** argv) {
     const ProgramPaths paths((home.path() + "/brevlin").toStdString(),
                              (home.path() + "/cfg").toStdString());
     bool saved = renderPages(paths, QSize(474, 520), "minimum", out);
-    saved = renderPages(paths, QSize(617, 675), "design", out) && saved;
+    saved = renderPages(paths, QSize(617, 675), "standard", out) && saved;
     saved = renderToolBarStates(paths, out) && saved;
     return saved ? 0 : 1;
 }

@@ -77,7 +77,7 @@ TEST(UrlOpener, AddressesAreTrimmed) {
     EXPECT_EQ(UrlOpener::cleaned("   "), "");
 }
 
-TEST(ActionRules, ARunLocksTheListAndTheRunCommands) {
+TEST(ActionRules, ARunLocksOnlyRemovingRowsAndTheRunCommands) {
     ListActionState list;
     list.actSelectAll = list.actInvertSelection = list.actSaveFileList = true;
     list.actRemoveSelected = list.actSaveBat = list.actEncode = list.actReencode = true;
@@ -85,10 +85,10 @@ TEST(ActionRules, ARunLocksTheListAndTheRunCommands) {
     EXPECT_TRUE(idle.actAddFiles && idle.actAddFolder && idle.actLoadFileList && idle.actEncode &&
                 idle.actReencode);
     const ActionRules running = ActionRules::compute(list, true);
-    EXPECT_FALSE(running.actEncode || running.actReencode || running.actAddFiles ||
-                 running.actAddFolder || running.actLoadFileList || running.actRemoveSelected ||
-                 running.actSelectAll || running.actInvertSelection);
-    EXPECT_TRUE(running.actSaveFileList && running.actSaveBat);
+    EXPECT_FALSE(running.actEncode || running.actReencode || running.actRemoveSelected);
+    EXPECT_TRUE(running.actAddFiles && running.actAddFolder && running.actLoadFileList &&
+                running.actSelectAll && running.actInvertSelection && running.actSaveFileList &&
+                running.actSaveBat);
 }
 
 } // namespace

@@ -26,6 +26,66 @@ TEST(TagFields, FixTagRecSubstitutesTheFirstPlaceholderInTheTitle) {
     }
 }
 
+TEST(TagFields, SourceTagsFillOnlyTheEmptyFields) {
+    TTagRec source;
+    source.Artist = "Source artist";
+    source.Album = "Source album";
+    source.Title = "Source title";
+    source.Subtitle = "Source subtitle";
+    source.Band = "Source band";
+    source.Composer = "Source composer";
+    source.Conductor = "Source conductor";
+    source.Genre = "Source genre";
+    source.LargerCategory = "Source grouping";
+    source.TrackNo = "4";
+    source.TrackCount = "12";
+    source.PartOfSet = "1";
+    source.PartOfSetCount = "2";
+    source.Year = "1999";
+    source.Comment = "Source comment";
+    source.EncodedBy = "never taken";
+    source.EncoderSettings = "never taken";
+    source.CoverMimeType = "image/png";
+    source.CoverData = "png";
+
+    TTagRec empty;
+    TagFields::TakeSourceTags(empty, source);
+    EXPECT_EQ(empty.Artist, source.Artist);
+    EXPECT_EQ(empty.Album, source.Album);
+    EXPECT_EQ(empty.Title, source.Title);
+    EXPECT_EQ(empty.Subtitle, source.Subtitle);
+    EXPECT_EQ(empty.Band, source.Band);
+    EXPECT_EQ(empty.Composer, source.Composer);
+    EXPECT_EQ(empty.Conductor, source.Conductor);
+    EXPECT_EQ(empty.Genre, source.Genre);
+    EXPECT_EQ(empty.LargerCategory, source.LargerCategory);
+    EXPECT_EQ(empty.TrackNo, source.TrackNo);
+    EXPECT_EQ(empty.TrackCount, source.TrackCount);
+    EXPECT_EQ(empty.PartOfSet, source.PartOfSet);
+    EXPECT_EQ(empty.PartOfSetCount, source.PartOfSetCount);
+    EXPECT_EQ(empty.Year, source.Year);
+    EXPECT_EQ(empty.Comment, source.Comment);
+    EXPECT_EQ(empty.EncodedBy, "");
+    EXPECT_EQ(empty.EncoderSettings, "");
+    EXPECT_EQ(empty.CoverMimeType, "image/png");
+    EXPECT_EQ(empty.CoverData, "png");
+
+    // Filled fields win, a blank text counts as filled, and the rest still come through.
+    TTagRec typed;
+    typed.Artist = "Typed artist";
+    typed.Title = "Song 01";
+    typed.TrackNo = "5";
+    typed.Genre = " ";
+    TagFields::TakeSourceTags(typed, source);
+    EXPECT_EQ(typed.Artist, "Typed artist");
+    EXPECT_EQ(typed.Title, "Song 01");
+    EXPECT_EQ(typed.TrackNo, "5");
+    EXPECT_EQ(typed.TrackCount, "12");
+    EXPECT_EQ(typed.Genre, " ");
+    EXPECT_EQ(typed.Album, "Source album");
+    EXPECT_EQ(typed.CoverData, "png");
+}
+
 TEST(TagFields, BaseName) {
     const std::pair<const char*, const char*> cases[] = {
         {"/Out/Song 01.mp3", "Song 01"},

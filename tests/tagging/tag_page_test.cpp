@@ -23,7 +23,7 @@ protected:
     TagPage m_page;
 };
 
-TEST_F(TagPageTest, EveryControlCarriesItsDesignName) {
+TEST_F(TagPageTest, EveryControlCarriesItsName) {
     const std::pair<const char*, const char*> labels[] = {
         {"lblArtist", "Artist :"},        {"lblAlbum", "Album :"},
         {"lblTitle", "Title :"},          {"lblSubtitle", "Subtitle/Opus :"},
@@ -49,9 +49,11 @@ TEST_F(TagPageTest, EveryControlCarriesItsDesignName) {
         EXPECT_TRUE(combo->isEditable()) << name;
     }
     EXPECT_NE(m_page.findChild<QPlainTextEdit*>("meComment"), nullptr);
-    const std::pair<const char*, const char*> boxes[] = {{"chAddId3Tag", "Add ID3v2 Tag"},
-                                                         {"chAutoNumbering", " Auto numbering"},
-                                                         {"chAddEncoderInfo", "Add encoder info"}};
+    const std::pair<const char*, const char*> boxes[] = {
+        {"chAddId3Tag", "Add ID3v2 Tag"},
+        {"chAutoNumbering", " Auto numbering"},
+        {"chAddEncoderInfo", "Add encoder info"},
+        {"chTagFromSource", "Take tags from FLAC and Ogg files"}};
     for (const auto& [name, caption] : boxes) {
         auto* box = m_page.findChild<QCheckBox*>(name);
         ASSERT_NE(box, nullptr) << name;
@@ -176,6 +178,7 @@ TEST_F(TagPageTest, TagControlsFollowTheCheckBoxes) {
     EXPECT_FALSE(m_page.chAutoNumbering->isEnabled());
     EXPECT_FALSE(m_page.cbTrackNo->isEnabled());
     EXPECT_FALSE(m_page.actEnterFileName->isEnabled());
+    EXPECT_FALSE(m_page.chTagFromSource->isEnabled());
     EXPECT_TRUE(m_page.chAddId3Tag->isEnabled());
 }
 

@@ -14,12 +14,14 @@ const char* const MutagenScript = R"(
 import sys, json
 from mutagen.id3 import ID3, ID3NoHeaderError, ParseID3v1
 path = sys.argv[1]
-out = {"v2": {}, "count": {}, "enc": {}, "v1": {}, "hasV1": False}
+out = {"v2": {}, "count": {}, "enc": {}, "v1": {}, "hasV1": False, "apic": {}}
 try:
     for frame in ID3(path, translate=False, load_v1=False).values():
         fid = frame.FrameID
         out["count"][fid] = out["count"].get(fid, 0) + 1
-        if fid not in out["v2"]:
+        if fid == "APIC" and not out["apic"]:
+            out["apic"] = {"mime": frame.mime, "type": int(frame.type), "data": frame.data.hex()}
+        elif fid not in out["v2"]:
             out["v2"][fid] = str(frame)
             out["enc"][fid] = int(frame.encoding)
 except ID3NoHeaderError:
@@ -59,6 +61,10 @@ ReadTags readTagsWithMutagen(const std::string& path) {
     tags.v2Encoding = numbers(json["enc"].toObject());
     tags.v1 = texts(json["v1"].toObject());
     tags.hasV1 = json["hasV1"].toBool();
+    const QJsonObject cover = json["apic"].toObject();
+    tags.coverMimeType = cover["mime"].toString().toStdString();
+    tags.coverType = cover.contains("type") ? cover["type"].toInt() : -1;
+    tags.coverData = QByteArray::fromHex(cover["data"].toString().toLatin1()).toStdString();
     return tags;
 }
 
@@ -74,10 +80,14 @@ std::optional<std::string> readTextWithId3lib(const std::string& path, int frame
     return std::string(buffer);
 }
 
-void encodeMp3(const std::string& wavPath, const std::string& mp3Path) {
+void encodeMp3(const std::string& wavPath, const std::string& mp3Path,
+               const std::vector<std::string>& options) {
+    QStringList arguments{"--quiet"};
+    for (const std::string& option : options)
+        arguments << QString::fromStdString(option);
+    arguments << QString::fromStdString(wavPath) << QString::fromStdString(mp3Path);
     QProcess lame;
-    lame.start("/usr/bin/lame",
-               {"--quiet", QString::fromStdString(wavPath), QString::fromStdString(mp3Path)});
+    lame.start("/usr/bin/lame", arguments);
     ASSERT_TRUE(lame.waitForFinished(60000));
     ASSERT_EQ(lame.exitCode(), 0) << lame.readAllStandardError().toStdString();
 }

@@ -3,6 +3,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 // Tags as an independent reader (python3-mutagen) sees them.
 struct ReadTags {
@@ -11,11 +12,17 @@ struct ReadTags {
     std::map<std::string, int> v2Encoding; // frame id -> 0 Latin-1, 1 UTF-16, ...
     std::map<std::string, std::string> v1; // ID3v1 fields as v2 frame ids
     bool hasV1 = false;
+    // The first APIC frame (its count is v2Count["APIC"]); type -1 when there is none.
+    std::string coverMimeType;
+    int coverType = -1;
+    std::string coverData;
 };
 ReadTags readTagsWithMutagen(const std::string& path);
 
 // The text of the first frame of that id as id3lib reads it (single-byte text frames).
 std::optional<std::string> readTextWithId3lib(const std::string& path, int frameId);
 
-// Makes an MP3 file with the real encoder from a short sine tone.
-void encodeMp3(const std::string& wavPath, const std::string& mp3Path);
+// Makes an MP3 file with the real encoder from a short sine tone (or re-encodes an MP3),
+// with further encoder options before the file names.
+void encodeMp3(const std::string& wavPath, const std::string& mp3Path,
+               const std::vector<std::string>& options = {});

@@ -1,6 +1,7 @@
 #include "tagging/tag_fields.h"
 #include "tagging/tag_writer.h"
 
+#include "small_file_system.h"
 #include "tag_reader.h"
 #include "temp_folder.h"
 #include "wav_writer.h"
@@ -198,6 +199,33 @@ TEST_F(TagWriterTest, TextBeyondLatin1IsStoredAsUnicode) {
     EXPECT_EQ(tags.v1.count("COMM") ? tags.v1.at("COMM") : "", "");
 }
 
+TEST_F(TagWriterTest, Id3v1TakesEveryUnicodeTextThatFitsLatin1) {
+    // The encoder writes its own tag texts as UTF-16 and carries them over when it
+    // re-encodes an MP3; the re-encoded file gets only the encoder frames from us.
+    const std::string tagged = m_folder.file("tagged.mp3");
+    encodeMp3(s_source->file("tone.wav"), tagged,
+              {"--tt", "Títle", "--ta", "Artist", "--tl", "Ελληνικά", "--ty", "1999", "--tc",
+               "comment", "--id3v2-only"});
+    const std::string path = m_folder.file("tagged_NEW.mp3");
+    encodeMp3(tagged, path);
+    ASSERT_EQ(readTagsWithMutagen(path).v2Encoding.at("TIT2"), 1);
+
+    TTagRec rec;
+    ASSERT_TRUE(TagWriter::AddTag(path, 1, 1, rec, true, options()));
+    const ReadTags tags = readTagsWithMutagen(path);
+    ASSERT_TRUE(tags.hasV1);
+    EXPECT_EQ(tags.v1.at("TIT2"), "Títle");
+    EXPECT_EQ(tags.v1.at("TPE1"), "Artist");
+    EXPECT_EQ(tags.v1.at("TDRC"), "1999");
+    EXPECT_EQ(tags.v1.at("COMM"), "comment");
+    EXPECT_EQ(tags.v1.count("TALB") ? tags.v1.at("TALB") : "", "") << "Greek is no Latin-1";
+    // The ID3v2 frames keep their texts and their encoding.
+    EXPECT_EQ(tags.v2.at("TIT2"), "Títle");
+    EXPECT_EQ(tags.v2Encoding.at("TIT2"), 1);
+    EXPECT_EQ(tags.v2.at("TALB"), "Ελληνικά");
+    EXPECT_EQ(tags.v2.at("TSSE"), "-V 2 --vbr-new");
+}
+
 TEST_F(TagWriterTest, TitlePlaceholderAloneGivesTheBaseName) {
     const std::string path = freshMp3("Track 07.mp3");
     TTagRec rec;
@@ -228,6 +256,70 @@ TEST_F(TagWriterTest, MissingOrUnwritableFileGivesFalse) {
     EXPECT_FALSE(TagWriter::AddTag(readOnly, 1, 1, rec, false, options()));
 }
 
+TEST_F(TagWriterTest, FullDiskLeavesTheFileAsTheEncoderWroteIt) {
+    SmallFileSystem disk("2m");
+    if (!disk.mounted())
+        GTEST_SKIP() << "cannot mount a tmpfs here";
+    const std::string encoded = TempFolder::read(s_source->file("tone.mp3"));
+    const std::string path = disk.file("Song 01.mp3");
+    bool sawFailure = false, sawSuccess = false;
+    // From no room at all to room for every copy the tag writing makes.
+    for (std::uint64_t room = 0; room <= 4 * encoded.size() + 16384; room += 4096) {
+        SCOPED_TRACE("free bytes: " + std::to_string(room));
+        disk.removeFiller();
+        std::filesystem::copy_file(s_source->file("tone.mp3"), path,
+                                   std::filesystem::copy_options::overwrite_existing);
+        disk.leaveFree(room);
+        TTagRec rec = fullRecord();
+        const bool tagged = TagWriter::AddTag("\"" + path + "\"", 1, 2, rec, false, options());
+        const std::string after = TempFolder::read(path);
+        if (tagged) {
+            sawSuccess = true;
+            EXPECT_EQ(readTagsWithMutagen(path).v2.at("TALB"), rec.Album);
+            EXPECT_NE(after.find(encoded), std::string::npos) << "the audio is whole";
+        } else {
+            sawFailure = true;
+            EXPECT_EQ(after, encoded) << "the file is exactly as the encoder wrote it";
+        }
+        EXPECT_EQ(disk.names(), (std::vector<std::string>{"Song 01.mp3", "filler"}))
+            << "no working copy is left behind";
+    }
+    EXPECT_TRUE(sawFailure);
+    EXPECT_TRUE(sawSuccess);
+}
+
+TEST_F(TagWriterTest, PathsAreUsedExactly) {
+    // A double quote is part of a name; only one pair around the whole path is removed.
+    const std::string quoted = freshMp3("a\"b.mp3");
+    const std::string neighbour = freshMp3("ab.mp3");
+    const std::string neighbourBytes = TempFolder::read(neighbour);
+    TTagRec rec;
+    rec.Title = "<FILENAME>";
+    TagFields::FixTagRec(rec, "\"" + quoted + "\"");
+    EXPECT_EQ(rec.Title, "a\"b");
+    ASSERT_TRUE(TagWriter::AddTag("\"" + quoted + "\"", 1, 1, rec, false, options()));
+    EXPECT_EQ(readTagsWithMutagen(quoted).v2.at("TIT2"), "a\"b");
+    EXPECT_EQ(TempFolder::read(neighbour), neighbourBytes);
+
+    // The longest name the file system takes: id3lib's own temporary name would be longer.
+    const std::string longName = std::string(251, 'n') + ".mp3";
+    const std::string longPath = freshMp3(longName);
+    TTagRec longRec;
+    longRec.Title = "<FILENAME>";
+    TagFields::FixTagRec(longRec, longPath);
+    ASSERT_TRUE(TagWriter::AddTag(longPath, 1, 1, longRec, false, options()));
+    EXPECT_EQ(readTagsWithMutagen(longPath).v2.at("TIT2"), std::string(251, 'n'));
+
+    // A link is tagged through: the link stays, its file gets the tag.
+    const std::string link = m_folder.file("link.mp3");
+    std::filesystem::create_symlink(longPath, link);
+    TTagRec linkRec;
+    linkRec.Title = "through the link";
+    ASSERT_TRUE(TagWriter::AddTag(link, 1, 1, linkRec, false, options()));
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(readTagsWithMutagen(longPath).v2.at("TIT2"), "through the link");
+}
+
 TEST(TagWriter, EncoderSettingsText) {
     const std::pair<std::string, std::string> cases[] = {
         {"-V 2 --vbr-new <input_file> <output_file>", "-V 2 --vbr-new"},
@@ -254,6 +346,38 @@ TEST_F(TagWriterTest, AutoNumberingOverridesTypedTrackTexts) {
     rec.TrackCount = "99";
     ASSERT_TRUE(TagWriter::AddTag(path, 3, 11, rec, false, options(false, false)));
     EXPECT_EQ(readTagsWithMutagen(path).v2.at("TRCK"), "9/99");
+}
+
+TEST_F(TagWriterTest, CoverBecomesTheFrontCoverPicture) {
+    const std::string path = freshMp3();
+    const std::string png =
+        std::string("\x89PNG\r\n\x1a\n\0\x01\xff", 11) + std::string(70000, 'p');
+    TTagRec rec;
+    rec.Title = "With cover";
+    rec.CoverMimeType = "image/png";
+    rec.CoverData = png;
+    ASSERT_TRUE(TagWriter::AddTag(path, 1, 1, rec, false, options(false, false)));
+    ReadTags tags = readTagsWithMutagen(path);
+    EXPECT_EQ(tags.v2Count.at("APIC"), 1);
+    EXPECT_EQ(tags.coverType, 3);
+    EXPECT_EQ(tags.coverMimeType, "image/png");
+    EXPECT_EQ(tags.coverData, png);
+    EXPECT_EQ(tags.v2.at("TIT2"), "With cover");
+
+    // A new cover replaces the front cover; a record without one leaves it alone, and so
+    // does a re-encode.
+    rec.CoverMimeType = "image/jpeg";
+    rec.CoverData = "\xff\xd8\xff jpeg";
+    ASSERT_TRUE(TagWriter::AddTag(path, 1, 1, rec, false, options(false, false)));
+    TTagRec noCover;
+    noCover.Title = "No cover";
+    ASSERT_TRUE(TagWriter::AddTag(path, 1, 1, noCover, false, options(false, false)));
+    ASSERT_TRUE(TagWriter::AddTag(path, 1, 1, rec, true, options(false, false)));
+    tags = readTagsWithMutagen(path);
+    EXPECT_EQ(tags.v2Count.at("APIC"), 1);
+    EXPECT_EQ(tags.coverMimeType, "image/jpeg");
+    EXPECT_EQ(tags.coverData, "\xff\xd8\xff jpeg");
+    EXPECT_EQ(tags.v2.at("TIT2"), "No cover");
 }
 
 } // namespace

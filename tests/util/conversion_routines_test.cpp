@@ -41,6 +41,21 @@ TEST(ConversionRoutines, StripQuotes) {
         EXPECT_EQ(StripQuotes(text), expected) << text;
 }
 
+TEST(ConversionRoutines, WithoutWrappingQuotes) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"\"/a b.wav\"", "/a b.wav"},
+        {"\"/a.wav", "\"/a.wav"},
+        {"/a\"b.wav", "/a\"b.wav"},
+        {"\"/a\"b.wav\"", "/a\"b.wav"},
+        {"\"\"\"x\"\"", "\"\"x\""},
+        {"\"", "\""},
+        {"\"\"", ""},
+        {"", ""},
+    };
+    for (const auto& [text, expected] : cases)
+        EXPECT_EQ(WithoutWrappingQuotes(text), expected) << text;
+}
+
 TEST(ConversionRoutines, ExtNoDot) {
     const std::pair<const char*, const char*> cases[] = {
         {"/m/song.wav", "wav"}, {"song.TAR.Gz", "Gz"},    {"/m.d/song", ""},
@@ -57,6 +72,26 @@ TEST(ConversionRoutines, DeleteFileForcedRemovesReadOnlyFilesAndIgnoresMissingOn
     DeleteFileForced(file);
     EXPECT_NE(::access(file.c_str(), F_OK), 0);
     DeleteFileForced(folder.file("missing.mp3"));
+}
+
+TEST(ConversionRoutines, DeleteFileForcedNeverChangesAMode) {
+    // What cannot be deleted keeps its mode: a folder passed as the path, and a file in a
+    // folder the caller may not write to.
+    TempFolder folder;
+    const std::string directory = folder.file("Output");
+    ::mkdir(directory.c_str(), 0755);
+    const std::string locked = folder.file("locked");
+    ::mkdir(locked.c_str(), 0555);
+    const std::string input = folder.write("locked/in.wav", "data");
+    ::chmod(input.c_str(), 0644);
+    DeleteFileForced(directory);
+    DeleteFileForced(input);
+    struct stat info {};
+    ASSERT_EQ(::stat(directory.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0755u);
+    if (::stat(input.c_str(), &info) == 0) { // root may delete it anyway
+        EXPECT_EQ(info.st_mode & 07777, 0644u);
+    }
 }
 
 } // namespace

@@ -21,11 +21,9 @@ TEST(ProcessTable, ReadsThisProcess) {
 TEST(ProcessTable, UnknownProcessGivesEmptyAnswers) {
     EXPECT_EQ(ProcessTable::GetProcessExePath(0x3fffffff), "");
     EXPECT_EQ(ProcessTable::parentProcessId(0x3fffffff), 0);
-    EXPECT_FALSE(ProcessTable::terminate(0x3fffffff));
-    EXPECT_FALSE(ProcessTable::terminate(0));
 }
 
-TEST(ProcessTable, ChildWithOddNameIsTerminatedAndRemembered) {
+TEST(ProcessTable, ChildWithOddNameHasThisProcessAsParent) {
     int ready[2];
     ASSERT_EQ(::pipe(ready), 0);
     const pid_t child = ::fork();
@@ -41,12 +39,9 @@ TEST(ProcessTable, ChildWithOddNameIsTerminatedAndRemembered) {
     ::close(ready[0]);
     ::close(ready[1]);
     EXPECT_EQ(ProcessTable::parentProcessId(child), ProcessTable::currentProcessId());
-    EXPECT_TRUE(ProcessTable::terminate(child));
+    ::kill(child, SIGKILL);
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
-    EXPECT_TRUE(WIFSIGNALED(status));
-    EXPECT_TRUE(ProcessTable::takeTerminated(child));
-    EXPECT_FALSE(ProcessTable::takeTerminated(child));
 }
 
 } // namespace

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+// One program started by this process, the encoder in practice: standard input from
+// /dev/null, standard output and standard error on one descriptor, this process's
+// environment and folder, and a process group of its own. Stopping it kills that very
+// process and everything in its group at once, whatever the program is (an ELF program
+// or a "#!" script) and whether or not it writes anything. The child is always reaped:
+// by waitForExit, or later by a thread of its own, so it never stays a zombie.
+class ChildProcess {
+public:
+    using Clock = std::chrono::steady_clock;
+    // The exit code of a child still running after the exit wait.
+    static constexpr std::uint32_t StillActive = 259;
+
+    // Starts path (already found) with arguments. With a nice value the child starts at
+    // that scheduling priority; a raise this process may not make leaves it at this
+    // process's own level, and niceRefused() says so. Raises ConsoleRunError when the
+    // child cannot be started.
+    ChildProcess(const std::string& path, const std::vector<std::string>& arguments, int outputFd,
+                 std::optional<int> niceValue = std::nullopt);
+    ~ChildProcess();
+    ChildProcess(const ChildProcess&) = delete;
+    ChildProcess& operator=(const ChildProcess&) = delete;
+
+    int processId() const { return m_processId; }
+    bool niceRefused() const { return m_niceRefused; }
+
+    // Kills the child and its process group with SIGKILL; the exit code is then 1.
+    void stop();
+    bool stopped() const { return m_stopped; }
+
+    // Readable once the child has exited (-1 on kernels without process descriptors).
+    int exitFd() const { return m_exitFd; }
+    // The exit code when the child has ended, without waiting; StillActive when it can
+    // no longer be waited for.
+    std::optional<std::uint32_t> tryReap();
+
+    // Waits for the exit until the deadline, calling idle at least every interval, and
+    // returns the exit code: the exit status, 1 after stop(), 128 + the signal for a child
+    // ended by another signal, StillActive for one still running at the deadline.
+    std::uint32_t waitForExit(Clock::time_point deadline, std::chrono::milliseconds interval,
+                              const std::function<void()>& idle);
+
+private:
+    int m_processId = 0;
+    int m_exitFd = -1;
+    bool m_niceRefused = false;
+    bool m_stopped = false;
+    bool m_reaped = false;
+};

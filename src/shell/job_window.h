@@ -1,0 +1,26 @@
+#pragma once
+
+#include "engine/job_seams.h"
+
+#include <string>
+
+// What a conversion run needs of the main window. The window implements it and hands
+// itself to the job host, so the host depends on this interface, never on the window.
+class JobWindow {
+public:
+    virtual ~JobWindow() = default;
+    virtual const std::string& lamePath() const = 0;
+    // How many encoders a conversion starts at once ("Simultaneous conversions").
+    virtual int encoderSlots() const = 0;
+    virtual QueryAnswer askOverwrite(const std::string& message) = 0;
+    // Shows the progress panel at the bottom of the window.
+    virtual void showProgressPanel() = 0;
+    // During a conversion the settings area, "Encode / Decode" and "Exit" are disabled.
+    virtual void setConversionBusy(bool busy) = 0;
+    virtual void setTrayHint(const std::string& hint) = 0;
+    // Re-centres the panels after the progress panel was shown or hidden.
+    virtual void FormResize() = 0;
+    virtual void InitActions() = 0;
+    // "Close application after encoding": closes the window with its close sequence.
+    virtual void closeWindow() = 0;
+};

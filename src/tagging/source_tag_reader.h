@@ -1,0 +1,23 @@
+#pragma once
+
+#include "tagging/tag_rec.h"
+
+#include <optional>
+#include <string>
+
+// Reads the tags of a FLAC or Ogg Vorbis source file (its kind taken from the extension)
+// into a tag record, so they can be carried over into the MP3 made from it. TagLib is
+// used here and nowhere else.
+//
+// The Vorbis comment fields go to the record's fields: TITLE, ARTIST, ALBUM, ALBUMARTIST
+// (Band), SUBTITLE, COMPOSER, CONDUCTOR, GENRE, GROUPING (LargerCategory), the year of
+// DATE, TRACKNUMBER/TRACKTOTAL, DISCNUMBER/DISCTOTAL (PartOfSet) and COMMENT, else
+// DESCRIPTION. A field given several times keeps all its values, joined by "; ". The
+// front cover (a FLAC picture block, or an Ogg file's METADATA_BLOCK_PICTURE comment)
+// fills the cover; without a front cover the first picture is taken. Texts are UTF-8.
+class SourceTagReader {
+public:
+    // Nothing when the file cannot be read as a file of its kind (missing, damaged or of
+    // another kind). A file without tags gives an empty record.
+    static std::optional<TTagRec> Read(const std::string& path);
+};

@@ -1,0 +1,138 @@
+#include "engine/console_line_sink.h"
+#include "engine/console_pool.h"
+#include "engine/console_runner.h"
+
+#include "temp_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fcntl.h>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+using Lines = std::vector<std::string>;
+const std::string FakeChild = FAKE_CONSOLE_CHILD;
+
+struct LineRecorder : ConsoleLineSink {
+    Lines lines;
+    std::function<void(int, const std::string&)> onLine;
+    void lineFinished(int processId, const std::string& line) override {
+        lines.push_back(line);
+        if (onLine)
+            onLine(processId, line);
+    }
+};
+
+std::string hex(const std::string& bytes) {
+    static const char digits[] = "0123456789abcdef";
+    std::string out;
+    for (const unsigned char c : bytes) {
+        out += digits[c >> 4];
+        out += digits[c & 15];
+    }
+    return out;
+}
+
+// The state letter of /proc/<pid>/stat ('Z' for a zombie), or 0 when the process is gone.
+char processState(int processId) {
+    std::ifstream stat("/proc/" + std::to_string(processId) + "/stat");
+    std::string content((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    const auto close = content.rfind(')');
+    return close == std::string::npos || close + 2 >= content.size() ? 0 : content[close + 2];
+}
+
+bool eventuallyGone(int processId) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (processState(processId) != 0) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
+TEST(ConsolePool, ChildrenRunTogetherEachWithItsOwnLinesAndExitCode) {
+    ConsolePool pool;
+    Lines readyLines, firstLines, secondLines;
+    // A child that never ends by itself must not hold up the others.
+    const int waiting = pool.start(FakeChild, {"ready"}, &readyLines, nullptr);
+    const int first = pool.start(FakeChild, {"bytes", hex("one\r\ntwo")}, &firstLines, nullptr);
+    const int second = pool.start(FakeChild, {"exit", "7"}, &secondLines, nullptr);
+    EXPECT_EQ(pool.running(), 3u);
+    std::map<int, std::uint32_t> ended;
+    for (int i = 0; i < 2; ++i) {
+        const ConsolePool::Ended end = pool.waitForAny({});
+        ended[end.processId] = end.exitCode;
+    }
+    EXPECT_EQ(ended, (std::map<int, std::uint32_t>{{first, 0u}, {second, 7u}}));
+    EXPECT_EQ(firstLines, (Lines{"one", "two"}));
+    EXPECT_EQ(pool.running(), 1u);
+
+    int idleCalls = 0;
+    const ConsolePool::Ended stopped = pool.waitForAny([&] {
+        // Stopped from the idle hook, as Abort does while the encoder prints nothing.
+        if (++idleCalls == 2)
+            pool.terminateAll();
+    });
+    EXPECT_EQ(stopped.processId, waiting);
+    EXPECT_EQ(stopped.exitCode, 1u);
+    EXPECT_EQ(readyLines, (Lines{"ready", ""}));
+    EXPECT_EQ(pool.running(), 0u);
+    for (int processId : {waiting, first, second})
+        EXPECT_EQ(processState(processId), 0) << "left running or as a zombie";
+}
+
+TEST(ConsolePool, AssemblesLinesExactlyAsTheOneFileRunner) {
+    const std::string cases[] = {"a\r\nb\r\n", "p1\rp2\rp3\r\ndone\n", "x\n\ry\rz", "", "\r\r\n"};
+    for (const std::string& bytes : cases) {
+        Lines direct, pooled;
+        LineRecorder directSink, pooledSink;
+        ConsoleRunner().RunConsole(FakeChild, {"bytes", hex(bytes)}, &direct, &directSink);
+        ConsolePool pool;
+        pool.start(FakeChild, {"bytes", hex(bytes)}, &pooled, &pooledSink);
+        pool.waitForAny({});
+        EXPECT_EQ(pooled, direct) << hex(bytes);
+        EXPECT_EQ(pooledSink.lines, directSink.lines) << hex(bytes);
+    }
+}
+
+TEST(ConsolePool, AChildOutlivingTheExitWaitIsReportedAndReapedLater) {
+    TempFolder folder;
+    const std::string fifo = folder.file("fifo");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    ConsolePool pool(std::chrono::milliseconds(100));
+    const int lingering = pool.start(FakeChild, {"linger", fifo}, nullptr, nullptr);
+    const ConsolePool::Ended end = pool.waitForAny({});
+    EXPECT_EQ(end.processId, lingering);
+    EXPECT_EQ(end.exitCode, ConsoleRunner::StillActive);
+    const int fd = ::open(fifo.c_str(), O_WRONLY);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+    EXPECT_TRUE(eventuallyGone(lingering));
+}
+
+TEST(ConsolePool, ChildrenStillRunningWhenThePoolGoesAreStoppedAndReaped) {
+    int processId = 0;
+    {
+        ConsolePool pool;
+        LineRecorder sink;
+        processId = pool.start(FakeChild, {"ready"}, nullptr, &sink);
+        EXPECT_GT(processId, 0);
+    }
+    EXPECT_TRUE(eventuallyGone(processId));
+}
+
+TEST(ConsolePool, AProgramThatCannotStartRaisesAndLeavesNothingRunning) {
+    ConsolePool pool;
+    EXPECT_THROW(pool.start("/nonexistent/lame", {}, nullptr, nullptr), std::exception);
+    EXPECT_EQ(pool.running(), 0u);
+}
+
+} // namespace

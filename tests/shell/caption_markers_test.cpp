@@ -1,0 +1,208 @@
+// Every message and dialog text of the caption table reaches the user from the language
+// file: with a language that gives every key its own marker, the program is driven
+// through the places that show messages, and each marker has to turn up in what the
+// user sees (window titles, the progress log, the error log, questions, dialogs, the
+// "Open with" entry). The captions of the controls are checked window by window in the
+// localization tests.
+#include "engine/form_errors.h"
+#include "engine/form_progress.h"
+#include "engine/run_state.h"
+#include "filelist/file_list.h"
+#include "filelist/file_list_dialogs.h"
+#include "i18n/caption_table.h"
+#include "i18n/lang_ini.h"
+#include "shell/desktop_integration.h"
+#include "shell/form_main.h"
+#include "shell/in_out_page.h"
+#include "shell/main_actions.h"
+#include "shell/main_dialogs.h"
+#include "shell/options_page.h"
+#include "shell/url_opener.h"
+
+#include "caption_probe.h"
+#include "temp_folder.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+namespace {
+
+// Everything the user was shown, in one text.
+struct Shown {
+    std::string text;
+    void add(const QString& more) { add(more.toStdString()); }
+    void add(const std::string& more) { text += more + "\n"; }
+};
+
+class RecordingDialogs : public MainDialogs {
+public:
+    explicit RecordingDialogs(Shown& shown) : m_shown(shown) {}
+    bool confirm(QWidget*, const QString& text) override {
+        m_shown.add(text);
+        return false;
+    }
+    void inform(QWidget*, const QString& text) override { m_shown.add(text); }
+    QString existingFolder(QWidget*, const QString& title, const QString&) override {
+        m_shown.add(title);
+        return {};
+    }
+
+private:
+    Shown& m_shown;
+};
+
+// No program can show a help page.
+class FailingOpener : public UrlOpener {
+public:
+    void open(const std::string&) override {}
+    void openOrReport(const std::string&, std::function<void()> failed) override { failed(); }
+};
+
+class RecordingAnswerer : public OverwriteAnswerer {
+public:
+    explicit RecordingAnswerer(Shown& shown) : m_shown(shown) {}
+    QueryAnswer askOverwrite(const std::string& message) override {
+        m_shown.add(message);
+        return QueryAnswer::Yes;
+    }
+
+private:
+    Shown& m_shown;
+};
+
+class CaptionMarkersTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RunState::instance() = RunState{};
+        m_savedDataHome = qgetenv("XDG_DATA_HOME");
+        ::setenv("XDG_DATA_HOME", m_folder.file("share").c_str(), 1);
+        std::filesystem::create_directories(m_folder.file("lang"));
+        const std::string language =
+            m_folder.write("lang/Marker.ini", caption_probe::markerLanguageFile());
+        m_folder.write("brevlin.ini", "[MAIN]\nMode=S\nLangFile=" + language + "\n");
+        // The windows in the program's order: the others after the main window, which
+        // opens the language file.
+        m_form = std::make_unique<TFormMain>(m_paths);
+        m_progress =
+            std::make_unique<TFormProgress>(RunState::instance(), m_paths.lastOperationFile());
+        m_errors = std::make_unique<TFormErrors>(m_paths);
+        m_form->setCompanionWindows(m_progress.get(), m_errors.get());
+        m_form->setDialogs(&m_dialogs);
+        m_form->setUrlOpener(&m_opener);
+        m_form->setOverwriteAnswerer(&m_answerer);
+        m_form->tsOptions->edLameExe->setText(FAKE_LAME);
+        QObject::connect(m_progress.get(), &QWidget::windowTitleChanged,
+                         [this](const QString& title) { m_shown.add(title); });
+        qputenv("FAKE_LAME_LINES", "3");
+        qputenv("FAKE_LAME_DELAY_MS", "1");
+        qputenv("FAKE_LAME_EXIT", "0");
+    }
+    void TearDown() override {
+        m_form.reset();
+        m_progress.reset();
+        m_errors.reset();
+        LangIni::close();
+        if (m_savedDataHome.isNull())
+            ::unsetenv("XDG_DATA_HOME");
+        else
+            ::setenv("XDG_DATA_HOME", m_savedDataHome.constData(), 1);
+    }
+
+    // Lists the files, runs `beforeRun`, converts them (re-encodes them when asked) and
+    // notes what the run showed.
+    void convert(const std::vector<std::string>& files, bool reencode = false,
+                 const std::function<void()>& beforeRun = {}) {
+        FileList& list = m_form->fileList();
+        if (list.count() > 0) {
+            list.setRowsSelected(0, list.count() - 1, true);
+            list.removeSelected();
+        }
+        for (const std::string& file : files)
+            ASSERT_TRUE(list.AddToList(file)) << file;
+        if (beforeRun)
+            beforeRun();
+        (reencode ? m_form->actions()->actReencode : m_form->actions()->actEncode)->trigger();
+        for (const std::string& line : m_progress->memoLines())
+            m_shown.add(line);
+        for (const std::string& line : m_errors->errorLog().lines())
+            m_shown.add(line);
+        m_shown.add(m_progress->actAbort->text());
+    }
+    std::string audio(const std::string& name) { return m_folder.write(name, "not audio"); }
+
+    TempFolder m_folder;
+    ProgramPaths m_paths{m_folder.file("brevlin"), m_folder.file("cfg")};
+    Shown m_shown;
+    RecordingDialogs m_dialogs{m_shown};
+    RecordingAnswerer m_answerer{m_shown};
+    FailingOpener m_opener;
+    std::unique_ptr<TFormMain> m_form;
+    std::unique_ptr<TFormProgress> m_progress;
+    std::unique_ptr<TFormErrors> m_errors;
+    QByteArray m_savedDataHome;
+};
+
+TEST_F(CaptionMarkersTest, EveryMessageAndDialogTextComesFromTheLanguageFile) {
+    MainActions& a = *m_form->actions();
+    // The two questions before restoring defaults, the output-folder browser.
+    a.actDefaultSettings->trigger();
+    a.actDefaultLAMESettings->trigger();
+    m_form->tsInOut->rbUseBelow->setChecked(true);
+    m_form->tsInOut->btnBrowseOutDir->click();
+    // Help that no program can show.
+    a.actHelp->trigger();
+    // The "Open with" entry.
+    a.actSetAssoc->trigger();
+    m_shown.add(TempFolder::read(DesktopIntegration(m_paths.executable()).associationFile()));
+    // The file dialogs' filters; the list dialogs are made when first used.
+    FileListDialogs* listDialogs = m_form->findChild<FileListDialogs*>();
+    for (QFileDialog* dialog :
+         {listDialogs->dlgOpen(), listDialogs->dlgOpenFL(), listDialogs->dlgSaveFL()}) {
+        m_shown.add(dialog->nameFilters().join("\n"));
+        m_shown.add(dialog->defaultSuffix());
+    }
+
+    // Encoding with a tag, decoding, a missing input, an output that exists and a source
+    // whose tags cannot be read.
+    const std::string missing = audio("missing.wav");
+    m_folder.write("exists.mp3", "old");
+    m_form->tsInOut->rbOutIn->setChecked(true);
+    convert({audio("one.wav"), audio("two.mp3"), missing, audio("exists.wav"),
+             audio("unreadable.flac")},
+            false, [missing] { std::remove(missing.c_str()); });
+    convert({m_folder.file("two.mp3")}, true);
+    qputenv("FAKE_LAME_EXIT", "1");
+    convert({audio("failing.wav")});
+    qputenv("FAKE_LAME_EXIT", "0");
+    QObject::connect(m_progress.get(), &QWidget::windowTitleChanged, m_progress.get(),
+                     [this](const QString& title) {
+                         if (title.contains(" / "))
+                             QTimer::singleShot(0, m_progress->actAbort, &QAction::trigger);
+                     });
+    convert({audio("aborted.wav")});
+
+    std::string missed;
+    for (const CaptionEntry& entry : CaptionTable::entries()) {
+        if (entry.kind != CaptionKind::Message && entry.kind != CaptionKind::DialogFilter)
+            continue;
+        if (m_shown.text.find(caption_probe::markerOf(entry)) == std::string::npos)
+            missed += entry.section + "/" + entry.key + "\n";
+    }
+    EXPECT_EQ(missed, "") << m_shown.text;
+}
+
+} // namespace
