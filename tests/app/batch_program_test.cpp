@@ -1,5 +1,6 @@
 // The program itself, started the way a user starts it from a terminal or a script.
 #include "instance_process.h"
+#include "process_state.h"
 #include "source_file_writer.h"
 #include "tag_reader.h"
 #include "temp_folder.h"
@@ -9,7 +10,6 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -30,10 +30,8 @@ bool eventually(const std::function<bool()>& condition) {
 
 // Whether a process runs: present and not a zombie.
 bool running(int processId) {
-    std::ifstream stat("/proc/" + std::to_string(processId) + "/stat");
-    std::string content((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-    const auto close = content.rfind(')');
-    return close != std::string::npos && close + 2 < content.size() && content[close + 2] != 'Z';
+    const char state = ProcessState(processId);
+    return state != 0 && state != 'Z';
 }
 
 std::size_t occurrences(const std::string& text, const std::string& part) {

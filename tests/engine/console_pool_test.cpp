@@ -2,13 +2,13 @@
 #include "engine/console_pool.h"
 #include "engine/console_runner.h"
 
+#include "process_state.h"
 #include "temp_folder.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <fcntl.h>
-#include <fstream>
 #include <functional>
 #include <map>
 #include <sys/stat.h>
@@ -40,17 +40,9 @@ std::string hex(const std::string& bytes) {
     return out;
 }
 
-// The state letter of /proc/<pid>/stat ('Z' for a zombie), or 0 when the process is gone.
-char processState(int processId) {
-    std::ifstream stat("/proc/" + std::to_string(processId) + "/stat");
-    std::string content((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-    const auto close = content.rfind(')');
-    return close == std::string::npos || close + 2 >= content.size() ? 0 : content[close + 2];
-}
-
 bool eventuallyGone(int processId) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (processState(processId) != 0) {
+    while (ProcessState(processId) != 0) {
         if (std::chrono::steady_clock::now() > deadline)
             return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -86,7 +78,7 @@ TEST(ConsolePool, ChildrenRunTogetherEachWithItsOwnLinesAndExitCode) {
     EXPECT_EQ(readyLines, (Lines{"ready", ""}));
     EXPECT_EQ(pool.running(), 0u);
     for (int processId : {waiting, first, second})
-        EXPECT_EQ(processState(processId), 0) << "left running or as a zombie";
+        EXPECT_EQ(ProcessState(processId), 0) << "left running or as a zombie";
 }
 
 TEST(ConsolePool, AssemblesLinesExactlyAsTheOneFileRunner) {

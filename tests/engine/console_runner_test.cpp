@@ -4,12 +4,12 @@
 #include "engine/console_runner.h"
 #include "util/process_table.h"
 
+#include "process_state.h"
 #include "temp_folder.h"
 
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
-#include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -47,14 +47,6 @@ public:
 std::uint32_t runFake(const Lines& arguments, Lines* list, ConsoleLineSink* sink,
                       std::chrono::milliseconds exitWait = ConsoleRunner::DefaultExitWait) {
     return ConsoleRunner(exitWait).RunConsole(FakeChild, arguments, list, sink);
-}
-
-// The state letter of /proc/<pid>/stat ('Z' for a zombie), or 0 when the process is gone.
-char processState(int processId) {
-    std::ifstream stat("/proc/" + std::to_string(processId) + "/stat");
-    std::string content((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-    const auto close = content.rfind(')');
-    return close == std::string::npos || close + 2 >= content.size() ? 0 : content[close + 2];
 }
 
 // Waits for a condition that another process brings about, checking every few ms.
@@ -206,7 +198,7 @@ TEST(ConsoleRunner, HugeLineArrivesInPiecesWhileTheChildStillWrites) {
     char stateAtFirstPiece = 0;
     sink.onLine = [&](int processId, const std::string& line) {
         if (pieces == 0)
-            stateAtFirstPiece = processState(processId);
+            stateAtFirstPiece = ProcessState(processId);
         if (line.empty())
             return;
         ++pieces;
@@ -229,9 +221,9 @@ TEST(ConsoleRunner, ChildOutlivingTheExitWaitGivesStillActiveAndIsReapedLater) {
               ConsoleRunner::StillActive);
     ASSERT_EQ(sink.processIds.size(), 1u); // the final (empty) line
     const int child = sink.processIds[0];
-    EXPECT_NE(processState(child), 0); // still running
+    EXPECT_NE(ProcessState(child), 0); // still running
     release(fifo);
-    EXPECT_TRUE(eventually([&] { return processState(child) == 0; })) << "left a zombie";
+    EXPECT_TRUE(eventually([&] { return ProcessState(child) == 0; })) << "left a zombie";
 }
 
 TEST(ConsoleRunner, GrandchildHoldingThePipeKeepsTheReadGoing) {
@@ -244,7 +236,7 @@ TEST(ConsoleRunner, GrandchildHoldingThePipeKeepsTheReadGoing) {
             return;
         // The child has ended (a zombie until the runner reaps it); only now is the
         // grandchild allowed to write and close the pipe.
-        EXPECT_TRUE(eventually([&] { return processState(processId) == 'Z'; }));
+        EXPECT_TRUE(eventually([&] { return ProcessState(processId) == 'Z'; }));
         release(fifo);
     };
     EXPECT_EQ(runFake({"grandchild", fifo}, &list, &sink), 0u);
@@ -362,7 +354,7 @@ TEST(ConsoleRunner, ExceptionFromTheSinkClosesEverythingAndLeavesNoZombie) {
     EXPECT_THROW(runFake({"interleave", "10"}, nullptr, &sink), std::runtime_error);
     EXPECT_EQ(countDescriptors(), before);
     ASSERT_GT(child, 0);
-    EXPECT_TRUE(eventually([&] { return processState(child) == 0; })) << "left a zombie";
+    EXPECT_TRUE(eventually([&] { return ProcessState(child) == 0; })) << "left a zombie";
 }
 
 } // namespace
