@@ -13,18 +13,18 @@ const char* const MutagenScript = R"(
 import sys, json, base64
 from mutagen.flac import FLAC, Picture
 from mutagen.oggvorbis import OggVorbis
-spec = json.loads(sys.stdin.read())
-path = spec["path"]
+request = json.loads(sys.stdin.read())
+path = request["path"]
 audio = FLAC(path) if path.lower().endswith(".flac") else OggVorbis(path)
 if audio.tags is None:
     audio.add_tags()
-for key, value in spec["fields"]:
+for key, value in request["fields"]:
     audio.tags[key] = audio.tags.get(key, []) + [value]
-if spec["cover"]:
+if request["cover"]:
     picture = Picture()
-    picture.type = spec["coverType"]
-    picture.mime = spec["coverMime"]
-    picture.data = bytes.fromhex(spec["cover"])
+    picture.type = request["coverType"]
+    picture.mime = request["coverMime"]
+    picture.data = bytes.fromhex(request["cover"])
     if isinstance(audio, FLAC):
         audio.add_picture(picture)
     else:
@@ -60,11 +60,11 @@ void writeSourceFile(const std::string& wavPath, const std::string& path,
     QJsonArray fields;
     for (const auto& [key, value] : tags.fields)
         fields.append(QJsonArray{QString::fromStdString(key), QString::fromStdString(value)});
-    const QJsonObject spec{
+    const QJsonObject request{
         {"path", out},
         {"fields", fields},
         {"cover", QString::fromLatin1(QByteArray::fromStdString(tags.coverData).toHex())},
         {"coverMime", QString::fromStdString(tags.coverMimeType)},
         {"coverType", tags.coverType}};
-    runTool("/usr/bin/python3", {"-c", MutagenScript}, QJsonDocument(spec).toJson());
+    runTool("/usr/bin/python3", {"-c", MutagenScript}, QJsonDocument(request).toJson());
 }
