@@ -1,5 +1,6 @@
 // Two real copies of the program on the offscreen platform, each in its own runtime
 // folder so the tests do not meet a Brevlin the user is running.
+#include "hex_text.h"
 #include "instance_process.h"
 #include "temp_folder.h"
 
@@ -8,16 +9,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-std::string hex(const std::string& bytes) {
-    static const char digits[] = "0123456789abcdef";
-    std::string out;
-    for (const unsigned char c : bytes) {
-        out += digits[c >> 4];
-        out += digits[c & 15];
-    }
-    return out;
-}
 
 class SingleInstance : public ::testing::Test {
 protected:
@@ -69,7 +60,7 @@ protected:
     static std::string hexes(const std::string& head, const std::vector<std::string>& names) {
         std::string line = head;
         for (const auto& name : names)
-            line += " " + hex(name);
+            line += " " + HexText(name);
         return line;
     }
 

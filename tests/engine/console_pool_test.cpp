@@ -2,6 +2,7 @@
 #include "engine/console_pool.h"
 #include "engine/console_runner.h"
 
+#include "hex_text.h"
 #include "process_state.h"
 #include "temp_folder.h"
 
@@ -30,16 +31,6 @@ struct LineRecorder : ConsoleLineSink {
     }
 };
 
-std::string hex(const std::string& bytes) {
-    static const char digits[] = "0123456789abcdef";
-    std::string out;
-    for (const unsigned char c : bytes) {
-        out += digits[c >> 4];
-        out += digits[c & 15];
-    }
-    return out;
-}
-
 bool eventuallyGone(int processId) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (ProcessState(processId) != 0) {
@@ -55,7 +46,7 @@ TEST(ConsolePool, ChildrenRunTogetherEachWithItsOwnLinesAndExitCode) {
     Lines readyLines, firstLines, secondLines;
     // A child that never ends by itself must not hold up the others.
     const int waiting = pool.start(FakeChild, {"ready"}, &readyLines, nullptr);
-    const int first = pool.start(FakeChild, {"bytes", hex("one\r\ntwo")}, &firstLines, nullptr);
+    const int first = pool.start(FakeChild, {"bytes", HexText("one\r\ntwo")}, &firstLines, nullptr);
     const int second = pool.start(FakeChild, {"exit", "7"}, &secondLines, nullptr);
     EXPECT_EQ(pool.running(), 3u);
     std::map<int, std::uint32_t> ended;
@@ -86,12 +77,12 @@ TEST(ConsolePool, AssemblesLinesExactlyAsTheOneFileRunner) {
     for (const std::string& bytes : cases) {
         Lines direct, pooled;
         LineRecorder directSink, pooledSink;
-        ConsoleRunner().RunConsole(FakeChild, {"bytes", hex(bytes)}, &direct, &directSink);
+        ConsoleRunner().RunConsole(FakeChild, {"bytes", HexText(bytes)}, &direct, &directSink);
         ConsolePool pool;
-        pool.start(FakeChild, {"bytes", hex(bytes)}, &pooled, &pooledSink);
+        pool.start(FakeChild, {"bytes", HexText(bytes)}, &pooled, &pooledSink);
         pool.waitForAny({});
-        EXPECT_EQ(pooled, direct) << hex(bytes);
-        EXPECT_EQ(pooledSink.lines, directSink.lines) << hex(bytes);
+        EXPECT_EQ(pooled, direct) << HexText(bytes);
+        EXPECT_EQ(pooledSink.lines, directSink.lines) << HexText(bytes);
     }
 }
 

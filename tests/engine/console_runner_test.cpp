@@ -4,6 +4,7 @@
 #include "engine/console_runner.h"
 #include "util/process_table.h"
 
+#include "hex_text.h"
 #include "process_state.h"
 #include "temp_folder.h"
 
@@ -71,16 +72,6 @@ std::string makeFifo(const TempFolder& folder) {
     const std::string path = folder.file("fifo");
     EXPECT_EQ(::mkfifo(path.c_str(), 0600), 0);
     return path;
-}
-
-std::string hex(const std::string& bytes) {
-    static const char digits[] = "0123456789abcdef";
-    std::string out;
-    for (const unsigned char c : bytes) {
-        out += digits[c >> 4];
-        out += digits[c & 15];
-    }
-    return out;
 }
 
 TEST(ConsoleRunner, ExitCodes) {
@@ -171,7 +162,7 @@ TEST(ConsoleRunner, FinalLineAndProcessIdReachTheSink) {
     Lines list;
     RecordingSink sink;
     // "a" CR LF "last": the bytes after the last line end come with the final finish.
-    EXPECT_EQ(runFake({"bytes", hex("a\r\nlast")}, &list, &sink), 0u);
+    EXPECT_EQ(runFake({"bytes", HexText("a\r\nlast")}, &list, &sink), 0u);
     EXPECT_EQ(list, (Lines{"a", "last"}));
     EXPECT_EQ(sink.lines, (Lines{"a", "last"}));
     ASSERT_EQ(sink.processIds.size(), 2u);
@@ -270,8 +261,8 @@ TEST(ConsoleRunner, HostileNamesReachTheChildAsOneArgumentEach) {
             "args --tt \"a title\" <input_file> <output_file>", name, "/out/x.mp3");
         EXPECT_EQ(runFake(arguments, &list, nullptr), 0u);
         const std::string expectedName = name[0] == '-' ? "./" + name : name;
-        EXPECT_EQ(list, (Lines{"arg:" + hex("--tt"), "arg:" + hex("a title"),
-                               "arg:" + hex(expectedName), "arg:" + hex("/out/x.mp3"), ""}))
+        EXPECT_EQ(list, (Lines{"arg:" + HexText("--tt"), "arg:" + HexText("a title"),
+                               "arg:" + HexText(expectedName), "arg:" + HexText("/out/x.mp3"), ""}))
             << name;
     }
     EXPECT_NE(::access("/tmp/brevlin-pwned", F_OK), 0);

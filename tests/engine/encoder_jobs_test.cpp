@@ -1,4 +1,5 @@
 #include "engine/encoder_jobs.h"
+#include "hex_text.h"
 
 #include <gtest/gtest.h>
 
@@ -8,16 +9,6 @@ namespace {
 
 using Lines = std::vector<std::string>;
 const std::string FakeChild = FAKE_CONSOLE_CHILD;
-
-std::string hex(const std::string& bytes) {
-    static const char digits[] = "0123456789abcdef";
-    std::string out;
-    for (const unsigned char c : bytes) {
-        out += digits[c >> 4];
-        out += digits[c & 15];
-    }
-    return out;
-}
 
 struct RecordingListener : EncoderJobs::Listener {
     EncoderJobs* jobs = nullptr;
@@ -41,8 +32,8 @@ TEST(EncoderJobs, EachFileKeepsItsOwnLinesAndPercentage) {
     listener.jobs = &jobs;
     const std::string encoding = "Encoding a.wav\n   10/100 (10%)|\r   40/100 (40%)|\r";
     const std::string decoding = "Frame#   30/40   96 kbps\r\nAmplification of some bands\n";
-    const int a = jobs.start(FakeChild, {"bytes", hex(encoding)}, "a.wav", false);
-    const int b = jobs.start(FakeChild, {"bytes", hex(decoding)}, "b.mp3", true);
+    const int a = jobs.start(FakeChild, {"bytes", HexText(encoding)}, "a.wav", false);
+    const int b = jobs.start(FakeChild, {"bytes", HexText(decoding)}, "b.mp3", true);
     EXPECT_EQ(jobs.count(), 2u);
     std::map<int, Lines> ended;
     for (int i = 0; i < 2; ++i) {
