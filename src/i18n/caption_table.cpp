@@ -127,6 +127,9 @@ void addMain(TableBuilder& t) {
     t.message("AddingTag", "Adding ID3v2 Tag...");
     t.message("HelpNotOpened", "The help page could not be opened.\\nHelp file: %s");
     t.message("SourceTagsUnreadable", "Cannot read the tags of \"%s\"");
+    t.message("InputIsOutput", "Input and output are the same file: \"%s\"");
+    t.message("PriorityNotRaised", "Priority \"%s\" needs the right to raise priority: the "
+                                   "encoder runs at the program's own priority.");
 
     // The open dialog's filter is made of the OpenDialogFilterN keys that a language file
     // holds; the numbering may have gaps. The English file lists these pieces.

@@ -4,6 +4,9 @@
 // user sees (window titles, the progress log, the error log, questions, dialogs, the
 // "Open with" entry). The captions of the controls are checked window by window in the
 // localization tests.
+#include "app/batch_conversion.h"
+#include "app/params_rec.h"
+#include "engine/error_log.h"
 #include "engine/form_errors.h"
 #include "engine/form_progress.h"
 #include "engine/run_state.h"
@@ -11,6 +14,8 @@
 #include "filelist/file_list_dialogs.h"
 #include "i18n/caption_table.h"
 #include "i18n/lang_ini.h"
+#include "settings/lame_params.h"
+#include "settings/lame_settings.h"
 #include "shell/desktop_integration.h"
 #include "shell/form_main.h"
 #include "shell/in_out_page.h"
@@ -79,6 +84,23 @@ public:
         m_shown.add(message);
         return QueryAnswer::Yes;
     }
+
+private:
+    Shown& m_shown;
+};
+
+// A batch run's view that notes the lines it is given.
+class RecordingBatchView : public BatchView {
+public:
+    explicit RecordingBatchView(Shown& shown) : m_shown(shown) {}
+    void prepare() override {}
+    int askOverwrite(const std::string& message) override {
+        m_shown.add(message);
+        return QueryNo;
+    }
+    void setCaption(const std::string& caption) override { m_shown.add(caption); }
+    void addLogLine(const std::string& line) override { m_shown.add(line); }
+    void setAbortCaption(const std::string& caption) override { m_shown.add(caption); }
 
 private:
     Shown& m_shown;
@@ -194,6 +216,21 @@ TEST_F(CaptionMarkersTest, EveryMessageAndDialogTextComesFromTheLanguageFile) {
                              QTimer::singleShot(0, m_progress->actAbort, &QAction::trigger);
                      });
     convert({audio("aborted.wav")});
+
+    // A batch run whose output is its input, and the note of a priority the user may not
+    // raise, which the log of a run shows.
+    TParamsRec params;
+    params.bBatchMode = params.bFileOut = true;
+    params.FileIn = params.FileOut = audio("same.wav");
+    RunState batchState;
+    ErrorLog batchErrors(m_folder.file("BatchErrors.log"));
+    RecordingBatchView batchView(m_shown);
+    BatchSources sources;
+    sources.lamePath = FAKE_LAME;
+    BatchConversion(params, sources, batchState, batchErrors, batchView, nullptr).run();
+    for (const std::string& line : batchErrors.lines())
+        m_shown.add(line);
+    m_shown.add(PriorityNotRaisedNote(LameSettings{}));
 
     std::string missed;
     for (const CaptionEntry& entry : CaptionTable::entries()) {
