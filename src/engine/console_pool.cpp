@@ -4,11 +4,11 @@
 #include "engine/console_line_sink.h"
 #include "engine/console_run_error.h"
 #include "engine/line_assembler.h"
+#include "util/file_descriptor.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <poll.h>
 #include <stdexcept>
 #include <unistd.h>
@@ -23,32 +23,13 @@ milliseconds until(Clock::time_point when) {
 }
 
 // The pipe of one child: the read end stays here, the write end goes to the child.
-struct Pipe {
-    Pipe() {
-        int ends[2];
-        if (::pipe2(ends, O_CLOEXEC) != 0)
-            throw ConsoleRunError(std::strerror(errno));
-        readFd = ends[0];
-        writeFd = ends[1];
+struct ChildPipe {
+    ChildPipe() {
+        if (const int error = FileDescriptor::MakePipe(readEnd, writeEnd))
+            throw ConsoleRunError(std::strerror(error));
     }
-    ~Pipe() {
-        closeRead();
-        closeWrite();
-    }
-    Pipe(const Pipe&) = delete;
-    Pipe& operator=(const Pipe&) = delete;
-    void closeRead() {
-        if (readFd >= 0)
-            ::close(readFd);
-        readFd = -1;
-    }
-    void closeWrite() {
-        if (writeFd >= 0)
-            ::close(writeFd);
-        writeFd = -1;
-    }
-    int readFd = -1;
-    int writeFd = -1;
+    FileDescriptor readEnd;
+    FileDescriptor writeEnd;
 };
 
 } // namespace
@@ -57,11 +38,11 @@ struct ConsolePool::Entry : LineAssembler::Handler {
     Entry(const std::string& path, const std::vector<std::string>& arguments,
           std::vector<std::string>* outputLines, ConsoleLineSink* lineSink,
           std::optional<int> niceValue)
-        : child(path, arguments, pipe.writeFd, niceValue), sink(lineSink),
+        : child(path, arguments, pipe.writeEnd.get(), niceValue), sink(lineSink),
           assembler(outputLines, this) {
         // Reading ends when the child and everything it started have closed the pipe, so
         // this process must not keep a write end of its own.
-        pipe.closeWrite();
+        pipe.writeEnd.reset();
     }
     void lineFinished(const std::string& line) override {
         if (sink)
@@ -70,16 +51,16 @@ struct ConsolePool::Entry : LineAssembler::Handler {
     // Reads what the pipe holds; false once every writer has closed it.
     bool read() {
         char buffer[ConsoleRunner::ReadSize];
-        const ssize_t count = ::read(pipe.readFd, buffer, sizeof buffer);
+        const ssize_t count = ::read(pipe.readEnd.get(), buffer, sizeof buffer);
         if (count > 0)
             assembler.feed(buffer, static_cast<std::size_t>(count));
         if (count > 0 || (count < 0 && (errno == EINTR || errno == EAGAIN)))
             return true;
-        pipe.closeRead();
+        pipe.readEnd.reset();
         return false;
     }
 
-    Pipe pipe;
+    ChildPipe pipe;
     ChildProcess child;
     ConsoleLineSink* sink;
     LineAssembler assembler;
@@ -109,7 +90,7 @@ void ConsolePool::terminateAll() {
         // A process that left the group could hold the pipe forever; a stopped child's
         // output counts as ended.
         if (!entry->exitDeadline) {
-            entry->pipe.closeRead();
+            entry->pipe.readEnd.reset();
             entry->exitDeadline = Clock::now() + m_exitWait;
         }
     }
@@ -138,7 +119,7 @@ void ConsolePool::watch(milliseconds timeout) {
     std::vector<Entry*> readers; // the child whose output each watched descriptor is, or null
     for (const auto& entry : m_children) {
         if (!entry->exitDeadline) {
-            watched.push_back({entry->pipe.readFd, POLLIN, 0});
+            watched.push_back({entry->pipe.readEnd.get(), POLLIN, 0});
             readers.push_back(entry.get());
             continue;
         }

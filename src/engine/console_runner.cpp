@@ -4,6 +4,7 @@
 #include "engine/console_line_sink.h"
 #include "engine/console_run_error.h"
 #include "engine/line_assembler.h"
+#include "util/file_descriptor.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -25,29 +26,11 @@ const char* const NotSupportedMessage = "Executable image is not a supported typ
     throw ConsoleRunError(std::strerror(error));
 }
 
-// Closes a descriptor on every path out of the runner.
-class Descriptor {
-public:
-    explicit Descriptor(int fd = -1) : m_fd(fd) {}
-    ~Descriptor() { reset(); }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const { return m_fd; }
-    void reset() {
-        if (m_fd >= 0)
-            ::close(m_fd);
-        m_fd = -1;
-    }
-
-private:
-    int m_fd;
-};
-
 enum class Candidate { Missing, NotSupported, Runnable };
 
 bool hasProgramSignature(const std::string& path) {
     char head[4] = {};
-    Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (file.get() < 0 || ::read(file.get(), head, sizeof head) < 2)
         return false;
     return std::memcmp(head,
@@ -177,11 +160,9 @@ std::uint32_t ConsoleRunner::RunConsole(const std::string& program,
                                         ConsoleLineSink* sink) {
     m_niceRefused = false;
     const std::string path = findProgram(program);
-    int ends[2];
-    if (::pipe2(ends, O_CLOEXEC) != 0)
-        raiseSystemError(errno);
-    Descriptor readEnd(ends[0]);
-    Descriptor writeEnd(ends[1]);
+    FileDescriptor readEnd, writeEnd;
+    if (const int error = FileDescriptor::MakePipe(readEnd, writeEnd))
+        raiseSystemError(error);
     ChildProcess child(path, arguments, writeEnd.get(), m_niceValue);
     m_niceRefused = child.niceRefused();
     // Reading ends when the child and everything it started have closed the pipe, so

@@ -1,5 +1,7 @@
 #include "tagging/tagged_copy.h"
 
+#include "util/file_descriptor.h"
+
 #include <cerrno>
 #include <climits>
 #include <cstdint>
@@ -15,28 +17,6 @@ namespace {
 constexpr std::size_t V1Size = 128;
 constexpr std::size_t V2HeaderSize = 10;
 constexpr std::size_t BlockSize = 1 << 16;
-
-class Fd {
-public:
-    explicit Fd(int fd) : m_fd(fd) {}
-    ~Fd() {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    int get() const { return m_fd; }
-    bool valid() const { return m_fd >= 0; }
-    // Closes and reports whether the last writes reached the file system.
-    bool close() {
-        const int fd = m_fd;
-        m_fd = -1;
-        return ::close(fd) == 0;
-    }
-
-private:
-    int m_fd;
-};
 
 bool readExactly(int fd, std::uint64_t offset, unsigned char* buffer, std::size_t size) {
     while (size > 0) {
@@ -163,13 +143,13 @@ std::optional<TaggedCopy> TaggedCopy::create(const std::string& path) {
     const std::string original = resolved(path);
     if (original.empty() || ::access(original.c_str(), W_OK) != 0)
         return std::nullopt;
-    Fd source(::open(original.c_str(), O_RDONLY | O_CLOEXEC));
+    FileDescriptor source(::open(original.c_str(), O_RDONLY | O_CLOEXEC));
     struct stat info {};
     if (!source.valid() || ::fstat(source.get(), &info) != 0 || !S_ISREG(info.st_mode))
         return std::nullopt;
     // A short name: id3lib adds its own suffix for its temporary file beside it.
     std::string name = folderOf(original) + "/.brevlin-XXXXXX";
-    Fd target(::mkostemp(name.data(), O_CLOEXEC));
+    FileDescriptor target(::mkostemp(name.data(), O_CLOEXEC));
     if (!target.valid())
         return std::nullopt;
     TaggedCopy copy(original, name);
@@ -182,8 +162,8 @@ std::optional<TaggedCopy> TaggedCopy::create(const std::string& path) {
 }
 
 bool TaggedCopy::replaceOriginal(bool expectV2, bool expectV1) {
-    Fd original(::open(m_original.c_str(), O_RDONLY | O_CLOEXEC));
-    Fd copy(::open(m_copy.c_str(), O_RDONLY | O_CLOEXEC));
+    FileDescriptor original(::open(m_original.c_str(), O_RDONLY | O_CLOEXEC));
+    FileDescriptor copy(::open(m_copy.c_str(), O_RDONLY | O_CLOEXEC));
     if (!original.valid() || !copy.valid())
         return false;
     const Layout before = layoutOf(original.get());
