@@ -10,13 +10,10 @@
 #include "wav_writer.h"
 
 #include <benchmark/benchmark.h>
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 void BM_BatchAgainstDirectLame(benchmark::State& state) {
     if (!std::getenv("QT_QPA_PLATFORM"))
@@ -31,34 +28,13 @@ void BM_BatchAgainstDirectLame(benchmark::State& state) {
     const std::vector<std::string> batchRun{"-b", "-O", input, folder.file("batch.mp3")};
     const std::vector<std::string> directRun{"--nohist", input, folder.file("direct.mp3")};
 
-    double direct = 0;
-    double batch = 0;
-    bool batchFirst = false;
-    for (auto _ : state) {
-        const auto timeDirect = [&] {
-            const auto start = Clock::now();
-            benchmark::DoNotOptimize(runDirect(lame, directRun));
-            direct += seconds(Clock::now() - start);
-        };
-        const auto timeBatch = [&] {
-            const auto start = Clock::now();
+    compareWithDirect(
+        state, "batch",
+        [&] {
             if (runDirect(brevlin, batchRun) != 0)
                 state.SkipWithError("the batch run failed");
-            batch += seconds(Clock::now() - start);
-        };
-        if (batchFirst) {
-            timeBatch();
-            timeDirect();
-        } else {
-            timeDirect();
-            timeBatch();
-        }
-        batchFirst = !batchFirst;
-    }
-    const double runs = static_cast<double>(state.iterations());
-    state.counters["direct_s"] = direct / runs;
-    state.counters["batch_s"] = batch / runs;
-    state.counters["ratio"] = batch / direct;
+        },
+        [&] { benchmark::DoNotOptimize(runDirect(lame, directRun)); });
 }
 
 } // namespace

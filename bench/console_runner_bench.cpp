@@ -11,11 +11,8 @@
 #include "wav_writer.h"
 
 #include <benchmark/benchmark.h>
-#include <chrono>
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 class CountingSink : public ConsoleLineSink {
 public:
@@ -31,36 +28,14 @@ void BM_RunnerAgainstDirectLame(benchmark::State& state) {
     const auto arguments = ConsoleArguments::withFiles(" --nohist -V 2 <input_file> <output_file>",
                                                        input, folder.file("out.mp3"));
     ConsoleRunner runner;
-    double direct = 0;
-    double throughRunner = 0;
-    bool runnerFirst = false;
-    for (auto _ : state) {
-        const auto timeDirect = [&] {
-            const auto start = Clock::now();
-            benchmark::DoNotOptimize(runDirect(lame, arguments));
-            direct += seconds(Clock::now() - start);
-        };
-        const auto timeRunner = [&] {
+    compareWithDirect(
+        state, "runner",
+        [&] {
             std::vector<std::string> lines;
             CountingSink sink;
-            const auto start = Clock::now();
             benchmark::DoNotOptimize(runner.RunConsole(lame, arguments, &lines, &sink));
-            throughRunner += seconds(Clock::now() - start);
-        };
-        // Alternating the order keeps a warm cache or a busy neighbour from favouring one.
-        if (runnerFirst) {
-            timeRunner();
-            timeDirect();
-        } else {
-            timeDirect();
-            timeRunner();
-        }
-        runnerFirst = !runnerFirst;
-    }
-    const double runs = static_cast<double>(state.iterations());
-    state.counters["direct_s"] = direct / runs;
-    state.counters["runner_s"] = throughRunner / runs;
-    state.counters["ratio"] = throughRunner / direct;
+        },
+        [&] { benchmark::DoNotOptimize(runDirect(lame, arguments)); });
 }
 
 } // namespace

@@ -23,3 +23,38 @@ int runDirect(const std::string& program, const std::vector<std::string>& argume
     posix_spawn_file_actions_destroy(&actions);
     return status;
 }
+
+void compareWithDirect(benchmark::State& state, const std::string& oursName,
+                       const std::function<void()>& ours, const std::function<void()>& direct,
+                       const std::function<void()>& prepareOurs) {
+    using Clock = std::chrono::steady_clock;
+    double directSeconds = 0;
+    double oursSeconds = 0;
+    bool oursFirst = false;
+    const auto timeDirect = [&] {
+        const auto start = Clock::now();
+        direct();
+        directSeconds += seconds(Clock::now() - start);
+    };
+    const auto timeOurs = [&] {
+        if (prepareOurs)
+            prepareOurs();
+        const auto start = Clock::now();
+        ours();
+        oursSeconds += seconds(Clock::now() - start);
+    };
+    for (auto _ : state) {
+        if (oursFirst) {
+            timeOurs();
+            timeDirect();
+        } else {
+            timeDirect();
+            timeOurs();
+        }
+        oursFirst = !oursFirst;
+    }
+    const double runs = static_cast<double>(state.iterations());
+    state.counters["direct_s"] = directSeconds / runs;
+    state.counters[oursName + "_s"] = oursSeconds / runs;
+    state.counters["ratio"] = oursSeconds / directSeconds;
+}

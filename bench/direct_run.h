@@ -1,6 +1,9 @@
 #pragma once
 
+#include <benchmark/benchmark.h>
+
 #include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -11,3 +14,11 @@ int runDirect(const std::string& program, const std::vector<std::string>& argume
 inline double seconds(std::chrono::steady_clock::duration duration) {
     return std::chrono::duration<double>(duration).count();
 }
+
+// Times `ours` and `direct` once per iteration, alternating which goes first so that a warm
+// cache or a busy neighbour favours neither, and reports the means as the counters
+// "<oursName>_s" and "direct_s" and their ratio ours / direct as "ratio". `prepareOurs`
+// runs untimed before each run of `ours`.
+void compareWithDirect(benchmark::State& state, const std::string& oursName,
+                       const std::function<void()>& ours, const std::function<void()>& direct,
+                       const std::function<void()>& prepareOurs = {});

@@ -26,11 +26,9 @@
 #include <QComboBox>
 
 #include <benchmark/benchmark.h>
-#include <chrono>
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 constexpr int FileCount = 10;
 
 void BM_WindowRunAgainstDirectLame(benchmark::State& state) {
@@ -57,35 +55,13 @@ void BM_WindowRunAgainstDirectLame(benchmark::State& state) {
             parameters, input, folder.file("direct" + std::to_string(i) + ".mp3")));
     }
 
-    double direct = 0;
-    double window = 0;
-    bool windowFirst = false;
-    for (auto _ : state) {
-        const auto timeDirect = [&] {
-            const auto start = Clock::now();
+    compareWithDirect(
+        state, "window", [&] { form.actions()->actEncode->trigger(); },
+        [&] {
             for (const auto& arguments : directRuns)
                 benchmark::DoNotOptimize(runDirect(lame, arguments));
-            direct += seconds(Clock::now() - start);
-        };
-        const auto timeWindow = [&] {
-            form.fileList().selectAll();
-            const auto start = Clock::now();
-            form.actions()->actEncode->trigger();
-            window += seconds(Clock::now() - start);
-        };
-        if (windowFirst) {
-            timeWindow();
-            timeDirect();
-        } else {
-            timeDirect();
-            timeWindow();
-        }
-        windowFirst = !windowFirst;
-    }
-    const double runs = static_cast<double>(state.iterations());
-    state.counters["direct_s"] = direct / runs;
-    state.counters["window_s"] = window / runs;
-    state.counters["ratio"] = window / direct;
+        },
+        [&] { form.fileList().selectAll(); });
 }
 
 } // namespace
