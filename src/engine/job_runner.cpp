@@ -128,7 +128,7 @@ void JobRunner::beginRun(int selectedCount) {
 }
 
 bool JobRunner::convertRows(int selectedCount) {
-    // The list is locked during a run, so the row count taken here holds to the end.
+    // Rows added while the run goes on are not part of it: the count taken here holds.
     const int rowCount = m_seams.list.rowCount();
     bool aborted = false;
     try {
