@@ -1,5 +1,6 @@
 #include "app/batch_conversion.h"
 
+#include "app/batch_head_start.h"
 #include "engine/console_arguments.h"
 #include "engine/console_runner.h"
 #include "engine/error_log.h"
@@ -8,10 +9,12 @@
 #include "i18n/lang_ini.h"
 #include "settings/lame_params.h"
 #include "settings/lame_settings_model.h"
+#include "shell/program_settings.h"
 #include "tagging/source_tag_reader.h"
 #include "tagging/tag_fields.h"
 #include "tagging/tag_writer.h"
 #include "util/conversion_routines.h"
+#include "util/ini_file.h"
 #include "util/program_paths.h"
 
 #include <algorithm>
@@ -70,24 +73,41 @@ std::uint64_t BatchSources::steadyTickCount() {
                                           .count());
 }
 
-BatchSources BatchSources::fromSettings(const LameSettingsModel& settings, std::string lamePath,
-                                        std::string presetsFolder) {
+BatchSources BatchSources::fromSettings(std::shared_ptr<const LameSettingsModel> settings,
+                                        std::string lamePath, std::string presetsFolder) {
     BatchSources sources;
     sources.lamePath = std::move(lamePath);
     sources.presetsFolder = std::move(presetsFolder);
-    sources.encodingParams = [&settings] { return GetEncodingParams(settings.settings(), true); };
-    sources.decodingParams = [&settings] { return GetDecodingParams(settings.settings(), true); };
-    sources.niceValue = [&settings](bool decoding) {
-        return EncoderNiceValue(settings.settings(), decoding);
+    sources.encodingParams = [settings] { return GetEncodingParams(settings->settings(), true); };
+    sources.decodingParams = [settings] { return GetDecodingParams(settings->settings(), true); };
+    sources.niceValue = [settings](bool decoding) {
+        return EncoderNiceValue(settings->settings(), decoding);
     };
-    sources.priorityNote = [&settings] { return PriorityNotRaisedNote(settings.settings()); };
+    sources.priorityNote = [settings] { return PriorityNotRaisedNote(settings->settings()); };
     return sources;
 }
 
+BatchSources BatchSources::fromProgramFiles(const ProgramPaths& paths) {
+    auto settings = std::make_shared<LameSettingsModel>();
+    if (ProgramSettings::isExistingFile(paths.lastSettingsFile()))
+        settings->LoadLameSettings(paths.lastSettingsFile());
+    // A batch run queues no names: parsing only fills the record and loads "-PF".
+    ParseProgramParams(paths.presetsFolder(), *settings, [](const std::string&) {});
+    const std::string lamePath =
+        ProgramSettings::lamePath(IniFile(paths.settingsFile()), paths.defaultLamePath());
+    return fromSettings(std::move(settings), lamePath, paths.presetsFolder());
+}
+
 BatchConversion::BatchConversion(TParamsRec params, BatchSources sources, RunState& state,
-                                 ErrorLog& errors, BatchView& view, ConsoleLineSink* lineSink)
+                                 ErrorLog& errors, BatchView& view, ConsoleLineSink* lineSink,
+                                 BatchHeadStart* headStart)
     : m_params(std::move(params)), m_sources(std::move(sources)), m_state(state), m_errors(errors),
-      m_view(view), m_lineSink(lineSink) {}
+      m_view(view), m_lineSink(lineSink), m_headStart(headStart) {}
+
+bool BatchConversion::Command::operator==(const Command& other) const {
+    return input == other.input && output == other.output && arguments == other.arguments &&
+           niceValue == other.niceValue;
+}
 
 std::string BatchConversion::OutputPath(const TParamsRec& params, bool encodable) {
     if (!isBlankOnly(params.FileOut))
@@ -115,27 +135,57 @@ std::string BatchConversion::Parameters(const TParamsRec& params, bool encodable
     return parameters;
 }
 
-std::vector<std::string> BatchConversion::arguments(bool encodable, bool decoding,
-                                                    bool presetFileExists) const {
-    std::vector<std::string> result = ConsoleArguments::split(
-        Parameters(m_params, encodable, decoding, presetFileExists, m_sources));
+BatchConversion::Command BatchConversion::CommandFor(const TParamsRec& params,
+                                                     const BatchSources& sources) {
+    Command command;
+    command.input = params.FileIn;
+    const std::string kind = ExtNoDot(command.input);
+    const bool encodable = IsEncodableExt(kind);
+    const bool decoding = IsMpegAudioExt(kind);
+    command.output = OutputPath(params, encodable);
+    const bool presetFileExists =
+        params.bPresetFile &&
+        fileExists(CompletePresetFileName(params.PresetFileName, sources.presetsFolder));
+    command.arguments = ConsoleArguments::split(
+        Parameters(params, encodable, decoding, presetFileExists, sources));
     // The two paths go in as whole arguments after everything else, whatever the
     // parameter text holds.
     for (auto& path : ConsoleArguments::withFiles(std::string(ConsoleArguments::InputPlaceholder) +
                                                       " " + ConsoleArguments::OutputPlaceholder,
-                                                  m_input, m_output))
-        result.push_back(std::move(path));
-    return result;
+                                                  command.input, command.output))
+        command.arguments.push_back(std::move(path));
+    // The priority applies wherever the parameters come from the settings: a decoding, or
+    // an encoding with the settings file named by "-PF".
+    const bool fromSettings = decoding || (encodable && presetFileExists);
+    if (fromSettings && sources.niceValue)
+        command.niceValue = sources.niceValue(decoding);
+    return command;
 }
 
-// The priority applies wherever the parameters come from the settings: a decoding, or an
-// encoding with the settings file named by "-PF".
-std::optional<int> BatchConversion::niceValue(bool encodable, bool decoding,
-                                              bool presetFileExists) const {
-    const bool fromSettings = decoding || (encodable && m_params.bPresetFile && presetFileExists);
-    if (!fromSettings || !m_sources.niceValue)
+std::unique_ptr<BatchHeadStart> BatchConversion::StartEarly(const TParamsRec& params,
+                                                            const BatchSources& sources) {
+    Command command = CommandFor(params, sources);
+    if (!fileExists(command.input) || sameFile(command.input, command.output) ||
+        (fileExists(command.output) && !params.bOverwrite))
+        return nullptr;
+    createFolderOf(command.output);
+    try {
+        ConsoleRunner runner;
+        runner.setNiceValue(command.niceValue);
+        ConsoleRunner::Started started = runner.Start(sources.lamePath, command.arguments);
+        return std::make_unique<BatchHeadStart>(std::move(command), std::move(started),
+                                                sources.tickCount());
+    } catch (const std::exception&) {
+        return nullptr;
+    }
+}
+
+std::optional<ConsoleRunner::Started> BatchConversion::takeHeadStart(const Command& command) {
+    if (!m_headStart)
         return std::nullopt;
-    return m_sources.niceValue(decoding);
+    // The elapsed time counts from the encoder's start.
+    m_start = std::min(m_start, m_headStart->startTick());
+    return m_headStart->take(command);
 }
 
 int BatchConversion::run() {
@@ -157,11 +207,11 @@ int BatchConversion::run() {
 }
 
 void BatchConversion::convert(std::uint32_t& exitCode, bool& encoderRan) {
-    m_input = m_params.FileIn;
+    const Command command = CommandFor(m_params, m_sources);
+    m_input = command.input;
+    m_output = command.output;
     const std::string kind = ExtNoDot(m_input);
-    const bool encodable = IsEncodableExt(kind);
     m_state.bDecoding = IsMpegAudioExt(kind);
-    m_output = OutputPath(m_params, encodable);
 
     if (!fileExists(m_input))
         m_errors.AddError(
@@ -177,7 +227,9 @@ void BatchConversion::convert(std::uint32_t& exitCode, bool& encoderRan) {
         exitCode = 1;
         return;
     }
-    if (fileExists(m_output) && !m_params.bOverwrite) {
+    // An encoder started early was started only where no question was to be asked.
+    std::optional<ConsoleRunner::Started> started = takeHeadStart(command);
+    if (!started && fileExists(m_output) && !m_params.bOverwrite) {
         const int answer = m_view.askOverwrite(
             GetLangStrFmt("MAIN", "OverwritePrompt",
                           R"(File "%s" already exists!\nDo you wish to overwrite it?)", m_output));
@@ -188,22 +240,18 @@ void BatchConversion::convert(std::uint32_t& exitCode, bool& encoderRan) {
             return;
     }
 
-    const bool presetFileExists =
-        m_params.bPresetFile &&
-        fileExists(CompletePresetFileName(m_params.PresetFileName, m_sources.presetsFolder));
-    const std::vector<std::string> encoderArguments =
-        arguments(encodable, m_state.bDecoding, presetFileExists);
     m_view.setCaption(m_state.bDecoding ? caption("Decoding", "Decoding...")
                                         : caption("Encoding", "Encoding..."));
     m_state.OutputLines.clear();
     m_state.LineCount = 0;
     try {
         ConsoleRunner runner(m_sources.exitWait);
-        runner.setNiceValue(niceValue(encodable, m_state.bDecoding, presetFileExists));
-        exitCode = runner.RunConsole(m_sources.lamePath, encoderArguments, &m_state.OutputLines,
-                                     m_lineSink);
+        runner.setNiceValue(command.niceValue);
+        if (!started)
+            started = runner.Start(m_sources.lamePath, command.arguments);
+        exitCode = runner.Finish(*started, &m_state.OutputLines, m_lineSink);
         encoderRan = true;
-        if (runner.niceRefused() && m_sources.priorityNote)
+        if (started->child->niceRefused() && m_sources.priorityNote)
             m_view.addLogLine(m_sources.priorityNote());
     } catch (const std::exception& error) {
         m_errors.AddError(error.what(), Module, Function);

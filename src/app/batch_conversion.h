@@ -6,13 +6,16 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+class BatchHeadStart;
 class ConsoleLineSink;
 class ErrorLog;
 class LameSettingsModel;
+class ProgramPaths;
 struct RunState;
 
 // Answers of the overwrite question.
@@ -59,8 +62,13 @@ struct BatchSources {
     static std::uint64_t steadyTickCount();
     // The sources of a program run: the builders read the LAME settings when the run
     // asks for them, so a "-PF" file loaded while parsing is what they see.
-    static BatchSources fromSettings(const LameSettingsModel& settings, std::string lamePath,
-                                     std::string presetsFolder);
+    static BatchSources fromSettings(std::shared_ptr<const LameSettingsModel> settings,
+                                     std::string lamePath, std::string presetsFolder);
+    // The sources of this program's batch run from its files alone, no window needed:
+    // the LAME settings of the last run with a "-PF" file over them (parsing this
+    // process's command line, which fills TParamsRec::instance()), and the LAME path of
+    // the settings file.
+    static BatchSources fromProgramFiles(const ProgramPaths& paths);
 };
 
 // The unattended conversion of the one file named on the command line: asks before
@@ -68,8 +76,26 @@ struct BatchSources {
 // appends the error log to its file, and gives the exit status of the process.
 class BatchConversion {
 public:
+    // What the run hands the encoder.
+    struct Command {
+        std::string input;
+        std::string output;
+        std::vector<std::string> arguments;
+        std::optional<int> niceValue;
+        bool operator==(const Command& other) const;
+    };
+
+    // headStart, when given, is the encoder started before the windows; the run takes it
+    // over when it runs the very command the run would start.
     BatchConversion(TParamsRec params, BatchSources sources, RunState& state, ErrorLog& errors,
-                    BatchView& view, ConsoleLineSink* lineSink);
+                    BatchView& view, ConsoleLineSink* lineSink,
+                    BatchHeadStart* headStart = nullptr);
+
+    // Starts the encoder of a run that goes straight to it, before any window exists: the
+    // input is there, the output is not the input, and the output is absent or "-O" was
+    // given. Null otherwise, and when the encoder cannot start (the run then reports it).
+    static std::unique_ptr<BatchHeadStart> StartEarly(const TParamsRec& params,
+                                                      const BatchSources& sources);
 
     // Carries out the run and returns the status the process ends with: the encoder's
     // exit code (at most 255), 0 when the user declined to overwrite, and 1 when the
@@ -82,13 +108,14 @@ public:
     // The output named on the command line, or the input with ".mp3" (encodable input)
     // or ".wav".
     static std::string OutputPath(const TParamsRec& params, bool encodable);
+    // The paths, the argument vector and the nice value of the run.
+    static Command CommandFor(const TParamsRec& params, const BatchSources& sources);
 
 private:
     void convert(std::uint32_t& exitCode, bool& encoderRan);
     void finish(std::uint32_t exitCode, bool encoderRan);
     void addSourceTags();
-    std::vector<std::string> arguments(bool encodable, bool decoding, bool presetFileExists) const;
-    std::optional<int> niceValue(bool encodable, bool decoding, bool presetFileExists) const;
+    std::optional<ConsoleRunner::Started> takeHeadStart(const Command& command);
 
     TParamsRec m_params;
     BatchSources m_sources;
@@ -96,6 +123,7 @@ private:
     ErrorLog& m_errors;
     BatchView& m_view;
     ConsoleLineSink* m_lineSink;
+    BatchHeadStart* m_headStart;
     std::string m_input;
     std::string m_output;
     std::uint64_t m_start = 0;

@@ -12,9 +12,9 @@
 #include <QSystemTrayIcon>
 
 TBatchEncode::TBatchEncode(QWidget& mainWindow, TFormProgress& progress, TFormErrors& errors,
-                           std::function<BatchSources()> sources)
+                           std::function<BatchSources()> sources, BatchHeadStart* headStart)
     : QObject(&mainWindow), m_mainWindow(mainWindow), m_progress(progress), m_errors(errors),
-      m_sources(std::move(sources)) {
+      m_sources(std::move(sources)), m_headStart(headStart) {
     // A descendant of the main window, where the query dialog looks for it.
     actBatchEncode = new QAction(this);
     actBatchEncode->setObjectName("actBatchEncode");
@@ -30,7 +30,7 @@ void TBatchEncode::abort() {
 int TBatchEncode::run() {
     BatchSources sources = m_sources();
     BatchConversion conversion(TParamsRec::instance(), std::move(sources), RunState::instance(),
-                               m_errors.errorLog(), *this, &m_progress);
+                               m_errors.errorLog(), *this, &m_progress, m_headStart);
     return conversion.run();
 }
 

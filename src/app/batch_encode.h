@@ -5,6 +5,7 @@
 #include <QObject>
 #include <functional>
 
+class BatchHeadStart;
 class QAction;
 class QWidget;
 class TFormErrors;
@@ -18,9 +19,10 @@ class TBatchEncode : public QObject, public BatchView {
     Q_OBJECT
 public:
     // sources gives what the run reads at the moment it starts: the LAME path, the
-    // presets folder and the parameter builders of the main window's LAME settings.
+    // presets folder and the parameter builders of the LAME settings. headStart, when
+    // given, is the encoder started before the windows (see BatchConversion).
     TBatchEncode(QWidget& mainWindow, TFormProgress& progress, TFormErrors& errors,
-                 std::function<BatchSources()> sources);
+                 std::function<BatchSources()> sources, BatchHeadStart* headStart = nullptr);
 
     QAction* actBatchEncode;
 
@@ -45,5 +47,6 @@ private:
     TFormProgress& m_progress;
     TFormErrors& m_errors;
     std::function<BatchSources()> m_sources;
+    BatchHeadStart* m_headStart;
     int m_status = 0;
 };

@@ -1,6 +1,7 @@
 #include "app/program_entry.h"
 
 #include "app/batch_encode.h"
+#include "app/batch_head_start.h"
 #include "app/brevlin_application.h"
 #include "app/form_query.h"
 #include "app/instance_client.h"
@@ -13,11 +14,13 @@
 #include "filelist/file_list.h"
 #include "settings/lame_settings_model.h"
 #include "shell/form_main.h"
+#include "shell/quit_signals.h"
 #include "util/ini_file.h"
 #include "util/instance_lock.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -39,6 +42,33 @@ std::string hex(const std::string& bytes) {
     }
     return out;
 }
+
+// A fatal message (no window system to show anything on, say) ends the process without
+// running a destructor: while it lives, this guard stops an encoder started early and
+// removes its output first.
+class FatalMessageGuard {
+public:
+    explicit FatalMessageGuard(BatchHeadStart* headStart) {
+        s_headStart = headStart;
+        s_previous = qInstallMessageHandler(handle);
+    }
+    ~FatalMessageGuard() {
+        qInstallMessageHandler(s_previous);
+        s_headStart = nullptr;
+    }
+    FatalMessageGuard(const FatalMessageGuard&) = delete;
+    FatalMessageGuard& operator=(const FatalMessageGuard&) = delete;
+
+private:
+    static void handle(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+        if (type == QtFatalMsg && s_headStart)
+            s_headStart->discard();
+        s_previous(type, context, text);
+    }
+
+    static inline BatchHeadStart* s_headStart = nullptr;
+    static inline QtMessageHandler s_previous = nullptr;
+};
 
 } // namespace
 
@@ -91,24 +121,35 @@ int ProgramEntry::handOff() {
 }
 
 int ProgramEntry::runWindows(bool serveHandOffs) {
+    // A batch run reads its settings from the files alone and starts the encoder before
+    // the application and the windows are built, so that building them overlaps the
+    // encode. A termination signal waits until the main window can handle it as an abort.
+    std::optional<BatchSources> batchSources;
+    std::unique_ptr<BatchHeadStart> headStart;
+    std::optional<FatalMessageGuard> fatalGuard;
+    if (m_start.batch()) {
+        QuitSignals::holdUntilHandled();
+        batchSources = BatchSources::fromProgramFiles(m_paths);
+        headStart = BatchConversion::StartEarly(TParamsRec::instance(), *batchSources);
+        fatalGuard.emplace(headStart.get());
+    }
     BrevlinApplication application(m_argc, m_argv);
     const IniFile programSettings(m_paths.settingsFile());
     // The main window loads the program settings and the LAME settings of the last run;
     // the command line comes after them, so "-PF" overrides the last run's settings.
     TFormMain formMain;
-    LameSettingsModel& lameSettings = formMain.lameSettings();
     // Names of the command line are queued whole: a line break is part of a name.
-    ParseProgramParams(m_paths.presetsFolder(), lameSettings, [&formMain](const std::string& name) {
-        formMain.fileIntake().appendPending(name);
-    });
+    if (!m_start.batch())
+        ParseProgramParams(m_paths.presetsFolder(), formMain.lameSettings(),
+                           [&formMain](const std::string& name) {
+                               formMain.fileIntake().appendPending(name);
+                           });
     TFormProgress formProgress(&formMain);
     TFormErrors formErrors(&formMain);
     formErrors.errorLog().bSaveErrorLog = programSettings.readBool("MAIN", "bSaveErrorLog", true);
     application.setErrorWindow(&formErrors);
-    TBatchEncode batchEncode(formMain, formProgress, formErrors, [&] {
-        return BatchSources::fromSettings(lameSettings, formMain.lamePath(),
-                                          m_paths.presetsFolder());
-    });
+    TBatchEncode batchEncode(
+        formMain, formProgress, formErrors, [&] { return *batchSources; }, headStart.get());
     formMain.setBatchMode(m_start.batch());
     formMain.setCompanionWindows(&formProgress, &formErrors);
     TFormQuery formQuery(&formMain);

@@ -34,8 +34,13 @@ public:
         ::posix_spawnattr_init(&m_attributes);
         // A group of its own: stopping reaches whatever the encoder starts, and a Ctrl+C
         // in a terminal goes to this program, which stops the encoder as an abort.
-        ::posix_spawnattr_setflags(&m_attributes, POSIX_SPAWN_SETPGROUP);
+        // Signals this process holds back (a batch run does until its handlers are in
+        // place) are not held back in the encoder.
+        ::posix_spawnattr_setflags(&m_attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK);
         ::posix_spawnattr_setpgroup(&m_attributes, 0);
+        sigset_t none;
+        sigemptyset(&none);
+        ::posix_spawnattr_setsigmask(&m_attributes, &none);
     }
     ~SpawnSetup() {
         ::posix_spawnattr_destroy(&m_attributes);

@@ -158,21 +158,32 @@ std::uint32_t ConsoleRunner::RunConsole(const std::string& program,
                                         const std::vector<std::string>& arguments,
                                         std::vector<std::string>* outputLines,
                                         ConsoleLineSink* sink) {
+    Started started = Start(program, arguments);
+    return Finish(started, outputLines, sink);
+}
+
+ConsoleRunner::Started ConsoleRunner::Start(const std::string& program,
+                                            const std::vector<std::string>& arguments) {
     m_niceRefused = false;
     const std::string path = findProgram(program);
-    FileDescriptor readEnd, writeEnd;
-    if (const int error = FileDescriptor::MakePipe(readEnd, writeEnd))
+    Started started;
+    FileDescriptor writeEnd;
+    if (const int error = FileDescriptor::MakePipe(started.output, writeEnd))
         raiseSystemError(error);
-    ChildProcess child(path, arguments, writeEnd.get(), m_niceValue);
-    m_niceRefused = child.niceRefused();
+    started.child = std::make_unique<ChildProcess>(path, arguments, writeEnd.get(), m_niceValue);
+    m_niceRefused = started.child->niceRefused();
     // Reading ends when the child and everything it started have closed the pipe, so
-    // this process must not keep a write end of its own.
-    writeEnd.reset();
+    // this process keeps no write end of its own: it closes here.
+    return started;
+}
 
+std::uint32_t ConsoleRunner::Finish(Started& started, std::vector<std::string>* outputLines,
+                                    ConsoleLineSink* sink) {
+    ChildProcess& child = *started.child;
     SinkForwarder forwarder(sink, child);
     LineAssembler assembler(outputLines, &forwarder);
-    readAll(readEnd.get(), assembler, forwarder, child);
-    readEnd.reset();
+    readAll(started.output.get(), assembler, forwarder, child);
+    started.output.reset();
     const std::uint32_t exitCode = child.waitForExit(Clock::now() + m_exitWait, IdleInterval,
                                                      [&forwarder] { forwarder.idle(); });
     assembler.finish();

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "engine/child_process.h"
+#include "util/file_descriptor.h"
 
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,6 +27,13 @@ public:
     static constexpr std::uint32_t StillActive = ChildProcess::StillActive;
     static constexpr std::size_t ReadSize = 1025;
 
+    // A child started by Start whose output has not been read yet: until Finish reads
+    // it, what the child writes waits in the pipe.
+    struct Started {
+        std::unique_ptr<ChildProcess> child;
+        FileDescriptor output;
+    };
+
     explicit ConsoleRunner(std::chrono::milliseconds exitWait = DefaultExitWait);
 
     // The scheduling priority (nice value) the next children start with; none keeps this
@@ -43,6 +52,13 @@ public:
     // descriptor is closed on every path.
     std::uint32_t RunConsole(const std::string& program, const std::vector<std::string>& arguments,
                              std::vector<std::string>* outputLines, ConsoleLineSink* sink);
+    // The two halves of RunConsole, for a caller with other work to do while the child
+    // runs: Start raises what RunConsole raises; Finish reads the started child's output
+    // to its end and returns its exit code. The child's own niceRefused() tells about its
+    // priority.
+    Started Start(const std::string& program, const std::vector<std::string>& arguments);
+    std::uint32_t Finish(Started& started, std::vector<std::string>* outputLines,
+                         ConsoleLineSink* sink);
 
     // The program's path as it will be run: a name without "/" is searched in PATH, a
     // name with "/" is taken as it is. Raises ConsoleRunError "Could not find file <path>"

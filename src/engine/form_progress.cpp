@@ -2,6 +2,7 @@
 
 #include "controls/button_ex.h"
 #include "controls/button_styles.h"
+#include "engine/console_runner.h"
 #include "engine/log_memo.h"
 #include "engine/progress_panel.h"
 #include "engine/progress_rules.h"
@@ -170,7 +171,7 @@ void TFormProgress::showRunningFiles(const std::vector<std::pair<std::string, in
 }
 
 void TFormProgress::conev(int, const std::string&) {
-    processMessages();
+    handleWindowEvents();
     try {
         ++m_state.LineCount;
         removeNewAmplificationLines();
@@ -275,6 +276,14 @@ const std::vector<std::string>& TFormProgress::memoLines() const {
 
 void TFormProgress::processMessages() {
     QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+void TFormProgress::handleWindowEvents() {
+    const auto now = std::chrono::steady_clock::now();
+    if (now - m_lastWindowEvents < ConsoleRunner::IdleInterval)
+        return;
+    processMessages();
+    m_lastWindowEvents = std::chrono::steady_clock::now();
 }
 
 void TFormProgress::actAbortExecute() {

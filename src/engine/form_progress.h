@@ -4,6 +4,7 @@
 #include "engine/console_line_sink.h"
 
 #include <QDialog>
+#include <chrono>
 #include <functional>
 #include <string>
 
@@ -29,7 +30,7 @@ public:
     void conev(int processId, const std::string& line);
     void lineFinished(int processId, const std::string& line) override { conev(processId, line); }
     // While the encoder prints nothing, the windows still answer.
-    void idle() override { processMessages(); }
+    void idle() override { handleWindowEvents(); }
     // Abort stops the running encoder at once, printing or not.
     bool stopRequested() const override;
     void SetFileProgress(int percent);
@@ -82,6 +83,10 @@ protected:
     void reject() override;
 
 private:
+    // Lets the window system handle what is pending, at most once per idle interval of
+    // the console runner: lines often come in bursts, and a burst then costs one repaint
+    // instead of one per line, while Abort still takes effect within the interval.
+    void handleWindowEvents();
     void actAbortExecute();
     void actAbortAExecute();
     void actEscExecute();
@@ -101,4 +106,5 @@ private:
     std::size_t m_mirrored = 0;     // encoder lines mirrored at the start of m_log
     std::size_t m_checkedLines = 0; // encoder lines looked at for amplification warnings
     bool m_newOutput = false;       // a new file's output began since the last refresh
+    std::chrono::steady_clock::time_point m_lastWindowEvents; // see handleWindowEvents
 };

@@ -89,7 +89,7 @@ ProgramSettings ProgramSettings::load(const IniFile& ini, const ProgramSettings&
         s.HelpFile = helpCandidate;
     else if (s.HelpFile.empty())
         s.HelpFile = environment.helpFolder + "/" + DefaultHelpFile;
-    s.LameExe = ini.readString(Section, "LameExe", s.LameExe);
+    s.LameExe = lamePath(ini, s.LameExe);
     s.bAutoCloseProgressWindow = ini.readBool(Section, "bAutoCloseProgressWindow", true);
     s.bSaveErrorLog = ini.readBool(Section, "bSaveErrorLog", true);
     s.ProgressInNewWindow = ini.readBool(Section, "ProgressInNewWindow", true);
@@ -98,6 +98,10 @@ ProgramSettings ProgramSettings::load(const IniFile& ini, const ProgramSettings&
     const int parallelJobs = readInt(ini, "ParallelJobs", 1);
     s.ParallelJobs = parallelJobs >= 0 && parallelJobs <= MaxParallelJobs ? parallelJobs : 1;
     return s;
+}
+
+std::string ProgramSettings::lamePath(const IniFile& ini, const std::string& current) {
+    return ini.readString(Section, "LameExe", current);
 }
 
 void ProgramSettings::save(IniFile& ini) const {

@@ -55,6 +55,8 @@ struct ProgramSettings {
     // defaults of the keys whose default is "as it is"). A missing file is no error.
     static ProgramSettings load(const IniFile& ini, const ProgramSettings& current,
                                 const Environment& environment);
+    // The LAME path the file names, current when it names none.
+    static std::string lamePath(const IniFile& ini, const std::string& current);
     // Writes the keys in their fixed order; LameExe and LangFile only when they name an
     // existing file, the geometry only when not maximized, the hidden options never.
     // Raises IniWriteError at the first key that cannot be written.

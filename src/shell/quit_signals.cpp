@@ -10,6 +10,21 @@ namespace {
 
 int s_pipe[2] = {-1, -1};
 
+sigset_t quitSignalSet() {
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGTERM);
+    sigaddset(&set, SIGINT);
+    return set;
+}
+
+// Signals held back by holdUntilHandled arrive now: at the handlers, or with their
+// default action when no handler could be set up.
+void releaseHeld() {
+    const sigset_t held = quitSignalSet();
+    ::pthread_sigmask(SIG_UNBLOCK, &held, nullptr);
+}
+
 void onSignal(int) {
     const char byte = 1;
     [[maybe_unused]] const ssize_t ignored = ::write(s_pipe[1], &byte, 1);
@@ -18,8 +33,10 @@ void onSignal(int) {
 } // namespace
 
 QuitSignals::QuitSignals(QObject* parent) : QObject(parent) {
-    if (s_pipe[0] < 0 && ::pipe2(s_pipe, O_CLOEXEC | O_NONBLOCK) != 0)
+    if (s_pipe[0] < 0 && ::pipe2(s_pipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+        releaseHeld();
         return;
+    }
     m_notifier = new QSocketNotifier(s_pipe[0], QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, &QuitSignals::readPipe);
     struct sigaction action {};
@@ -28,6 +45,12 @@ QuitSignals::QuitSignals(QObject* parent) : QObject(parent) {
     action.sa_flags = SA_RESTART;
     ::sigaction(SIGTERM, &action, nullptr);
     ::sigaction(SIGINT, &action, nullptr);
+    releaseHeld();
+}
+
+void QuitSignals::holdUntilHandled() {
+    const sigset_t held = quitSignalSet();
+    ::pthread_sigmask(SIG_BLOCK, &held, nullptr);
 }
 
 QuitSignals::~QuitSignals() {

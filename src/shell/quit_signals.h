@@ -13,6 +13,11 @@ public:
     explicit QuitSignals(QObject* parent = nullptr);
     ~QuitSignals() override;
 
+    // Holds SIGTERM and SIGINT back in the calling thread (and the threads it starts)
+    // until a QuitSignals has its handlers in place; one that arrived meanwhile is then
+    // delivered as a quit request. For work done before the windows exist.
+    static void holdUntilHandled();
+
 signals:
     void quitRequested();
 

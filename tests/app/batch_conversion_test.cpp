@@ -101,11 +101,11 @@ TEST_F(BatchTest, PresetFileInSimpleAndExpertMode) {
     std::vector<Arguments> expected;
     for (const char* name : {"Simple", "Expert"}) {
         SCOPED_TRACE(name);
-        LameSettingsModel model;
+        auto model = std::make_shared<LameSettingsModel>();
         ParseParamsActions actions;
         actions.presetsFolder = m_folder.file("presets");
         actions.loadLameSettings = [&model](const std::string& path) {
-            model.LoadLameSettings(path);
+            model->LoadLameSettings(path);
         };
         const TParamsRec params = ParseParams({"-b", "-O", "-PF", name, wav}, actions);
         BatchSources batchSources =
@@ -113,7 +113,7 @@ TEST_F(BatchTest, PresetFileInSimpleAndExpertMode) {
         BatchConversion conversion(params, batchSources, m_state, m_errors, m_view, nullptr);
         std::filesystem::remove(m_folder.file("arguments.log"));
         EXPECT_EQ(conversion.run(), 0);
-        Arguments arguments = ConsoleArguments::split(GetEncodingParams(model.settings(), true));
+        Arguments arguments = ConsoleArguments::split(GetEncodingParams(model->settings(), true));
         arguments.insert(arguments.begin(), "--nohist");
         arguments.push_back(wav);
         arguments.push_back(m_folder.file("in.mp3"));

@@ -159,33 +159,69 @@ TEST_F(BatchProgramTest, EncoderThatCannotStartEndsWithStatusOne) {
               std::string::npos);
 }
 
-// SIGTERM and SIGINT in a batch run act as Abort, whatever the encoder is: a "#!" script
-// that prints nothing and waits on a child of its own is stopped at once with that child,
-// its partial output is removed, the status is 1 and the error log is appended once.
-TEST_F(BatchProgramTest, TerminationSignalStopsASilentScriptEncoder) {
-    const std::string encoder = m_folder.write("encoder.sh", "#!/bin/sh\n"
-                                                             "for last; do :; done\n"
-                                                             "echo partial > \"$last\"\n"
-                                                             "sleep 600 &\n"
-                                                             "echo $! > \"$0.child\"\n"
-                                                             "wait\n");
+// A "#!" script encoder that writes a partial output, then prints nothing and waits on a
+// child of its own, whose process id it leaves beside itself.
+std::string writeSilentScriptEncoder(TempFolder& folder) {
+    const std::string encoder = folder.write("encoder.sh", "#!/bin/sh\n"
+                                                           "for last; do :; done\n"
+                                                           "echo partial > \"$last\"\n"
+                                                           "sleep 600 &\n"
+                                                           "echo $! > \"$0.child\"\n"
+                                                           "wait\n");
     ::chmod(encoder.c_str(), 0700);
-    m_folder.write("brevlin.ini", "[MAIN]\nLameExe=" + encoder + "\n");
-    const std::string output = m_folder.file("missing.mp3");
-    for (const int signal : {SIGTERM, SIGINT}) {
-        std::filesystem::remove(m_folder.file("Errors.log"));
-        std::filesystem::remove(encoder + ".child");
-        InstanceProcess batch(m_program, {"-b", m_folder.file("missing.wav")},
-                              {"QT_QPA_PLATFORM=offscreen"});
-        ASSERT_TRUE(eventually([&] { return !TempFolder::read(encoder + ".child").empty(); }));
-        const int child = std::stoi(TempFolder::read(encoder + ".child"));
-        ::kill(batch.processId(), signal);
-        EXPECT_EQ(batch.waitForExit(), 1) << signal;
-        EXPECT_FALSE(std::filesystem::exists(output)) << signal;
-        EXPECT_TRUE(eventually([&] { return !running(child); })) << signal;
-        const std::string log = TempFolder::read(m_folder.file("Errors.log"));
-        EXPECT_EQ(occurrences(log, "does not exists!"), 1u) << log;
+    folder.write("brevlin.ini", "[MAIN]\nLameExe=" + encoder + "\n");
+    return encoder;
+}
+
+// SIGTERM and SIGINT in a batch run act as Abort, whatever the encoder is and whenever it
+// started (before the windows exist when the input is there and no question is due, after
+// them otherwise): the script and its child are stopped at once, the partial output is
+// removed, the status is 1 and the error log is appended once.
+TEST_F(BatchProgramTest, TerminationSignalStopsASilentScriptEncoder) {
+    const std::string encoder = writeSilentScriptEncoder(m_folder);
+    writeSineWav(m_folder.file("present.wav"), 0.2);
+    const struct {
+        const char* input;
+        const char* output;
+        const char* logged; // what the error log holds once
+    } cases[] = {
+        {"missing.wav", "missing.mp3", "does not exists!"},
+        {"present.wav", "present.mp3", ""},
+    };
+    for (const auto& c : cases) {
+        const std::string output = m_folder.file(c.output);
+        for (const int signal : {SIGTERM, SIGINT}) {
+            SCOPED_TRACE(std::string(c.input) + " " + std::to_string(signal));
+            std::filesystem::remove(m_folder.file("Errors.log"));
+            std::filesystem::remove(encoder + ".child");
+            InstanceProcess batch(m_program, {"-b", m_folder.file(c.input)},
+                                  {"QT_QPA_PLATFORM=offscreen"});
+            ASSERT_TRUE(eventually([&] { return !TempFolder::read(encoder + ".child").empty(); }));
+            const int child = std::stoi(TempFolder::read(encoder + ".child"));
+            ::kill(batch.processId(), signal);
+            EXPECT_EQ(batch.waitForExit(), 1);
+            EXPECT_FALSE(std::filesystem::exists(output));
+            EXPECT_TRUE(eventually([&] { return !running(child); }));
+            const std::string log = TempFolder::read(m_folder.file("Errors.log"));
+            if (*c.logged) {
+                EXPECT_EQ(occurrences(log, c.logged), 1u) << log;
+            }
+            EXPECT_EQ(log.find("Returned value"), std::string::npos) << log;
+        }
     }
+}
+
+// A batch run whose windows cannot come up (no window system) ends at once; the encoder it
+// had already started does not outlive it, and its partial output is gone.
+TEST_F(BatchProgramTest, ProgramThatCannotShowWindowsLeavesNoEncoderBehind) {
+    writeSilentScriptEncoder(m_folder);
+    writeSineWav(m_folder.file("song.wav"), 0.2);
+    const std::string output = m_folder.file("song.mp3");
+    InstanceProcess batch(m_program, {"-b", m_folder.file("song.wav")},
+                          {"QT_QPA_PLATFORM=no-such-window-system"});
+    EXPECT_NE(batch.waitForExit(), 0);
+    EXPECT_TRUE(ProcessesWithArgument(output).empty());
+    EXPECT_FALSE(std::filesystem::exists(output));
 }
 
 } // namespace

@@ -29,9 +29,18 @@ InstanceProcess::InstanceProcess(const std::string& program,
                                  const std::string& workingFolder) {
     std::vector<std::string> argv{program};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
+    // A variable given here replaces the inherited one of the same name.
+    const auto given = [&environment](const std::string& variable) {
+        const std::string name = variable.substr(0, variable.find('=') + 1);
+        for (const std::string& extra : environment)
+            if (extra.compare(0, name.size(), name) == 0)
+                return true;
+        return false;
+    };
     std::vector<std::string> envp;
     for (char** variable = environ; *variable; ++variable)
-        envp.push_back(*variable);
+        if (!given(*variable))
+            envp.push_back(*variable);
     envp.insert(envp.end(), environment.begin(), environment.end());
     int ends[2];
     if (::pipe2(ends, O_CLOEXEC) != 0)

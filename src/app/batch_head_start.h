@@ -1,0 +1,33 @@
+#pragma once
+
+#include "app/batch_conversion.h"
+#include "engine/console_runner.h"
+
+#include <cstdint>
+#include <optional>
+
+// The encoder of a batch run, started before the windows are built so that building them
+// overlaps the encode. Its output waits in the pipe until the run takes it over. An
+// encoder nobody takes over is stopped and its output removed: it never writes a file
+// the run does not stand for.
+class BatchHeadStart {
+public:
+    BatchHeadStart(BatchConversion::Command command, ConsoleRunner::Started started,
+                   std::uint64_t startTick);
+    ~BatchHeadStart();
+    BatchHeadStart(const BatchHeadStart&) = delete;
+    BatchHeadStart& operator=(const BatchHeadStart&) = delete;
+
+    // The started encoder when it runs exactly `command`, which the caller then owns.
+    // Otherwise the encoder is stopped and its output removed before this returns.
+    std::optional<ConsoleRunner::Started> take(const BatchConversion::Command& command);
+    // When the encoder started, in the run's milliseconds.
+    std::uint64_t startTick() const { return m_startTick; }
+    // Stops an encoder not taken over yet and removes its output.
+    void discard();
+
+private:
+    BatchConversion::Command m_command;
+    std::optional<ConsoleRunner::Started> m_started;
+    std::uint64_t m_startTick;
+};
