@@ -3,21 +3,19 @@
 #include "app/hand_off_codec.h"
 #include "app/program_start.h"
 
-#include <QLocalSocket>
+#include "util/unix_socket.h"
 
 namespace {
 
 class Connection {
 public:
-    explicit Connection(const std::string& socketPath) {
-        m_socket.connectToServer(QString::fromStdString(socketPath));
-    }
-    bool connected() { return m_socket.waitForConnected(InstanceClient::ReplyTimeoutMs); }
+    explicit Connection(const std::string& socketPath)
+        : m_socket(UnixSocket::connectTo(socketPath)) {}
+    bool connected() const { return m_socket.valid(); }
 
     void send(char kind, const std::string& payload = std::string()) {
-        const std::string message = HandOffCodec::encode(kind, payload);
-        m_socket.write(message.data(), static_cast<qint64>(message.size()));
-        m_socket.flush();
+        UnixSocket::sendAll(m_socket.get(), HandOffCodec::encode(kind, payload),
+                            InstanceClient::ReplyTimeoutMs);
     }
 
     // The next message, or false when the other side closed, sent garbage or is silent.
@@ -26,10 +24,9 @@ public:
             const HandOffCodec::Take taken = HandOffCodec::take(m_buffer, message);
             if (taken != HandOffCodec::Take::Incomplete)
                 return taken == HandOffCodec::Take::Complete;
-            if (!m_socket.waitForReadyRead(InstanceClient::ReplyTimeoutMs))
+            if (UnixSocket::receive(m_socket.get(), m_buffer, InstanceClient::ReplyTimeoutMs) !=
+                UnixSocket::Read::Data)
                 return false;
-            const QByteArray data = m_socket.readAll();
-            m_buffer.append(data.constData(), static_cast<std::size_t>(data.size()));
         }
     }
 
@@ -42,7 +39,7 @@ public:
     }
 
 private:
-    QLocalSocket m_socket;
+    FileDescriptor m_socket;
     std::string m_buffer;
 };
 

@@ -94,8 +94,9 @@ TEST_F(ExpertPagesTest, PagesSettleKeepTheirScrollPositionAndReachEveryControl) 
 
             QScrollBar* vertical = host->verticalScrollBar();
             QScrollBar* horizontal = host->horizontalScrollBar();
-            if (size == QSize(474, 520))
+            if (size == QSize(474, 520)) {
                 EXPECT_GT(vertical->maximum(), 0) << where;
+            }
             vertical->setValue(vertical->maximum());
             horizontal->setValue(horizontal->maximum());
             settle();
