@@ -9,8 +9,9 @@
 
 class InstanceLock;
 
-// The program's start: batch or interactive, the single-instance rule, and the four
-// windows created in their fixed order (main, progress, error log, query).
+// The program's start: batch or interactive, the single-instance rule, a batch run's
+// encoder started before anything else, and then the windows module (WindowsModule),
+// which creates the four windows in their fixed order (main, progress, error log, query).
 //
 // With the environment variable BREVLIN_INSTANCE_REPORT set, the program prints what
 // it decided and received on standard output ("start interactive|handoff|batch",
@@ -19,7 +20,8 @@ class InstanceLock;
 // real processes can follow it.
 class ProgramEntry {
 public:
-    ProgramEntry(int& argc, char** argv);
+    // moduleFallback: where the windows module is when it is not beside the executable.
+    ProgramEntry(int& argc, char** argv, std::string moduleFallback = std::string());
     ~ProgramEntry();
 
     // Runs the program and returns the process's exit status.
@@ -34,6 +36,7 @@ private:
 
     int& m_argc;
     char** m_argv;
+    std::string m_moduleFallback;
     ProgramArguments m_arguments;
     ProgramPaths m_paths;
     ProgramStart m_start;

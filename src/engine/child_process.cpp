@@ -154,10 +154,11 @@ std::uint32_t ChildProcess::waitForExit(Clock::time_point deadline,
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now);
         const int timeout =
             static_cast<int>(std::min(left + std::chrono::milliseconds(1), interval).count());
-        // Without a process descriptor (an old kernel) this is a plain short sleep.
+        // Without a process descriptor (an old kernel) this is a plain short sleep. The
+        // idle call belongs to a wait that found nothing: an exit is reaped at once.
         pollfd exitPoll{m_exitFd, POLLIN, 0};
-        ::poll(&exitPoll, m_exitFd >= 0 ? 1 : 0, m_exitFd >= 0 ? timeout : 1);
-        if (idle)
+        const int exited = ::poll(&exitPoll, m_exitFd >= 0 ? 1 : 0, m_exitFd >= 0 ? timeout : 1);
+        if (exited <= 0 && idle)
             idle();
     }
 }

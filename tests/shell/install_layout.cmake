@@ -11,7 +11,7 @@ if(NOT result EQUAL 0)
   message(FATAL_ERROR "install failed: ${result}")
 endif()
 set(root ${stage}/opt/brevlin-test)
-foreach(path lib/brevlin/brevlin lib/brevlin/lang lib/brevlin/help lib/brevlin/icons/brevlin.svg
+foreach(path lib/brevlin/brevlin lib/brevlin/libbrevlin-windows.so lib/brevlin/lang lib/brevlin/help lib/brevlin/icons/brevlin.svg
              share/applications/brevlin.desktop share/icons/hicolor/scalable/apps/brevlin.svg
              share/icons/hicolor/256x256/apps/brevlin.png share/icons/hicolor/48x48/apps/brevlin.png)
   if(NOT EXISTS ${root}/${path})

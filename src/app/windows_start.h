@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string>
+
+class BatchHeadStart;
+class ProgramPaths;
+struct BatchSources;
+
+// What the program's entry hands the windows part of the program. That part is a module
+// of its own (WindowsModule), loaded only once a batch run's encoder is running, so that
+// starting the encoder does not wait for the window system's libraries.
+struct WindowsStart {
+    int* argc = nullptr;
+    char** argv = nullptr;
+    const ProgramPaths* paths = nullptr;
+    std::string socketPath;
+    bool batch = false;
+    // Whether an interactive run listens for the names a second start hands over.
+    bool serveHandOffs = false;
+    // A batch run's sources, and its encoder when it could start before the windows.
+    const BatchSources* batchSources = nullptr;
+    BatchHeadStart* headStart = nullptr;
+};
+
+// The entry of the windows module: builds the application and the windows and runs them;
+// returns the process's exit status.
+extern "C" int brevlinRunWindows(const WindowsStart* start);
