@@ -1,6 +1,6 @@
 # Installs the build into a staging folder and checks the installed layout: the program
-# with its shipped folders beside it, the link in bin that leads to it, and the desktop
-# entry and icons where the menus look.
+# and its windows module with the shipped folders beside them, the link in bin that leads
+# to it, and the desktop entry and icons where the menus look.
 set(stage ${BUILD_DIR}/install-layout-test)
 file(REMOVE_RECURSE ${stage})
 execute_process(
