@@ -1,6 +1,8 @@
 #include "direct_run.h"
 
+#include <atomic>
 #include <fcntl.h>
+#include <thread>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -22,6 +24,19 @@ int runDirect(const std::string& program, const std::vector<std::string>& argume
         waitpid(pid, &status, 0);
     posix_spawn_file_actions_destroy(&actions);
     return status;
+}
+
+void runDirectInSlots(const std::string& program,
+                      const std::vector<std::vector<std::string>>& argumentLists, int slots) {
+    std::atomic<std::size_t> next{0};
+    std::vector<std::thread> workers;
+    for (int slot = 0; slot < slots; ++slot)
+        workers.emplace_back([&] {
+            for (std::size_t index = next++; index < argumentLists.size(); index = next++)
+                benchmark::DoNotOptimize(runDirect(program, argumentLists[index]));
+        });
+    for (std::thread& worker : workers)
+        worker.join();
 }
 
 void compareWithDirect(benchmark::State& state, const std::string& oursName,

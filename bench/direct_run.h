@@ -11,6 +11,11 @@
 // away, with nothing of the program's own in between. Returns the wait status.
 int runDirect(const std::string& program, const std::vector<std::string>& arguments);
 
+// The same, for a list of argument vectors run `slots` at a time (each slot takes the
+// next one in list order): what the machine itself gives for running encoders side by side.
+void runDirectInSlots(const std::string& program,
+                      const std::vector<std::vector<std::string>>& argumentLists, int slots);
+
 inline double seconds(std::chrono::steady_clock::duration duration) {
     return std::chrono::duration<double>(duration).count();
 }
