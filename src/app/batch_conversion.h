@@ -31,11 +31,11 @@ enum QueryResult {
 class BatchView {
 public:
     virtual ~BatchView() = default;
-    // Shows the progress window (file gauge only) and locks the main window's commands.
+    // Shows the progress window (file gauge only).
     virtual void prepare() = 0;
     // Asks before an existing output is overwritten; a QueryResult.
     virtual int askOverwrite(const std::string& message) = 0;
-    // The caption of the progress window and the tray icon while the encoder runs.
+    // The caption of the progress window while the encoder runs.
     virtual void setCaption(const std::string& caption) = 0;
     // A line below the encoder's output in the log.
     virtual void addLogLine(const std::string& line) = 0;

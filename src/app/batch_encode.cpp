@@ -9,13 +9,12 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QSystemTrayIcon>
 
-TBatchEncode::TBatchEncode(QWidget& mainWindow, TFormProgress& progress, TFormErrors& errors,
+TBatchEncode::TBatchEncode(QWidget& owner, TFormProgress& progress, TFormErrors& errors,
                            std::function<BatchSources()> sources, BatchHeadStart* headStart)
-    : QObject(&mainWindow), m_mainWindow(mainWindow), m_progress(progress), m_errors(errors),
-      m_sources(std::move(sources)), m_headStart(headStart) {
-    // A descendant of the main window, where the query dialog looks for it.
+    : QObject(&owner), m_progress(progress), m_errors(errors), m_sources(std::move(sources)),
+      m_headStart(headStart) {
+    // A descendant of the windows' owner, where the query dialog looks for it.
     actBatchEncode = new QAction(this);
     actBatchEncode->setObjectName("actBatchEncode");
     connect(actBatchEncode, &QAction::triggered, this, [this] { m_status = run(); });
@@ -38,22 +37,10 @@ void TBatchEncode::prepare() {
     m_progress.show();
     m_progress.raise();
     m_progress.BeginEncoding();
-    setMainCommandsEnabled(false);
     m_progress.actAbortA->setVisible(false);
     m_progress.pbTotal->hide();
     m_progress.lblTotal->hide();
     m_progress.btnMinimizeToTray->hide();
-}
-
-void TBatchEncode::setMainCommandsEnabled(bool enabled) {
-    for (const char* name : {"pc", "actEncode", "actExit"}) {
-        if (auto* widget = m_mainWindow.findChild<QWidget*>(name))
-            widget->setEnabled(enabled);
-        if (auto* action = m_mainWindow.findChild<QAction*>(name))
-            action->setEnabled(enabled);
-    }
-    if (auto* minimize = m_mainWindow.findChild<QWidget*>("btnMinimizeToTray"))
-        minimize->setVisible(enabled);
 }
 
 int TBatchEncode::askOverwrite(const std::string& message) {
@@ -63,8 +50,6 @@ int TBatchEncode::askOverwrite(const std::string& message) {
 
 void TBatchEncode::setCaption(const std::string& caption) {
     m_progress.setWindowTitle(QString::fromStdString(caption));
-    if (auto* tray = m_mainWindow.findChild<QSystemTrayIcon*>())
-        tray->setToolTip(QString::fromStdString(caption));
     m_progress.raise();
 }
 

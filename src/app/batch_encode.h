@@ -12,16 +12,16 @@ class TFormErrors;
 class TFormProgress;
 
 // Carries a batch run in the program's windows: the action "actBatchEncode", which the
-// program's entry triggers once the four windows exist, converts the command line's file
-// with the progress window as the line sink and view; the entry then returns status()
-// from main.
+// program's entry triggers once the windows of a batch run exist, converts the command
+// line's file with the progress window as the line sink and view; the entry then returns
+// status() from main.
 class TBatchEncode : public QObject, public BatchView {
     Q_OBJECT
 public:
     // sources gives what the run reads at the moment it starts: the LAME path, the
     // presets folder and the parameter builders of the LAME settings. headStart, when
     // given, is the encoder started before the windows (see BatchConversion).
-    TBatchEncode(QWidget& mainWindow, TFormProgress& progress, TFormErrors& errors,
+    TBatchEncode(QWidget& owner, TFormProgress& progress, TFormErrors& errors,
                  std::function<BatchSources()> sources, BatchHeadStart* headStart = nullptr);
 
     QAction* actBatchEncode;
@@ -41,9 +41,6 @@ public:
     void setAbortCaption(const std::string& caption) override;
 
 private:
-    void setMainCommandsEnabled(bool enabled);
-
-    QWidget& m_mainWindow;
     TFormProgress& m_progress;
     TFormErrors& m_errors;
     std::function<BatchSources()> m_sources;

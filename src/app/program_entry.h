@@ -11,7 +11,8 @@ class InstanceLock;
 
 // The program's start: batch or interactive, the single-instance rule, a batch run's
 // encoder started before anything else, and then the windows module (WindowsModule),
-// which creates the four windows in their fixed order (main, progress, error log, query).
+// which creates the windows: the main window, progress, error log and query in an
+// interactive run, the progress, error log and query windows alone in a batch run.
 //
 // With the environment variable BREVLIN_INSTANCE_REPORT set, the program prints what
 // it decided and received on standard output ("start interactive|handoff|batch",

@@ -1,4 +1,4 @@
-// The entry of the windows module: the application and the program's four windows.
+// The entry of the windows module: the application and the program's windows.
 #include "app/windows_start.h"
 
 #include "app/batch_encode.h"
@@ -12,13 +12,18 @@
 #include "engine/form_progress.h"
 #include "filelist/file_intake.h"
 #include "filelist/file_list.h"
+#include "i18n/lang_ini.h"
+#include "i18n/language_choice.h"
 #include "shell/form_main.h"
+#include "shell/program_settings.h"
+#include "shell/quit_signals.h"
 #include "util/ini_file.h"
 #include "util/program_paths.h"
 
 #include <QAction>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 
 namespace {
 
@@ -48,42 +53,80 @@ int runInteractive(BrevlinApplication& application, TFormMain& formMain,
     return application.exec();
 }
 
+
+// The language a start shows before any window: the file the settings name, or on a
+// first run (no settings file yet) the one of the user's language.
+void openStartLanguage(const ProgramPaths& paths, const IniFile& programSettings) {
+    const ProgramSettings settings =
+        ProgramSettings::load(programSettings, ProgramSettings(), ProgramSettings::Environment());
+    const std::string file =
+        !programSettings.exists()
+            ? LanguageChoice::firstRunFile(paths.langFolder(), QLocale::system().language())
+            : settings.LangFile;
+    if (!file.empty())
+        LangIni::open(file);
+}
+
+// A batch run shows its progress window, and the error log and the overwrite question
+// when they are needed; the main window with its pages, which it never shows, is not
+// built. The three windows belong to an owner that never shows either, as they belong to
+// the main window in an interactive run.
+int runBatch(BrevlinApplication& application, const WindowsStart& start,
+             const IniFile& programSettings) {
+    const ProgramPaths& paths = *start.paths;
+    // The folders a start of the program makes.
+    paths.createWritableFolders();
+    std::error_code ignored;
+    std::filesystem::create_directories(paths.langFolder(), ignored);
+    openStartLanguage(paths, programSettings);
+
+    QWidget owner;
+    owner.setObjectName("FormBatch");
+    TFormProgress formProgress(&owner);
+    TFormErrors formErrors(&owner);
+    formErrors.errorLog().bSaveErrorLog = programSettings.readBool("MAIN", "bSaveErrorLog", true);
+    application.setErrorWindow(&formErrors);
+    TBatchEncode batchEncode(
+        owner, formProgress, formErrors, [&start] { return *start.batchSources; },
+        start.headStart);
+    TFormQuery formQuery(&owner);
+    QuitSignals quitSignals;
+    QObject::connect(&quitSignals, &QuitSignals::quitRequested, &batchEncode,
+                     &TBatchEncode::abort);
+    batchEncode.actBatchEncode->trigger();
+    return batchEncode.status();
+}
+
 } // namespace
 
 extern "C" __attribute__((visibility("default"))) int brevlinRunWindows(const WindowsStart* start) {
     const ProgramPaths& paths = *start->paths;
     BrevlinApplication application(*start->argc, start->argv);
     const IniFile programSettings(paths.settingsFile());
+    if (start->batch) {
+        const int status = runBatch(application, *start, programSettings);
+        // Everything the run writes is written and closed by now (output, tags, error
+        // log); what is left is taking the windows apart, which the end of the process
+        // does at once. Scripts that convert a library file by file pay for every start
+        // and end.
+        std::fflush(nullptr);
+        std::_Exit(status);
+    }
     // The main window loads the program settings and the LAME settings of the last run;
     // the command line comes after them, so "-PF" overrides the last run's settings.
     TFormMain formMain;
     // Names of the command line are queued whole: a line break is part of a name.
-    if (!start->batch)
-        ParseProgramParams(paths.presetsFolder(), formMain.lameSettings(),
-                           [&formMain](const std::string& name) {
-                               formMain.fileIntake().appendPending(name);
-                           });
+    ParseProgramParams(paths.presetsFolder(), formMain.lameSettings(),
+                       [&formMain](const std::string& name) {
+                           formMain.fileIntake().appendPending(name);
+                       });
     TFormProgress formProgress(&formMain);
     TFormErrors formErrors(&formMain);
     formErrors.errorLog().bSaveErrorLog = programSettings.readBool("MAIN", "bSaveErrorLog", true);
     application.setErrorWindow(&formErrors);
-    TBatchEncode batchEncode(
-        formMain, formProgress, formErrors, [start] { return *start->batchSources; },
-        start->headStart);
-    formMain.setBatchMode(start->batch);
     formMain.setCompanionWindows(&formProgress, &formErrors);
     TFormQuery formQuery(&formMain);
     QueryAnswerer answerer(formQuery);
     formMain.setOverwriteAnswerer(&answerer);
-    if (!start->batch)
-        return runInteractive(application, formMain, *start);
-    // A batch run starts once all four windows exist, and its status is the process's.
-    QObject::connect(&formMain, &TFormMain::batchTerminationRequested, &batchEncode,
-                     &TBatchEncode::abort);
-    batchEncode.actBatchEncode->trigger();
-    // Everything the run writes is written and closed by now (output, tags, error log);
-    // what is left is taking the windows apart, which the end of the process does at
-    // once. Scripts that convert a library file by file pay for every start and end.
-    std::fflush(nullptr);
-    std::_Exit(batchEncode.status());
+    return runInteractive(application, formMain, *start);
 }

@@ -68,8 +68,6 @@ std::string FileList::absoluteName(const std::string& name) {
 }
 
 bool FileList::AddToList(const std::string& name) {
-    if (m_batchMode)
-        return false;
     const std::string trimmedName = TrimBlanks(name);
     if (trimmedName.empty() || !isExistingFile(trimmedName))
         return false;

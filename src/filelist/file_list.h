@@ -22,9 +22,6 @@ public:
 
     explicit FileList(QObject* parent = nullptr);
 
-    // In batch mode no file is admitted.
-    void setBatchMode(bool batchMode) { m_batchMode = batchMode; }
-
     // Admits one file: trimmed, existing (not a folder), of a supported kind and not yet
     // listed. A relative name is taken against the current folder. The new row is
     // selected. Returns whether the file was added; a refusal is silent.
@@ -85,5 +82,4 @@ private:
     std::array<std::string, 4> m_captions;
     int m_selectedCount = 0;
     int m_selectedMp3Count = 0;
-    bool m_batchMode = false;
 };

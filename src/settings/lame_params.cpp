@@ -239,10 +239,10 @@ std::string GetDecodingParams(const LameSettings& settings, bool batch, LameTarg
     return finished(params, batch);
 }
 
-std::string GetMCLText(const LameSettings& settings, const std::string& lamePath, bool batch) {
+std::string GetMCLText(const LameSettings& settings, const std::string& lamePath) {
     const bool encoding = settings.GENERAL.CLParams == CLParamsChoice::Encoding;
     return lamePath + " " +
-           (encoding ? GetEncodingParams(settings, batch) : GetDecodingParams(settings, batch));
+           (encoding ? GetEncodingParams(settings, false) : GetDecodingParams(settings, false));
 }
 
 std::optional<int> EncoderNiceValue(const LameSettings& settings, bool decoding) {

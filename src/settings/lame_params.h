@@ -34,4 +34,4 @@ std::string PriorityNotRaisedNote(const LameSettings& settings);
 
 // The text of the command-line view: the LAME path as configured (unquoted, even with
 // blanks), one blank, and the encoding or decoding parameters as CLParams chooses.
-std::string GetMCLText(const LameSettings& settings, const std::string& lamePath, bool batch);
+std::string GetMCLText(const LameSettings& settings, const std::string& lamePath);

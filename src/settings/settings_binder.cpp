@@ -210,11 +210,6 @@ void SettingsBinder::setLamePath(const std::string& lamePath) {
     InitControls();
 }
 
-void SettingsBinder::setBatch(bool batch) {
-    m_batch = batch;
-    InitControls();
-}
-
 void SettingsBinder::showSettings() {
     for (const auto& show : m_showers)
         show();
@@ -260,7 +255,7 @@ void SettingsBinder::InitTbSimpleBitrate() {
 }
 
 void SettingsBinder::SetMCLText() {
-    const QString text = toQString(GetMCLText(settings(), m_lamePath, m_batch));
+    const QString text = toQString(GetMCLText(settings(), m_lamePath));
     if (m_commandLine->meCommandLine->toPlainText() != text)
         m_commandLine->meCommandLine->setPlainText(text);
     emit commandLineRefreshed();

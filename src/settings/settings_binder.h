@@ -48,10 +48,8 @@ public:
 
     // The mode switch of the main window (the tab it shows).
     void setMode(ModeChoice mode);
-    // What the command-line view shows in front of the parameters, and whether the
-    // program runs in batch mode (no placeholders then).
+    // What the command-line view shows in front of the parameters.
     void setLamePath(const std::string& lamePath);
-    void setBatch(bool batch);
 
     void InitControls();
     void InitTbSimpleBitrate();
@@ -94,5 +92,4 @@ private:
     QHash<QString, QWidget*> m_controls;
     std::vector<std::function<void()>> m_showers;
     std::string m_lamePath;
-    bool m_batch = false;
 };

@@ -397,19 +397,16 @@ bool TFormMain::FormClose() {
     if (m_errorsWindow && m_settings.bSaveErrorLog)
         m_errorsWindow->SaveErrorLog();
     // A failure to write the last LAME settings is not reported; the close goes on.
-    if (!m_batchMode)
-        m_lameSettings.SaveLameSettings(m_paths.lastSettingsFile());
+    m_lameSettings.SaveLameSettings(m_paths.lastSettingsFile());
     setAcceptDrops(false);
-    if (!m_batchMode) {
-        try {
-            SaveInfoToIni();
-        } catch (const IniWriteError& error) {
-            // The close ends here and the window stays open; the error goes to the log.
-            m_lastCloseError = error.what();
-            reportException();
-            setAcceptDrops(true);
-            return false;
-        }
+    try {
+        SaveInfoToIni();
+    } catch (const IniWriteError& error) {
+        // The close ends here and the window stays open; the error goes to the log.
+        m_lastCloseError = error.what();
+        reportException();
+        setAcceptDrops(true);
+        return false;
     }
     m_closeDone = true;
     return true;
@@ -420,10 +417,6 @@ void TFormMain::closeWindow() {
 }
 
 void TFormMain::requestQuit() {
-    if (m_batchMode) {
-        emit batchTerminationRequested();
-        return;
-    }
     m_quitRequested = true;
     // The system asks to quit during a conversion: abort it and close once it has ended.
     if (converting()) {
@@ -519,12 +512,6 @@ void TFormMain::setLamePath(const std::string& path) {
     m_lamePath = path;
     m_binder->setLamePath(path);
     tsOptions->setLameHint(path);
-}
-
-void TFormMain::setBatchMode(bool batch) {
-    m_batchMode = batch;
-    m_fileList->setBatchMode(batch);
-    m_binder->setBatch(batch);
 }
 
 void TFormMain::otherPagesInterlocks() {

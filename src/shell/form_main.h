@@ -69,8 +69,6 @@ public:
     QueryAnswer askOverwrite(const std::string& message) override;
     void setUrlOpener(UrlOpener* opener);
     void setDialogs(MainDialogs* dialogs);
-    void setBatchMode(bool batch);
-    bool batchMode() const { return m_batchMode; }
 
     void LoadInfoFromIni();
     void SaveInfoToIni();
@@ -150,9 +148,6 @@ public slots:
 signals:
     // The close sequence has run; the application ends.
     void closed();
-    // In a batch run, the system asks to quit (SIGTERM, SIGINT, session end): the batch
-    // conversion takes it as Abort. The window itself never closes in a batch run.
-    void batchTerminationRequested();
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -236,7 +231,6 @@ private:
     QString m_presetsDialogFolder;
     QString m_programDialogFolder;
     QString m_lameExeDialogFolder;
-    bool m_batchMode = false;
     bool m_closeDone = false;
     bool m_closeAfterRun = false;
     // The system asked to quit: a failed save no longer keeps the window open.

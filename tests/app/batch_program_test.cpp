@@ -159,6 +159,36 @@ TEST_F(BatchProgramTest, EncoderThatCannotStartEndsWithStatusOne) {
               std::string::npos);
 }
 
+// A batch run speaks the language the settings name, or on a first run (no settings file)
+// the user's: its error log says so.
+TEST_F(BatchProgramTest, SpeaksTheLanguageOfTheSettingsOrOfTheUser) {
+    std::filesystem::create_directories(m_folder.file("lang"));
+    m_folder.write("lang/Own.ini", "[MAIN]\nFileNotExists=own words for %s\n");
+    m_folder.write("lang/French.ini", "[MAIN]\nFileNotExists=mots du premier jour %s\n");
+    const struct {
+        const char* name;
+        std::string settings; // empty: no settings file
+        const char* expected;
+    } cases[] = {
+        {"named in the settings",
+         "[MAIN]\nLangFile=" + m_folder.file("lang/Own.ini") + "\n",
+         "own words for"},
+        {"first run", "", "mots du premier jour"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(m_folder.file("brevlin.ini"));
+        std::filesystem::remove(m_folder.file("Errors.log"));
+        if (!c.settings.empty())
+            m_folder.write("brevlin.ini", c.settings);
+        InstanceProcess batch(m_program, {"-b", m_folder.file("missing.wav")},
+                              {"QT_QPA_PLATFORM=offscreen", "LC_ALL=fr_FR.UTF-8", "LANG=fr_FR.UTF-8"});
+        batch.waitForExit();
+        EXPECT_NE(TempFolder::read(m_folder.file("Errors.log")).find(c.expected), std::string::npos)
+            << TempFolder::read(m_folder.file("Errors.log"));
+    }
+}
+
 // A "#!" script encoder that writes a partial output, then prints nothing and waits on a
 // child of its own, whose process id it leaves beside itself.
 std::string writeSilentScriptEncoder(TempFolder& folder) {

@@ -161,12 +161,6 @@ TEST_F(FileListTest, FileInTheRootFolderHasAnEmptyDirectory) {
     EXPECT_EQ(m_list.entry(0).fullPath(), path);
 }
 
-TEST_F(FileListTest, BatchModeAdmitsNothing) {
-    m_list.setBatchMode(true);
-    EXPECT_FALSE(m_list.AddToList(make("a.wav")));
-    EXPECT_EQ(m_list.count(), 0);
-}
-
 TEST_F(FileListTest, NewRowsAreSelectedOthersKeepTheirSelection) {
     m_list.AddToList(make("1.wav"));
     m_list.AddToList(make("2.wav"));

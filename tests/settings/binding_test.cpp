@@ -130,7 +130,7 @@ TEST_F(SettingsPagesTest, EveryControlEditsExactlyItsField) {
             continue;
         }
         EXPECT_EQ(changed, std::set<std::string>{name}) << name;
-        EXPECT_EQ(view(), QString::fromStdString(GetMCLText(settings(), "/usr/bin/lame", false)))
+        EXPECT_EQ(view(), QString::fromStdString(GetMCLText(settings(), "/usr/bin/lame")))
             << name;
     }
 }
@@ -214,7 +214,7 @@ TEST_F(SettingsPagesTest, LoadingAFileShowsEveryFieldAndRefreshesTheViewOnce) {
     EXPECT_EQ(settings(), changed);
     forEachLameField(ControlsShow{[this](const char* name) { return control<QWidget>(name); }},
                      settings());
-    EXPECT_EQ(view().toStdString(), GetMCLText(changed, "/usr/bin/lame", false));
+    EXPECT_EQ(view().toStdString(), GetMCLText(changed, "/usr/bin/lame"));
     EXPECT_EQ(simple.lblSimpleBitrateValue->text(), "9");
     EXPECT_EQ(simple.lblSimpleQualityValue->text(), "20");
 }
@@ -317,13 +317,11 @@ TEST_F(SettingsPagesTest, ExpertClicksShowInTheView) {
     EXPECT_EQ(view(), "/usr/bin/lame --decode --quiet <input_file> <output_file>");
 }
 
-TEST_F(SettingsPagesTest, ViewShowsTheLamePathAsConfiguredAndNoPlaceholdersInBatchRuns) {
+TEST_F(SettingsPagesTest, ViewShowsTheLamePathAsConfigured) {
     binder.setLamePath("/opt/my lame/lame");
     EXPECT_EQ(view(), "/opt/my lame/lame -V 2 --vbr-new <input_file> <output_file>");
-    binder.setBatch(true);
-    EXPECT_EQ(view(), "/opt/my lame/lame -V 2 --vbr-new");
     click("rbCLDecoding");
-    EXPECT_EQ(view(), "/opt/my lame/lame --decode");
+    EXPECT_EQ(view(), "/opt/my lame/lame --decode <input_file> <output_file>");
 }
 
 TEST_F(SettingsPagesTest, SpinArrowsAndTypedTexts) {

@@ -502,21 +502,19 @@ TEST(EncoderNiceValue, FollowsThePriorityWhereTheSwitchWouldStand) {
                           std::string::npos);
                 EXPECT_EQ(GetDecodingParams(*settings, batch).find("--priority"),
                           std::string::npos);
-                EXPECT_EQ(GetMCLText(*settings, "lame", batch).find("--priority"),
-                          std::string::npos);
             }
+        for (const LameSettings* settings : {&expert, &simple, &onlyUser})
+            EXPECT_EQ(GetMCLText(*settings, "lame").find("--priority"), std::string::npos);
     }
 }
 
 TEST(GetMCLText, PathUnquotedThenTheChosenParameters) {
     LameSettings settings;
-    EXPECT_EQ(GetMCLText(settings, "/opt/my lame/lame", false),
+    EXPECT_EQ(GetMCLText(settings, "/opt/my lame/lame"),
               "/opt/my lame/lame -V 2 --vbr-new " + Placeholders);
-    EXPECT_EQ(GetMCLText(settings, "lame", true), "lame -V 2 --vbr-new");
     settings.GENERAL.CLParams = CLParamsChoice::Decoding;
-    EXPECT_EQ(GetMCLText(settings, "/opt/my lame/lame", false),
+    EXPECT_EQ(GetMCLText(settings, "/opt/my lame/lame"),
               "/opt/my lame/lame --decode " + Placeholders);
-    EXPECT_EQ(GetMCLText(settings, "lame", true), "lame --decode");
     // The view's choice does not change the parameters of a conversion.
     EXPECT_EQ(GetEncodingParams(settings, true), "-V 2 --vbr-new");
 }

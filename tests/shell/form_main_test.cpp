@@ -252,21 +252,6 @@ TEST_F(FormMainTest, HiddenKeysAreNeverWritten) {
     EXPECT_FALSE(ini.hasKey("MAIN", "bMultipleInstances"));
 }
 
-TEST_F(FormMainTest, BatchRunLeavesBothSettingsFilesAsTheyWere) {
-    const std::string before = "[MAIN]\nMode=E\n; comment\nchClose=1\n";
-    const std::string lastBefore = "[GENERAL]\nMode=Expert\n";
-    folder.write("brevlin.ini", before);
-    ::mkdir(folder.file("presets").c_str(), 0755);
-    folder.write("presets/__Last.ini", lastBefore);
-    auto form = start();
-    form->setBatchMode(true);
-    form->chClose->setChecked(false);
-    form->actions()->actSwitchMode->trigger();
-    EXPECT_TRUE(form->close());
-    EXPECT_EQ(TempFolder::read(settingsFile()), before);
-    EXPECT_EQ(TempFolder::read(paths().lastSettingsFile()), lastBefore);
-}
-
 TEST_F(FormMainTest, LastLameSettingsAreSavedAtCloseAndTheirModeWinsAtStart) {
     {
         auto form = start();
