@@ -236,9 +236,9 @@ bool TFormProgress::stopRequested() const {
 }
 
 void TFormProgress::SetFileProgress(int percent) {
-    pbFile->setValue(percent);
+    setGaugeValue(pbFile, percent);
     if (m_mainPanel)
-        m_mainPanel->pbFile->setValue(percent);
+        setGaugeValue(m_mainPanel->pbFile, percent);
 }
 
 void TFormProgress::SetTotalProgress(int filePercent) {
@@ -252,9 +252,9 @@ void TFormProgress::setGauges(int file, int total) {
 }
 
 void TFormProgress::setTotalGauges(int total) {
-    pbTotal->setValue(total);
+    setGaugeValue(pbTotal, total);
     if (m_mainPanel)
-        m_mainPanel->pbTotal->setValue(total);
+        setGaugeValue(m_mainPanel->pbTotal, total);
 }
 
 void TFormProgress::addMemoLine(const std::string& line) {

@@ -19,6 +19,14 @@ QProgressBar* makeGauge(const char* name, QWidget* parent) {
     return gauge;
 }
 
+void setGaugeValue(QProgressBar* gauge, int value) {
+    if (gauge->value() == value)
+        return;
+    gauge->setUpdatesEnabled(false);
+    gauge->setValue(value);
+    gauge->setUpdatesEnabled(true); // asks for the repaint
+}
+
 namespace {
 
 QLabel* makeLabel(const char* name, QWidget* parent) {

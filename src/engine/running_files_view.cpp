@@ -31,7 +31,7 @@ void TRunningFilesView::showFiles(const std::vector<Entry>& files) {
         const bool used = line < files.size();
         if (used) {
             m_lines[line].first->setText(QString::fromStdString(files[line].first));
-            m_lines[line].second->setValue(files[line].second);
+            setGaugeValue(m_lines[line].second, files[line].second);
         }
         m_lines[line].first->setVisible(used);
         m_lines[line].second->setVisible(used);

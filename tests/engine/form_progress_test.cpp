@@ -68,6 +68,33 @@ TEST_F(FormProgressTest, EncodingLineMovesBothPairsOfGauges) {
         "   100/384    (22%)|    0:00/    0:01|\nLAME 3.100 64bits (http://lame.sf.net)\n(x%)");
 }
 
+// Counts the paints a widget gets.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override {
+        paints += event->type() == QEvent::Paint;
+        return false;
+    }
+    int paints = 0;
+};
+
+// A burst of encoder lines moves the shown gauge without painting it once per line: it is
+// painted when the window next handles its events.
+TEST_F(FormProgressTest, GaugesAreRepaintedWithTheWindowsEventsNotPerLine) {
+    m_state.CurrentFileNo = 1;
+    m_state.FileCount = 0;
+    m_progress.show();
+    QCoreApplication::processEvents();
+    PaintCounter counter(m_progress.pbFile);
+    for (int percent = 1; percent <= 30; ++percent)
+        m_progress.SetFileProgress(percent);
+    EXPECT_EQ(m_progress.pbFile->value(), 30);
+    EXPECT_EQ(counter.paints, 0);
+    QCoreApplication::processEvents();
+    EXPECT_GE(counter.paints, 1);
+}
+
 TEST_F(FormProgressTest, BatchRunSetsTheFileGaugeOnly) {
     m_state.CurrentFileNo = 1;
     m_state.FileCount = 0;
