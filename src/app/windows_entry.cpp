@@ -17,6 +17,7 @@
 #include "shell/form_main.h"
 #include "shell/program_settings.h"
 #include "shell/quit_signals.h"
+#include "util/hex_text.h"
 #include "util/ini_file.h"
 #include "util/program_paths.h"
 
@@ -38,13 +39,13 @@ int runInteractive(BrevlinApplication& application, TFormMain& formMain,
                      [](const std::vector<std::string>& names) {
                          std::string line = "received";
                          for (const auto& name : names)
-                             line += " " + InstanceReportHex(name);
+                             line += " " + HexText(name);
                          InstanceReport(line);
                      });
     QObject::connect(&formMain.fileIntake(), &FileIntake::pendingFilesAdded, [&formMain] {
         std::string line = "listed";
         for (const auto& path : formMain.fileList().fullPaths())
-            line += " " + InstanceReportHex(path);
+            line += " " + HexText(path);
         InstanceReport(line);
     });
     if (start.serveHandOffs && server.listen(start.socketPath))

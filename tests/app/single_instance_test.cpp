@@ -1,6 +1,7 @@
 // Two real copies of the program on the offscreen platform, each in its own runtime
 // folder so the tests do not meet a Brevlin the user is running.
-#include "hex_text.h"
+#include "util/hex_text.h"
+
 #include "instance_process.h"
 #include "temp_folder.h"
 

@@ -1,8 +1,8 @@
 #include "engine/console_line_sink.h"
 #include "engine/console_pool.h"
 #include "engine/console_runner.h"
+#include "util/hex_text.h"
 
-#include "hex_text.h"
 #include "process_state.h"
 #include "temp_folder.h"
 

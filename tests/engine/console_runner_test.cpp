@@ -2,9 +2,9 @@
 #include "engine/console_line_sink.h"
 #include "engine/console_run_error.h"
 #include "engine/console_runner.h"
+#include "util/hex_text.h"
 #include "util/process_table.h"
 
-#include "hex_text.h"
 #include "process_state.h"
 #include "temp_folder.h"
 

@@ -1,5 +1,5 @@
 #include "engine/encoder_jobs.h"
-#include "hex_text.h"
+#include "util/hex_text.h"
 
 #include <gtest/gtest.h>
 

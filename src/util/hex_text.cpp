@@ -1,4 +1,4 @@
-#include "hex_text.h"
+#include "util/hex_text.h"
 
 std::string HexText(const std::string& bytes) {
     static const char digits[] = "0123456789abcdef";
