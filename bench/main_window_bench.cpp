@@ -94,10 +94,10 @@ BENCHMARK(BM_WindowRunAgainstDirectLame)
     ->ArgName("jobs")
     ->Arg(1)
     ->Arg(2)
-    ->Iterations(2)
+    ->Iterations(4)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK(BM_DirectTwoAtATimeAgainstOneAfterAnother)
-    ->Iterations(2)
+    ->Iterations(4)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
