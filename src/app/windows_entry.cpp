@@ -24,7 +24,6 @@
 #include <QAction>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 
 namespace {
 
@@ -75,10 +74,7 @@ void openStartLanguage(const ProgramPaths& paths, const IniFile& programSettings
 int runBatch(BrevlinApplication& application, const WindowsStart& start,
              const IniFile& programSettings) {
     const ProgramPaths& paths = *start.paths;
-    // The folders a start of the program makes.
-    paths.createWritableFolders();
-    std::error_code ignored;
-    std::filesystem::create_directories(paths.langFolder(), ignored);
+    paths.createStartFolders();
     openStartLanguage(paths, programSettings);
 
     QWidget owner;

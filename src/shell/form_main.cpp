@@ -69,7 +69,6 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include <filesystem>
 
 namespace {
 
@@ -135,9 +134,7 @@ void TFormMain::FormCreate() {
     tsInOut->edOutDir->setText(qs(desktopFolder()));
     m_helpFile = m_paths.helpFolder() + "/Bvn.chm";
     m_settings.HelpFile = m_helpFile;
-    m_paths.createWritableFolders();
-    std::error_code ignored;
-    std::filesystem::create_directories(m_paths.langFolder(), ignored);
+    m_paths.createStartFolders();
     m_tagPage->InitComboBoxes(m_paths.genresFile(), m_paths.categoriesFile());
     m_binder->InitTbSimpleBitrate();
     m_binder->InitControls();

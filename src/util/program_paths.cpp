@@ -87,7 +87,8 @@ std::string ProgramPaths::defaultLamePath() const {
     return ::access(beside.c_str(), X_OK) == 0 ? beside : "lame";
 }
 
-void ProgramPaths::createWritableFolders() const {
+void ProgramPaths::createStartFolders() const {
     std::error_code ignored;
     std::filesystem::create_directories(presetsFolder(), ignored);
+    std::filesystem::create_directories(langFolder(), ignored);
 }

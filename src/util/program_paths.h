@@ -37,9 +37,10 @@ public:
     // The encoder: "lame" beside the program when it is there, else "lame" from PATH.
     std::string defaultLamePath() const;
 
-    // Creates the presets folder (and the data folder) when missing; failures are ignored
-    // here and show up when a file is written there.
-    void createWritableFolders() const;
+    // Creates the folders a start of the program makes when missing: the presets folder
+    // (and the data folder) and the language folder. Failures are ignored here and show
+    // up when a file is written or looked for there.
+    void createStartFolders() const;
 
 private:
     std::string m_executable;

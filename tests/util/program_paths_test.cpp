@@ -44,7 +44,7 @@ TEST(ProgramPaths, UnwritableProgramFolderWritesToConfigFolder) {
     EXPECT_EQ(paths.settingsFile(), folder.file("config/brevlin/brevlin.ini"));
     EXPECT_EQ(paths.presetsFolder(), folder.file("config/brevlin/presets"));
     EXPECT_EQ(paths.langFolder(), folder.file("bin/lang"));
-    paths.createWritableFolders();
+    paths.createStartFolders();
     struct stat info;
     EXPECT_EQ(::stat(paths.presetsFolder().c_str(), &info), 0);
 }
