@@ -11,7 +11,7 @@
 #include <QPushButton>
 
 TBatchEncode::TBatchEncode(QWidget& owner, TFormProgress& progress, TFormErrors& errors,
-                           std::function<BatchSources()> sources, BatchHeadStart* headStart)
+                           BatchSources sources, BatchHeadStart* headStart)
     : QObject(&owner), m_progress(progress), m_errors(errors), m_sources(std::move(sources)),
       m_headStart(headStart) {
     // A descendant of the windows' owner, where the query dialog looks for it.
@@ -27,8 +27,7 @@ void TBatchEncode::abort() {
 }
 
 int TBatchEncode::run() {
-    BatchSources sources = m_sources();
-    BatchConversion conversion(TParamsRec::instance(), std::move(sources), RunState::instance(),
+    BatchConversion conversion(TParamsRec::instance(), m_sources, RunState::instance(),
                                m_errors.errorLog(), *this, &m_progress, m_headStart);
     return conversion.run();
 }

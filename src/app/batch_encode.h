@@ -3,7 +3,6 @@
 #include "app/batch_conversion.h"
 
 #include <QObject>
-#include <functional>
 
 class BatchHeadStart;
 class QAction;
@@ -18,11 +17,11 @@ class TFormProgress;
 class TBatchEncode : public QObject, public BatchView {
     Q_OBJECT
 public:
-    // sources gives what the run reads at the moment it starts: the LAME path, the
-    // presets folder and the parameter builders of the LAME settings. headStart, when
-    // given, is the encoder started before the windows (see BatchConversion).
+    // sources: the LAME path, the presets folder and the parameter builders of the LAME
+    // settings. headStart, when given, is the encoder started before the windows (see
+    // BatchConversion).
     TBatchEncode(QWidget& owner, TFormProgress& progress, TFormErrors& errors,
-                 std::function<BatchSources()> sources, BatchHeadStart* headStart = nullptr);
+                 BatchSources sources, BatchHeadStart* headStart = nullptr);
 
     QAction* actBatchEncode;
 
@@ -43,7 +42,7 @@ public:
 private:
     TFormProgress& m_progress;
     TFormErrors& m_errors;
-    std::function<BatchSources()> m_sources;
+    BatchSources m_sources;
     BatchHeadStart* m_headStart;
     int m_status = 0;
 };

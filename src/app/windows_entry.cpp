@@ -83,9 +83,8 @@ int runBatch(BrevlinApplication& application, const WindowsStart& start,
     TFormErrors formErrors(&owner);
     formErrors.errorLog().bSaveErrorLog = programSettings.readBool("MAIN", "bSaveErrorLog", true);
     application.setErrorWindow(&formErrors);
-    TBatchEncode batchEncode(
-        owner, formProgress, formErrors, [&start] { return *start.batchSources; },
-        start.headStart);
+    TBatchEncode batchEncode(owner, formProgress, formErrors, *start.batchSources,
+                             start.headStart);
     TFormQuery formQuery(&owner);
     QuitSignals quitSignals;
     QObject::connect(&quitSignals, &QuitSignals::quitRequested, &batchEncode,

@@ -42,16 +42,12 @@ protected:
         ParseParamsActions actions;
         actions.presetsFolder = m_folder.file("presets");
         TParamsRec::instance() = ParseParams(arguments, actions);
-        const std::string lamePath = m_lamePath;
-        const std::string presets = m_folder.file("presets");
-        m_batch = std::make_unique<TBatchEncode>(m_main, m_progress, m_errors, [lamePath, presets] {
-            BatchSources sources;
-            sources.lamePath = lamePath;
-            sources.presetsFolder = presets;
-            sources.encodingParams = [] { return std::string(); };
-            sources.decodingParams = [] { return std::string("--decode"); };
-            return sources;
-        });
+        BatchSources sources;
+        sources.lamePath = m_lamePath;
+        sources.presetsFolder = m_folder.file("presets");
+        sources.encodingParams = [] { return std::string(); };
+        sources.decodingParams = [] { return std::string("--decode"); };
+        m_batch = std::make_unique<TBatchEncode>(m_main, m_progress, m_errors, std::move(sources));
         return m_batch->run();
     }
 
