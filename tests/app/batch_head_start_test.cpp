@@ -9,6 +9,7 @@
 #include "util/program_paths.h"
 
 #include "batch_fixture.h"
+#include "eventually.h"
 #include "process_state.h"
 #include "wav_writer.h"
 
@@ -44,8 +45,7 @@ TEST_F(BatchTest, EarlyEncoderOfAnotherCommandIsStoppedAndItsOutputRemoved) {
     std::unique_ptr<BatchHeadStart> headStart =
         BatchConversion::StartEarly(parse({"-b", input}), sources());
     ASSERT_TRUE(headStart);
-    while (m_encoder.runs().empty()) {
-    }
+    ASSERT_TRUE(eventually([this] { return !m_encoder.runs().empty(); }));
 
     const BatchConversion::Command other =
         BatchConversion::CommandFor(parse({"-b", "-LP", "--abr 128", input}), sources());

@@ -1,4 +1,5 @@
 // The program itself, started the way a user starts it from a terminal or a script.
+#include "eventually.h"
 #include "instance_process.h"
 #include "process_state.h"
 #include "source_file_writer.h"
@@ -16,17 +17,6 @@
 #include <thread>
 
 namespace {
-
-// Waits for a condition that another process brings about, checking every few ms.
-bool eventually(const std::function<bool()>& condition) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return true;
-}
 
 // Whether a process runs: present and not a zombie.
 bool running(int processId) {

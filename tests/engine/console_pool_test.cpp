@@ -3,6 +3,7 @@
 #include "engine/console_runner.h"
 #include "util/hex_text.h"
 
+#include "eventually.h"
 #include "process_state.h"
 #include "temp_folder.h"
 
@@ -30,16 +31,6 @@ struct LineRecorder : ConsoleLineSink {
             onLine(processId, line);
     }
 };
-
-bool eventuallyGone(int processId) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (ProcessState(processId) != 0) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return true;
-}
 
 TEST(ConsolePool, ChildrenRunTogetherEachWithItsOwnLinesAndExitCode) {
     ConsolePool pool;
@@ -98,7 +89,7 @@ TEST(ConsolePool, AChildOutlivingTheExitWaitIsReportedAndReapedLater) {
     const int fd = ::open(fifo.c_str(), O_WRONLY);
     ASSERT_GE(fd, 0);
     ::close(fd);
-    EXPECT_TRUE(eventuallyGone(lingering));
+    EXPECT_TRUE(eventually([&] { return ProcessState(lingering) == 0; }));
 }
 
 TEST(ConsolePool, ChildrenStillRunningWhenThePoolGoesAreStoppedAndReaped) {
@@ -109,7 +100,7 @@ TEST(ConsolePool, ChildrenStillRunningWhenThePoolGoesAreStoppedAndReaped) {
         processId = pool.start(FakeChild, {"ready"}, nullptr, &sink);
         EXPECT_GT(processId, 0);
     }
-    EXPECT_TRUE(eventuallyGone(processId));
+    EXPECT_TRUE(eventually([&] { return ProcessState(processId) == 0; }));
 }
 
 TEST(ConsolePool, AProgramThatCannotStartRaisesAndLeavesNothingRunning) {

@@ -5,6 +5,7 @@
 #include "util/hex_text.h"
 #include "util/process_table.h"
 
+#include "eventually.h"
 #include "process_state.h"
 #include "temp_folder.h"
 
@@ -48,17 +49,6 @@ public:
 std::uint32_t runFake(const Lines& arguments, Lines* list, ConsoleLineSink* sink,
                       std::chrono::milliseconds exitWait = ConsoleRunner::DefaultExitWait) {
     return ConsoleRunner(exitWait).RunConsole(FakeChild, arguments, list, sink);
-}
-
-// Waits for a condition that another process brings about, checking every few ms.
-bool eventually(const std::function<bool()>& condition) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return true;
 }
 
 // Opening a FIFO for writing and closing it releases a fake child waiting on it.
