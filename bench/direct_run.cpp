@@ -2,9 +2,9 @@
 
 #include <atomic>
 #include <fcntl.h>
-#include <thread>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <thread>
 
 extern char** environ;
 

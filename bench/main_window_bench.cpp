@@ -68,7 +68,8 @@ void BM_WindowRunAgainstDirectLame(benchmark::State& state) {
     form.tsOptions->cbParallelJobs->setCurrentIndex(static_cast<int>(state.range(0)));
     form.show();
 
-    const DirectRuns direct = makeDirectRuns(folder, form.lameSettings().settings(), form.lamePath());
+    const DirectRuns direct =
+        makeDirectRuns(folder, form.lameSettings().settings(), form.lamePath());
     for (const std::string& input : direct.inputs)
         form.fileList().AddToList(input);
 

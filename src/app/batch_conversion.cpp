@@ -146,8 +146,8 @@ BatchConversion::Command BatchConversion::CommandFor(const TParamsRec& params,
     const bool presetFileExists =
         params.bPresetFile &&
         fileExists(CompletePresetFileName(params.PresetFileName, sources.presetsFolder));
-    command.arguments = ConsoleArguments::split(
-        Parameters(params, encodable, decoding, presetFileExists, sources));
+    command.arguments =
+        ConsoleArguments::split(Parameters(params, encodable, decoding, presetFileExists, sources));
     // The two paths go in as whole arguments after everything else, whatever the
     // parameter text holds.
     for (auto& path : ConsoleArguments::withFiles(std::string(ConsoleArguments::InputPlaceholder) +

@@ -20,8 +20,8 @@ public:
     // sources: the LAME path, the presets folder and the parameter builders of the LAME
     // settings. headStart, when given, is the encoder started before the windows (see
     // BatchConversion).
-    TBatchEncode(QWidget& owner, TFormProgress& progress, TFormErrors& errors,
-                 BatchSources sources, BatchHeadStart* headStart = nullptr);
+    TBatchEncode(QWidget& owner, TFormProgress& progress, TFormErrors& errors, BatchSources sources,
+                 BatchHeadStart* headStart = nullptr);
 
     QAction* actBatchEncode;
 

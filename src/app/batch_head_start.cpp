@@ -2,7 +2,6 @@
 
 #include "util/conversion_routines.h"
 
-
 BatchHeadStart::BatchHeadStart(BatchConversion::Command command, ConsoleRunner::Started started,
                                std::uint64_t startTick)
     : m_command(std::move(command)), m_started(std::move(started)), m_startTick(startTick) {}
@@ -11,8 +10,8 @@ BatchHeadStart::~BatchHeadStart() {
     discard();
 }
 
-std::optional<ConsoleRunner::Started> BatchHeadStart::take(
-    const BatchConversion::Command& command) {
+std::optional<ConsoleRunner::Started>
+BatchHeadStart::take(const BatchConversion::Command& command) {
     if (!(command == m_command)) {
         discard();
         return std::nullopt;

@@ -46,8 +46,9 @@ private:
 } // namespace
 
 ProgramEntry::ProgramEntry(int& argc, char** argv, std::string moduleFallback)
-    : m_argc(argc), m_argv(argv), m_moduleFallback(std::move(moduleFallback)), m_arguments(ProgramArguments::fromMain(argc, argv)),
-      m_paths(ProgramPaths::forThisProcess()), m_start(m_arguments, m_paths.settingsFile()) {
+    : m_argc(argc), m_argv(argv), m_moduleFallback(std::move(moduleFallback)),
+      m_arguments(ProgramArguments::fromMain(argc, argv)), m_paths(ProgramPaths::forThisProcess()),
+      m_start(m_arguments, m_paths.settingsFile()) {
     ProgramArguments::setCurrent(m_arguments);
 }
 

@@ -53,7 +53,6 @@ int runInteractive(BrevlinApplication& application, TFormMain& formMain,
     return application.exec();
 }
 
-
 // The language a start shows before any window: the file the settings name, or on a
 // first run (no settings file yet) the one of the user's language.
 void openStartLanguage(const ProgramPaths& paths, const IniFile& programSettings) {
@@ -83,12 +82,10 @@ int runBatch(BrevlinApplication& application, const WindowsStart& start,
     TFormErrors formErrors(&owner);
     formErrors.errorLog().bSaveErrorLog = programSettings.readBool("MAIN", "bSaveErrorLog", true);
     application.setErrorWindow(&formErrors);
-    TBatchEncode batchEncode(owner, formProgress, formErrors, *start.batchSources,
-                             start.headStart);
+    TBatchEncode batchEncode(owner, formProgress, formErrors, *start.batchSources, start.headStart);
     TFormQuery formQuery(&owner);
     QuitSignals quitSignals;
-    QObject::connect(&quitSignals, &QuitSignals::quitRequested, &batchEncode,
-                     &TBatchEncode::abort);
+    QObject::connect(&quitSignals, &QuitSignals::quitRequested, &batchEncode, &TBatchEncode::abort);
     batchEncode.actBatchEncode->trigger();
     return batchEncode.status();
 }
@@ -112,10 +109,9 @@ extern "C" __attribute__((visibility("default"))) int brevlinRunWindows(const Wi
     // the command line comes after them, so "-PF" overrides the last run's settings.
     TFormMain formMain;
     // Names of the command line are queued whole: a line break is part of a name.
-    ParseProgramParams(paths.presetsFolder(), formMain.lameSettings(),
-                       [&formMain](const std::string& name) {
-                           formMain.fileIntake().appendPending(name);
-                       });
+    ParseProgramParams(
+        paths.presetsFolder(), formMain.lameSettings(),
+        [&formMain](const std::string& name) { formMain.fileIntake().appendPending(name); });
     TFormProgress formProgress(&formMain);
     TFormErrors formErrors(&formMain);
     formErrors.errorLog().bSaveErrorLog = programSettings.readBool("MAIN", "bSaveErrorLog", true);

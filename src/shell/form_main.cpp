@@ -69,7 +69,6 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-
 namespace {
 
 QWidget* page(const char* name, QWidget* parent) {

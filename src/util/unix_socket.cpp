@@ -67,8 +67,7 @@ FileDescriptor UnixSocket::accept(int listener) {
 bool UnixSocket::sendAll(int socket, const std::string& data, int timeoutMs) {
     std::size_t sent = 0;
     while (sent < data.size()) {
-        const ssize_t count =
-            ::send(socket, data.data() + sent, data.size() - sent, MSG_NOSIGNAL);
+        const ssize_t count = ::send(socket, data.data() + sent, data.size() - sent, MSG_NOSIGNAL);
         if (count > 0) {
             sent += static_cast<std::size_t>(count);
             continue;

@@ -90,7 +90,8 @@ TEST(BatchSourcesTest, ProgramFilesGiveTheCommandOfTheWindowSettings) {
     } cases[] = {
         {"defaults", nullptr, {"-b", input}},
         {"last run, expert",
-         "[GENERAL]\nMode=Expert\n[EXPERT_BASIC]\nBitrateType=CBR\n[EXPERT_ADVANCED]\nLAMEPriority=1\n",
+         "[GENERAL]\nMode=Expert\n[EXPERT_BASIC]\nBitrateType=CBR\n[EXPERT_ADVANCED]\nLAMEPriority="
+         "1\n",
          {"-b", "-PF", "none", "in.mp3"}},
         {"settings file", "[GENERAL]\nMode=Simple\n", {"-b", "-PF", "insane", input}},
         {"decoding", "[GENERAL]\nMode=Expert\n", {"-b", folder.file("in.mp3")}},
@@ -107,12 +108,11 @@ TEST(BatchSourcesTest, ProgramFilesGiveTheCommandOfTheWindowSettings) {
 
         const BatchSources fromFiles = BatchSources::fromProgramFiles(paths);
         TFormMain window(paths);
-        ParseProgramParams(paths.presetsFolder(), window.lameSettings(),
-                           [](const std::string&) {});
-        const BatchSources fromWindow = BatchSources::fromSettings(
-            std::shared_ptr<const LameSettingsModel>(&window.lameSettings(),
-                                                     [](const LameSettingsModel*) {}),
-            window.lamePath(), paths.presetsFolder());
+        ParseProgramParams(paths.presetsFolder(), window.lameSettings(), [](const std::string&) {});
+        const BatchSources fromWindow =
+            BatchSources::fromSettings(std::shared_ptr<const LameSettingsModel>(
+                                           &window.lameSettings(), [](const LameSettingsModel*) {}),
+                                       window.lamePath(), paths.presetsFolder());
         const TParamsRec& params = TParamsRec::instance();
         EXPECT_EQ(fromFiles.lamePath, "/opt/lame");
         EXPECT_EQ(fromFiles.lamePath, fromWindow.lamePath);

@@ -160,8 +160,7 @@ TEST_F(BatchProgramTest, SpeaksTheLanguageOfTheSettingsOrOfTheUser) {
         std::string settings; // empty: no settings file
         const char* expected;
     } cases[] = {
-        {"named in the settings",
-         "[MAIN]\nLangFile=" + m_folder.file("lang/Own.ini") + "\n",
+        {"named in the settings", "[MAIN]\nLangFile=" + m_folder.file("lang/Own.ini") + "\n",
          "own words for"},
         {"first run", "", "mots du premier jour"},
     };
@@ -171,8 +170,9 @@ TEST_F(BatchProgramTest, SpeaksTheLanguageOfTheSettingsOrOfTheUser) {
         std::filesystem::remove(m_folder.file("Errors.log"));
         if (!c.settings.empty())
             m_folder.write("brevlin.ini", c.settings);
-        InstanceProcess batch(m_program, {"-b", m_folder.file("missing.wav")},
-                              {"QT_QPA_PLATFORM=offscreen", "LC_ALL=fr_FR.UTF-8", "LANG=fr_FR.UTF-8"});
+        InstanceProcess batch(
+            m_program, {"-b", m_folder.file("missing.wav")},
+            {"QT_QPA_PLATFORM=offscreen", "LC_ALL=fr_FR.UTF-8", "LANG=fr_FR.UTF-8"});
         batch.waitForExit();
         EXPECT_NE(TempFolder::read(m_folder.file("Errors.log")).find(c.expected), std::string::npos)
             << TempFolder::read(m_folder.file("Errors.log"));

@@ -130,8 +130,7 @@ TEST_F(SettingsPagesTest, EveryControlEditsExactlyItsField) {
             continue;
         }
         EXPECT_EQ(changed, std::set<std::string>{name}) << name;
-        EXPECT_EQ(view(), QString::fromStdString(GetMCLText(settings(), "/usr/bin/lame")))
-            << name;
+        EXPECT_EQ(view(), QString::fromStdString(GetMCLText(settings(), "/usr/bin/lame"))) << name;
     }
 }
 

@@ -1,8 +1,8 @@
 #include "process_state.h"
 
 #include <cctype>
-#include <filesystem>
 #include <fcntl.h>
+#include <filesystem>
 #include <unistd.h>
 
 namespace {
@@ -11,8 +11,7 @@ namespace {
 // read fail with ESRCH, which a stream turns into an exception.
 std::string readProcFile(int processId, const char* name) {
     std::string content;
-    const int fd =
-        ::open(("/proc/" + std::to_string(processId) + "/" + name).c_str(), O_RDONLY);
+    const int fd = ::open(("/proc/" + std::to_string(processId) + "/" + name).c_str(), O_RDONLY);
     if (fd < 0)
         return content;
     char buffer[4096];
