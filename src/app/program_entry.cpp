@@ -99,9 +99,11 @@ int ProgramEntry::runWindows(bool serveHandOffs) {
     start.argc = &m_argc;
     start.argv = m_argv;
     start.paths = &m_paths;
-    start.socketPath = socketPath();
     start.batch = m_start.batch();
     start.serveHandOffs = serveHandOffs;
+    // Finding the socket's folder may create it: only an instance that listens asks.
+    if (serveHandOffs)
+        start.socketPath = socketPath();
     // A batch run reads its settings from the files alone and starts the encoder before
     // the windows' libraries are even loaded, so that loading them and building the
     // windows overlaps the encode. A termination signal waits until the main window can

@@ -13,7 +13,7 @@ struct WindowsStart {
     int* argc = nullptr;
     char** argv = nullptr;
     const ProgramPaths* paths = nullptr;
-    std::string socketPath;
+    std::string socketPath; // where to listen, when serveHandOffs
     bool batch = false;
     // Whether an interactive run listens for the names a second start hands over.
     bool serveHandOffs = false;
