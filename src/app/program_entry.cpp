@@ -119,8 +119,5 @@ int ProgramEntry::runWindows(bool serveHandOffs) {
         start.batchSources = &*batchSources;
         start.headStart = headStart.get();
     }
-    std::vector<std::string> otherPlaces;
-    if (!m_moduleFallback.empty())
-        otherPlaces.push_back(m_moduleFallback);
-    return WindowsModule::run(start, m_paths.programFolder(), otherPlaces);
+    return WindowsModule::run(start, m_paths.programFolder(), m_moduleFallback);
 }

@@ -2,11 +2,13 @@
 
 #include <cstdio>
 #include <dlfcn.h>
+#include <vector>
 
 int WindowsModule::run(const WindowsStart& start, const std::string& programFolder,
-                       const std::vector<std::string>& otherPlaces) {
+                       const std::string& fallback) {
     std::vector<std::string> places{programFolder + "/" + FileName};
-    places.insert(places.end(), otherPlaces.begin(), otherPlaces.end());
+    if (!fallback.empty())
+        places.push_back(fallback);
     std::string problem = "no place to look";
     for (const std::string& place : places) {
         // Never unloaded: the windows' code may still be named by exit handlers.
