@@ -27,6 +27,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEventLoop>
 
 #include <benchmark/benchmark.h>
 
@@ -60,7 +61,8 @@ void BM_WindowRunAgainstDirectLame(benchmark::State& state) {
     TempFolder folder;
     ProgramPaths paths(folder.file("brevlin"), folder.file("cfg"));
     TFormMain form(paths);
-    TFormProgress progress(RunState::instance(), paths.lastOperationFile());
+    RunState runState;
+    TFormProgress progress(runState, paths.lastOperationFile());
     TFormErrors errors(paths);
     form.setCompanionWindows(&progress, &errors);
     form.tsInOut->chOverwrite->setChecked(true);
@@ -74,7 +76,14 @@ void BM_WindowRunAgainstDirectLame(benchmark::State& state) {
         form.fileList().AddToList(input);
 
     compareWithDirect(
-        state, "window", [&] { form.actions()->actEncode->trigger(); },
+        state, "window",
+        [&] {
+            QEventLoop conversion;
+            QObject::connect(&form, &TFormMain::conversionEnded, &conversion, &QEventLoop::quit);
+            form.actions()->actEncode->trigger();
+            if (form.converting())
+                conversion.exec();
+        },
         [&] { runDirectInSlots(direct.lame, direct.arguments, 1); },
         [&] { form.fileList().selectAll(); });
 }

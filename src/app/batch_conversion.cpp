@@ -4,18 +4,19 @@
 #include "engine/console_arguments.h"
 #include "engine/console_runner.h"
 #include "engine/error_log.h"
+#include "engine/partial_output.h"
 #include "engine/run_state.h"
 #include "filelist/file_kinds.h"
 #include "i18n/lang_ini.h"
 #include "settings/lame_params.h"
 #include "settings/lame_settings_model.h"
 #include "shell/program_settings.h"
-#include "tagging/source_tag_reader.h"
 #include "tagging/tag_fields.h"
 #include "tagging/tag_writer.h"
 #include "util/conversion_routines.h"
 #include "util/ini_file.h"
 #include "util/program_paths.h"
+#include "util/same_file.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -28,17 +29,6 @@ const char* const Function = "Encoding";
 bool fileExists(const std::string& path) {
     std::error_code error;
     return std::filesystem::exists(path, error);
-}
-
-bool sameFile(const std::string& first, const std::string& second) {
-    std::error_code error;
-    if (std::filesystem::equivalent(first, second, error))
-        return true;
-    const auto normal = [](const std::string& path) {
-        std::error_code ignored;
-        return std::filesystem::absolute(path, ignored).lexically_normal();
-    };
-    return normal(first) == normal(second);
 }
 
 void createFolderOf(const std::string& path) {
@@ -59,10 +49,6 @@ std::string withExtension(const std::string& path, const std::string& extension)
 bool isBlankOnly(const std::string& text) {
     return std::all_of(text.begin(), text.end(),
                        [](char c) { return static_cast<unsigned char>(c) <= ' '; });
-}
-
-std::string caption(const char* key, const char* defaultText) {
-    return GetLangStr("MAIN", key, defaultText);
 }
 
 } // namespace
@@ -99,10 +85,18 @@ BatchSources BatchSources::fromProgramFiles(const ProgramPaths& paths) {
 }
 
 BatchConversion::BatchConversion(TParamsRec params, BatchSources sources, RunState& state,
-                                 ErrorLog& errors, BatchView& view, ConsoleLineSink* lineSink,
-                                 BatchHeadStart* headStart)
+                                 ErrorLog& errors, BatchView& view, BatchHeadStart* headStart)
     : m_params(std::move(params)), m_sources(std::move(sources)), m_state(state), m_errors(errors),
-      m_view(view), m_lineSink(lineSink), m_headStart(headStart) {}
+      m_view(view), m_headStart(headStart), m_pool(*this, m_sources.exitWait),
+      m_runner(
+          JobRunner::Seams{*this, *this, *this, *this, *this, *this, *this},
+          [this] { return options(); },
+          [](const std::string& section, const std::string& key, const std::string& text) {
+              return GetLangStr(section, key, text);
+          },
+          [this] { return static_cast<std::int64_t>(m_sources.tickCount()); }) {}
+
+BatchConversion::~BatchConversion() = default;
 
 bool BatchConversion::Command::operator==(const Command& other) const {
     return input == other.input && output == other.output && arguments == other.arguments &&
@@ -136,7 +130,8 @@ std::string BatchConversion::Parameters(const TParamsRec& params, bool encodable
 }
 
 BatchConversion::Command BatchConversion::CommandFor(const TParamsRec& params,
-                                                     const BatchSources& sources) {
+                                                     const BatchSources& sources,
+                                                     const std::string& written) {
     Command command;
     command.input = params.FileIn;
     const std::string kind = ExtNoDot(command.input);
@@ -150,9 +145,10 @@ BatchConversion::Command BatchConversion::CommandFor(const TParamsRec& params,
         ConsoleArguments::split(Parameters(params, encodable, decoding, presetFileExists, sources));
     // The two paths go in as whole arguments after everything else, whatever the
     // parameter text holds.
-    for (auto& path : ConsoleArguments::withFiles(std::string(ConsoleArguments::InputPlaceholder) +
-                                                      " " + ConsoleArguments::OutputPlaceholder,
-                                                  command.input, command.output))
+    for (auto& path :
+         ConsoleArguments::withFiles(std::string(ConsoleArguments::InputPlaceholder) + " " +
+                                         ConsoleArguments::OutputPlaceholder,
+                                     command.input, written.empty() ? command.output : written))
         command.arguments.push_back(std::move(path));
     // The priority applies wherever the parameters come from the settings: a decoding, or
     // an encoding with the settings file named by "-PF".
@@ -164,144 +160,193 @@ BatchConversion::Command BatchConversion::CommandFor(const TParamsRec& params,
 
 std::unique_ptr<BatchHeadStart> BatchConversion::StartEarly(const TParamsRec& params,
                                                             const BatchSources& sources) {
-    Command command = CommandFor(params, sources);
-    if (!fileExists(command.input) || sameFile(command.input, command.output) ||
-        (fileExists(command.output) && !params.bOverwrite))
+    const Command planned = CommandFor(params, sources);
+    if (!fileExists(planned.input) || SameFile(planned.input, planned.output) ||
+        (PartialOutput::nameTaken(planned.output) && !params.bOverwrite))
         return nullptr;
-    createFolderOf(command.output);
+    createFolderOf(planned.output);
+    const std::string partial = PartialOutput::reserve(planned.output);
+    Command command = CommandFor(params, sources, partial);
     try {
-        ConsoleRunner runner;
-        runner.setNiceValue(command.niceValue);
-        ConsoleRunner::Started started = runner.Start(sources.lamePath, command.arguments);
-        return std::make_unique<BatchHeadStart>(std::move(command), std::move(started),
+        ConsoleRunner::Started started =
+            ConsoleRunner::Start(sources.lamePath, command.arguments, command.niceValue);
+        return std::make_unique<BatchHeadStart>(std::move(command), partial, std::move(started),
                                                 sources.tickCount());
     } catch (const std::exception&) {
+        PartialOutput::discard(partial);
         return nullptr;
     }
 }
 
-std::optional<ConsoleRunner::Started> BatchConversion::takeHeadStart(const Command& command) {
-    if (!m_headStart)
-        return std::nullopt;
-    // The elapsed time counts from the encoder's start.
-    m_start = std::min(m_start, m_headStart->startTick());
-    return m_headStart->take(command);
+JobRunner::Options BatchConversion::options() const {
+    JobRunner::Options options;
+    options.chOverwrite = m_params.bOverwrite;
+    options.chDeleteInput = false;
+    options.chRemoveFromList = false;
+    options.chAddId3Tag = true;
+    options.chTagFromSource = true;
+    options.chClose = false;
+    options.bAutoCloseProgressWindow = false;
+    options.countInCaption = false;
+    return options;
 }
 
-int BatchConversion::run() {
+void BatchConversion::start() {
+    const Command command = CommandFor(m_params, m_sources);
+    ConversionFile file;
+    file.fileNo = 1;
+    file.input = command.input;
+    file.output = command.output;
+    file.decoding = IsMpegAudioExt(ExtNoDot(command.input));
+    file.makeFolder = true;
+    // The elapsed time counts from the encoder's start.
+    if (m_headStart)
+        m_runner.startedAt(static_cast<std::int64_t>(m_headStart->startTick()));
+    m_runner.runFiles({file});
+}
+
+void BatchConversion::abort() {
+    m_state.bAbort = true;
+    m_pool.stopAll();
+}
+
+void BatchConversion::setResultCode(int, const std::string& code) {
+    m_status = static_cast<int>(std::min<unsigned long>(std::stoul(code), 255));
+}
+
+JobEncoder::Started BatchConversion::startEncoder(const ConversionFile&,
+                                                  const std::string& partialOutput,
+                                                  JobEncoder::Listener& listener) {
+    m_listener = &listener;
+    // An encoder started early was started only where no question was to be asked.
+    if (m_headStart) {
+        const std::string early = m_headStart->partialOutput();
+        if (std::optional<ConsoleRunner::Started> started =
+                m_headStart->take(CommandFor(m_params, m_sources, early))) {
+            m_niceRefused = started->child->niceRefused();
+            const int job = m_pool.adopt(std::move(*started), &m_state.OutputLines);
+            m_pool.showPathAs(job, early, CommandFor(m_params, m_sources).output);
+            return {job, early};
+        }
+    }
+    const Command command = CommandFor(m_params, m_sources, partialOutput);
+    const int job = m_pool.start(m_sources.lamePath, command.arguments, &m_state.OutputLines,
+                                 command.niceValue);
+    m_niceRefused = m_pool.niceRefused();
+    m_pool.showPathAs(job, partialOutput, command.output);
+    return {job, partialOutput};
+}
+
+void BatchConversion::stopEncoders() {
+    m_pool.stopAll();
+}
+
+bool BatchConversion::abortRequested() const {
+    return m_state.bAbort;
+}
+
+bool BatchConversion::abortAfterCurrentRequested() const {
+    return m_state.bAbortAfterCurrent;
+}
+
+void BatchConversion::askOverwrite(const std::string& message,
+                                   std::function<void(QueryAnswer)> answered) {
+    m_view.askOverwrite(message, [this, answered = std::move(answered)](QueryAnswer answer) {
+        // A termination while the question was open is an abort: nothing is converted.
+        if (m_state.bAbort)
+            m_status = 1;
+        answered(answer);
+    });
+}
+
+void BatchConversion::addLine(const std::string& line) {
+    m_view.addLogLine(line);
+}
+
+void BatchConversion::appendToLastLine(const std::string& text) {
+    m_view.appendToLastLogLine(text);
+}
+
+void BatchConversion::clearErrors() {
+    m_errors.ClearErrors();
+}
+
+void BatchConversion::addError(const std::string& message, const std::string& module,
+                               const std::string& function) {
+    m_errors.AddError(message, module, function);
+}
+
+int BatchConversion::errorCount() const {
+    return m_errors.ErrorCount();
+}
+
+void BatchConversion::encoderNotStarted(std::exception_ptr failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::exception& error) {
+        m_errors.AddError(error.what(), Module, Function);
+    }
+    m_status = 1;
+}
+
+bool BatchConversion::tagsKind(const std::string& input) const {
+    return IsTaggedSourceExt(ExtNoDot(input));
+}
+
+bool BatchConversion::wantsTag(const TTagRec& sourceTags) const {
+    return !TagFields::IsEmpty(sourceTags);
+}
+
+bool BatchConversion::addTag(const std::string& partialOutput, const std::string&, int, bool, int,
+                             const TTagRec& sourceTags) {
+    TTagRec tags = sourceTags;
+    return TagWriter::AddTag(partialOutput, 0, 0, tags, false, {false, false, {}});
+}
+
+void BatchConversion::beginRun(bool, int) {
     m_errors.ClearErrors();
     m_state.CurrentFileNo = 1;
     m_state.FileCount = 0;
     m_state.bAbort = false;
     m_state.bAbortAfterCurrent = false;
-    m_state.bConverting = true;
     m_view.prepare();
-    m_start = m_sources.tickCount();
-
-    std::uint32_t exitCode = 0;
-    bool encoderRan = false;
-    convert(exitCode, encoderRan);
-    finish(exitCode, encoderRan);
-    m_state.bConverting = false;
-    return static_cast<int>(std::min<std::uint32_t>(exitCode, 255));
 }
 
-void BatchConversion::convert(std::uint32_t& exitCode, bool& encoderRan) {
-    const Command command = CommandFor(m_params, m_sources);
-    m_input = command.input;
-    m_output = command.output;
-    const std::string kind = ExtNoDot(m_input);
-    m_state.bDecoding = IsMpegAudioExt(kind);
+void BatchConversion::setBusy(bool busy) {
+    m_state.bConverting = busy;
+}
 
-    if (!fileExists(m_input))
-        m_errors.AddError(
-            GetLangStrFmt("MAIN", "FileNotExists", R"(File "%s" does not exists!)", m_input),
-            Module, Function);
-    createFolderOf(m_output);
+void BatchConversion::setCurrentFile(int, bool decoding) {
+    m_state.bDecoding = decoding;
+}
 
-    // Writing the output would destroy the input before the encoder has read it.
-    if (sameFile(m_input, m_output)) {
-        m_errors.AddError(GetLangStrFmt("MAIN", "InputIsOutput",
-                                        R"(Input and output are the same file: "%s")", m_input),
-                          Module, Function);
-        exitCode = 1;
-        return;
-    }
-    // An encoder started early was started only where no question was to be asked.
-    std::optional<ConsoleRunner::Started> started = takeHeadStart(command);
-    if (!started && fileExists(m_output) && !m_params.bOverwrite) {
-        const int answer = m_view.askOverwrite(
-            GetLangStrFmt("MAIN", "OverwritePrompt",
-                          R"(File "%s" already exists!\nDo you wish to overwrite it?)", m_output));
-        // A termination while the question was open is an abort: nothing is converted.
-        if (m_state.bAbort)
-            exitCode = 1;
-        if (m_state.bAbort || (answer != QueryYes && answer != QueryYesToAll))
-            return;
-    }
+void BatchConversion::setFileCaption(const std::string& caption) {
+    m_view.setCaption(caption);
+}
 
-    m_view.setCaption(m_state.bDecoding ? caption("Decoding", "Decoding...")
-                                        : caption("Encoding", "Encoding..."));
+void BatchConversion::clearOutputLines() {
     m_state.OutputLines.clear();
     m_state.LineCount = 0;
-    try {
-        ConsoleRunner runner(m_sources.exitWait);
-        runner.setNiceValue(command.niceValue);
-        if (!started)
-            started = runner.Start(m_sources.lamePath, command.arguments);
-        exitCode = runner.Finish(*started, &m_state.OutputLines, m_lineSink);
-        encoderRan = true;
-        if (started->child->niceRefused() && m_sources.priorityNote)
-            m_view.addLogLine(m_sources.priorityNote());
-    } catch (const std::exception& error) {
-        m_errors.AddError(error.what(), Module, Function);
-        exitCode = 1;
-        return;
-    }
-    if (exitCode == 0) {
-        m_view.addLogLine("OK");
-        if (IsTaggedSourceExt(kind))
-            addSourceTags();
-    } else if (!m_state.bAbort) {
-        const std::string text = caption("Error", "Error!");
-        m_view.addLogLine(text);
-        m_errors.AddError(text + "\n" + caption("ReturnedValue", "Returned value :") +
-                              std::to_string(exitCode),
-                          Module, Function);
-    }
 }
 
-// A batch run has no tag page: the tags and the cover of a FLAC or Ogg file are the MP3's
-// tags. A file whose tags cannot be read keeps its converted MP3, untagged.
-void BatchConversion::addSourceTags() {
-    std::optional<TTagRec> tags = SourceTagReader::Read(m_input);
-    if (!tags) {
-        m_errors.AddError(GetLangStrFmt("MAIN", "SourceTagsUnreadable",
-                                        R"(Cannot read the tags of "%s")", m_input),
-                          Module, Function);
-        return;
-    }
-    if (TagFields::IsEmpty(*tags))
-        return;
-    const bool tagged = TagWriter::AddTag(m_output, 0, 0, *tags, false, {false, false, {}});
-    m_view.addLogLine(caption("AddingTag", "Adding ID3v2 Tag...") + " " +
-                      (tagged ? std::string("OK") : caption("Error", "Error")));
+void BatchConversion::endRun(const std::string& closeCaption) {
+    if (m_niceRefused && m_sources.priorityNote)
+        m_view.addLogLine(m_sources.priorityNote());
+    m_view.setAbortCaption(closeCaption);
 }
 
-void BatchConversion::finish(std::uint32_t exitCode, bool encoderRan) {
-    m_view.setAbortCaption(caption("Close", "Close"));
-    m_view.addLogLine(std::string(56, '/'));
-    if (m_state.bAbort || m_state.bAbortAfterCurrent) {
-        m_view.addLogLine(caption("OperationAborted", "Operation aborted by user!"));
-    } else {
-        m_view.addLogLine(caption("ElapsedTime", "Elapsed time :") + " " +
-                          FormatElapsed(m_sources.tickCount() - m_start, true));
-        m_view.addLogLine(caption("Done", "Done"));
-    }
-    // Only a file the encoder wrote is removed: after a refusal the output is either the
-    // input itself or a file the encoder never touched.
-    if (exitCode != 0 && encoderRan)
-        DeleteFileForced(m_output);
+// The error log is saved once every entry of the run is in, a failed start's included.
+void BatchConversion::runFinished() {
     if (m_errors.bSaveErrorLog)
         m_errors.SaveErrorLog();
+    m_view.finished(m_status);
+}
+
+void BatchConversion::encoderLine(int, const std::string& line) {
+    m_view.encoderLine(line);
+}
+
+void BatchConversion::encoderEnded(int job, std::uint32_t exitCode) {
+    if (m_listener)
+        m_listener->encoderEnded(job, exitCode);
 }

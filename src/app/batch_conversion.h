@@ -2,6 +2,9 @@
 
 #include "app/params_rec.h"
 #include "engine/console_runner.h"
+#include "engine/encoder_pool.h"
+#include "engine/job_runner.h"
+#include "engine/job_seams.h"
 
 #include <chrono>
 #include <cstdint>
@@ -12,20 +15,10 @@
 #include <vector>
 
 class BatchHeadStart;
-class ConsoleLineSink;
 class ErrorLog;
 class LameSettingsModel;
 class ProgramPaths;
 struct RunState;
-
-// Answers of the overwrite question.
-enum QueryResult {
-    QueryClosed = 2,
-    QueryYes = 6,
-    QueryNo = 7,
-    QueryNoToAll = 9,
-    QueryYesToAll = 10
-};
 
 // The windows of a batch run, as the conversion needs them.
 class BatchView {
@@ -33,14 +26,20 @@ public:
     virtual ~BatchView() = default;
     // Shows the progress window (file gauge only).
     virtual void prepare() = 0;
-    // Asks before an existing output is overwritten; a QueryResult.
-    virtual int askOverwrite(const std::string& message) = 0;
+    // Asks before an existing output is overwritten; answered gets the answer.
+    virtual void askOverwrite(const std::string& message,
+                              std::function<void(QueryAnswer)> answered) = 0;
     // The caption of the progress window while the encoder runs.
     virtual void setCaption(const std::string& caption) = 0;
-    // A line below the encoder's output in the log.
+    // Every line of the encoder, as it comes (the run state holds them all).
+    virtual void encoderLine(const std::string& line) = 0;
+    // A line below the encoder's output in the log, and more text at its end.
     virtual void addLogLine(const std::string& line) = 0;
+    virtual void appendToLastLogLine(const std::string& text) = 0;
     // The Abort button turns into Close at the end of the run.
     virtual void setAbortCaption(const std::string& caption) = 0;
+    // The run is over; status is what the process ends with.
+    virtual void finished(int status) = 0;
 };
 
 // What a batch run reads besides the parsed command line.
@@ -71,10 +70,19 @@ struct BatchSources {
     static BatchSources fromProgramFiles(const ProgramPaths& paths);
 };
 
-// The unattended conversion of the one file named on the command line: asks before
-// overwriting (unless "-O"), runs the encoder, logs failures, removes a failed output,
-// appends the error log to its file, and gives the exit status of the process.
-class BatchConversion {
+// The unattended conversion of the one file named on the command line, as a run of one
+// file: asks before overwriting (unless "-O"), runs the encoder, logs failures, tags the
+// MP3 of a FLAC or Ogg file with that file's own tags, appends the error log to its file,
+// and gives the exit status of the process. Like every run it is driven by the event
+// loop; the view hears finished() at its end.
+class BatchConversion : private JobFileList,
+                        private JobEncoder,
+                        private OverwriteAnswerer,
+                        private JobLineSink,
+                        private JobErrorSink,
+                        private JobTagger,
+                        private JobDisplay,
+                        private EncoderPool::Listener {
 public:
     // What the run hands the encoder.
     struct Command {
@@ -88,8 +96,8 @@ public:
     // headStart, when given, is the encoder started before the windows; the run takes it
     // over when it runs the very command the run would start.
     BatchConversion(TParamsRec params, BatchSources sources, RunState& state, ErrorLog& errors,
-                    BatchView& view, ConsoleLineSink* lineSink,
-                    BatchHeadStart* headStart = nullptr);
+                    BatchView& view, BatchHeadStart* headStart = nullptr);
+    ~BatchConversion() override;
 
     // Starts the encoder of a run that goes straight to it, before any window exists: the
     // input is there, the output is not the input, and the output is absent or "-O" was
@@ -97,10 +105,15 @@ public:
     static std::unique_ptr<BatchHeadStart> StartEarly(const TParamsRec& params,
                                                       const BatchSources& sources);
 
-    // Carries out the run and returns the status the process ends with: the encoder's
-    // exit code (at most 255), 0 when the user declined to overwrite, and 1 when the
-    // encoder could not be started or input and output are the same file.
-    int run();
+    // Starts the run.
+    void start();
+    // Abort (a termination request too): the encoder is stopped at once, or an open
+    // question is withdrawn and nothing is converted.
+    void abort();
+    // The status the process ends with: the encoder's exit code (at most 255), 0 when
+    // the user declined to overwrite, and 1 when the encoder could not be started, input
+    // and output are the same file, or the run was aborted at its question.
+    int status() const { return m_status; }
 
     // The encoder's parameter text before the two paths, in the shapes of the batch run.
     static std::string Parameters(const TParamsRec& params, bool encodable, bool decoding,
@@ -108,23 +121,71 @@ public:
     // The output named on the command line, or the input with ".mp3" (encodable input)
     // or ".wav".
     static std::string OutputPath(const TParamsRec& params, bool encodable);
-    // The paths, the argument vector and the nice value of the run.
-    static Command CommandFor(const TParamsRec& params, const BatchSources& sources);
+    // The paths, the argument vector and the nice value of the run. The encoder writes
+    // `written` (the output when empty).
+    static Command CommandFor(const TParamsRec& params, const BatchSources& sources,
+                              const std::string& written = {});
 
 private:
-    void convert(std::uint32_t& exitCode, bool& encoderRan);
-    void finish(std::uint32_t exitCode, bool encoderRan);
-    void addSourceTags();
-    std::optional<ConsoleRunner::Started> takeHeadStart(const Command& command);
+    // JobFileList: the one file of the run
+    int rowCount() const override { return 0; }
+    bool isSelected(int) const override { return false; }
+    std::string fileName(int) const override { return {}; }
+    std::string directory(int) const override { return {}; }
+    void setResultCode(int row, const std::string& code) override;
+    void removeSucceeded() override {}
+    void renumber() override {}
+    // JobEncoder
+    Started startEncoder(const ConversionFile& file, const std::string& partialOutput,
+                         JobEncoder::Listener& listener) override;
+    void stopEncoders() override;
+    bool abortRequested() const override;
+    bool abortAfterCurrentRequested() const override;
+    // OverwriteAnswerer
+    void askOverwrite(const std::string& message,
+                      std::function<void(QueryAnswer)> answered) override;
+    // JobLineSink
+    void addLine(const std::string& line) override;
+    void appendToLastLine(const std::string& text) override;
+    // JobErrorSink
+    void clearErrors() override;
+    void addError(const std::string& message, const std::string& module,
+                  const std::string& function) override;
+    int errorCount() const override;
+    void showErrors() override {}
+    void encoderNotStarted(std::exception_ptr failure) override;
+    // JobTagger: a batch run has no tag page; the tags and the cover of a FLAC or Ogg file
+    // are the MP3's tags.
+    bool tagsKind(const std::string& input) const override;
+    bool wantsTag(const TTagRec& sourceTags) const override;
+    bool addTag(const std::string& partialOutput, const std::string& output, int fileNo,
+                bool encoderInfoOnly, int fileCount, const TTagRec& sourceTags) override;
+    // JobDisplay
+    void beginRun(bool progressInNewWindow, int fileCount) override;
+    void setBusy(bool busy) override;
+    void setCurrentFile(int fileNo, bool decoding) override;
+    void setFileCaption(const std::string& caption) override;
+    void clearOutputLines() override;
+    void endRun(const std::string& closeCaption) override;
+    void exitApplication() override {}
+    void hideProgressWindow() override {}
+    void initActions() override {}
+    void runFinished() override;
+    // EncoderPool::Listener
+    void encoderLine(int job, const std::string& line) override;
+    void encoderEnded(int job, std::uint32_t exitCode) override;
+
+    JobRunner::Options options() const;
 
     TParamsRec m_params;
     BatchSources m_sources;
     RunState& m_state;
     ErrorLog& m_errors;
     BatchView& m_view;
-    ConsoleLineSink* m_lineSink;
     BatchHeadStart* m_headStart;
-    std::string m_input;
-    std::string m_output;
-    std::uint64_t m_start = 0;
+    EncoderPool m_pool;
+    JobRunner m_runner;
+    JobEncoder::Listener* m_listener = nullptr;
+    bool m_niceRefused = false;
+    int m_status = 0;
 };

@@ -11,25 +11,24 @@
 #include <QPushButton>
 
 TBatchEncode::TBatchEncode(QWidget& owner, TFormProgress& progress, TFormErrors& errors,
-                           BatchSources sources, BatchHeadStart* headStart)
-    : QObject(&owner), m_progress(progress), m_errors(errors), m_sources(std::move(sources)),
-      m_headStart(headStart) {
-    // A descendant of the windows' owner, where the query dialog looks for it.
-    actBatchEncode = new QAction(this);
-    actBatchEncode->setObjectName("actBatchEncode");
-    connect(actBatchEncode, &QAction::triggered, this, [this] { m_status = run(); });
+                           TFormQuery& query, BatchSources sources, BatchHeadStart* headStart)
+    : QObject(&owner), m_progress(progress), m_errors(errors), m_query(query),
+      m_sources(std::move(sources)), m_headStart(headStart) {
+    m_progress.setAbortHandler([this] { abort(); });
+}
+
+TBatchEncode::~TBatchEncode() = default;
+
+void TBatchEncode::start(const TParamsRec& params) {
+    m_conversion = std::make_unique<BatchConversion>(params, m_sources, m_progress.runState(),
+                                                     m_errors.errorLog(), *this, m_headStart);
+    m_conversion->start();
 }
 
 void TBatchEncode::abort() {
-    RunState::instance().bAbort = true;
-    if (TFormQuery* query = TFormQuery::instance())
-        query->withdraw();
-}
-
-int TBatchEncode::run() {
-    BatchConversion conversion(TParamsRec::instance(), m_sources, RunState::instance(),
-                               m_errors.errorLog(), *this, &m_progress, m_headStart);
-    return conversion.run();
+    if (m_conversion)
+        m_conversion->abort();
+    m_query.withdraw();
 }
 
 void TBatchEncode::prepare() {
@@ -42,9 +41,11 @@ void TBatchEncode::prepare() {
     m_progress.btnMinimizeToTray->hide();
 }
 
-int TBatchEncode::askOverwrite(const std::string& message) {
-    TFormQuery* query = TFormQuery::instance();
-    return query ? query->ask(message) : QueryClosed;
+void TBatchEncode::askOverwrite(const std::string& message,
+                                std::function<void(QueryAnswer)> answered) {
+    m_query.ask(message, [answered = std::move(answered)](int answer) {
+        answered(static_cast<QueryAnswer>(answer));
+    });
 }
 
 void TBatchEncode::setCaption(const std::string& caption) {
@@ -52,10 +53,23 @@ void TBatchEncode::setCaption(const std::string& caption) {
     m_progress.raise();
 }
 
+void TBatchEncode::encoderLine(const std::string& line) {
+    m_progress.conev(0, line);
+}
+
 void TBatchEncode::addLogLine(const std::string& line) {
     m_progress.addMemoLine(line);
 }
 
+void TBatchEncode::appendToLastLogLine(const std::string& text) {
+    m_progress.appendToLastMemoLine(text);
+}
+
 void TBatchEncode::setAbortCaption(const std::string& caption) {
     m_progress.actAbort->setText(QString::fromStdString(caption));
+}
+
+void TBatchEncode::finished(int status) {
+    m_status = status;
+    emit runEnded(status);
 }

@@ -4,45 +4,55 @@
 
 #include <QObject>
 
+#include <memory>
+
 class BatchHeadStart;
-class QAction;
 class QWidget;
 class TFormErrors;
 class TFormProgress;
+class TFormQuery;
 
-// Carries a batch run in the program's windows: the action "actBatchEncode", which the
-// program's entry triggers once the windows of a batch run exist, converts the command
-// line's file with the progress window as the line sink and view; the entry then returns
-// status() from main.
+// Carries a batch run in the program's windows: the command line's file is converted
+// with the progress window as the view and the query dialog for the overwrite question.
+// The run goes on in the event loop; finished() tells its status, which the program's
+// entry returns from main.
 class TBatchEncode : public QObject, public BatchView {
     Q_OBJECT
 public:
     // sources: the LAME path, the presets folder and the parameter builders of the LAME
     // settings. headStart, when given, is the encoder started before the windows (see
     // BatchConversion).
-    TBatchEncode(QWidget& owner, TFormProgress& progress, TFormErrors& errors, BatchSources sources,
-                 BatchHeadStart* headStart = nullptr);
+    TBatchEncode(QWidget& owner, TFormProgress& progress, TFormErrors& errors, TFormQuery& query,
+                 BatchSources sources, BatchHeadStart* headStart = nullptr);
+    ~TBatchEncode() override;
 
-    QAction* actBatchEncode;
-
-    // The whole run; returns the process's status.
-    int run();
-    // The status of the last run through actBatchEncode.
+    // Starts the run of the parsed command line.
+    void start(const TParamsRec& params);
+    // The status of the last run.
     int status() const { return m_status; }
     // A termination request (SIGTERM, SIGINT) acts as Abort: the encoder is stopped at
     // once, or an open overwrite question is withdrawn and nothing is converted.
     void abort();
 
     void prepare() override;
-    int askOverwrite(const std::string& message) override;
+    void askOverwrite(const std::string& message,
+                      std::function<void(QueryAnswer)> answered) override;
     void setCaption(const std::string& caption) override;
+    void encoderLine(const std::string& line) override;
     void addLogLine(const std::string& line) override;
+    void appendToLastLogLine(const std::string& text) override;
     void setAbortCaption(const std::string& caption) override;
+    void finished(int status) override;
+
+signals:
+    void runEnded(int status);
 
 private:
     TFormProgress& m_progress;
     TFormErrors& m_errors;
+    TFormQuery& m_query;
     BatchSources m_sources;
     BatchHeadStart* m_headStart;
+    std::unique_ptr<BatchConversion> m_conversion;
     int m_status = 0;
 };

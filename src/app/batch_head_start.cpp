@@ -1,10 +1,11 @@
 #include "app/batch_head_start.h"
 
-#include "util/conversion_routines.h"
+#include "engine/partial_output.h"
 
-BatchHeadStart::BatchHeadStart(BatchConversion::Command command, ConsoleRunner::Started started,
-                               std::uint64_t startTick)
-    : m_command(std::move(command)), m_started(std::move(started)), m_startTick(startTick) {}
+BatchHeadStart::BatchHeadStart(BatchConversion::Command command, std::string partialOutput,
+                               ConsoleRunner::Started started, std::uint64_t startTick)
+    : m_command(std::move(command)), m_partialOutput(std::move(partialOutput)),
+      m_started(std::move(started)), m_startTick(startTick) {}
 
 BatchHeadStart::~BatchHeadStart() {
     discard();
@@ -24,10 +25,7 @@ BatchHeadStart::take(const BatchConversion::Command& command) {
 void BatchHeadStart::discard() {
     if (!m_started)
         return;
-    ChildProcess& child = *m_started->child;
-    child.stop();
-    child.waitForExit(ChildProcess::Clock::now() + ConsoleRunner::DefaultExitWait,
-                      ConsoleRunner::IdleInterval, {});
-    DeleteFileForced(m_command.output);
+    // The child is killed and reaped as it goes.
     m_started.reset();
+    PartialOutput::discard(m_partialOutput);
 }

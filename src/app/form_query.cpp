@@ -1,26 +1,20 @@
 #include "app/form_query.h"
 
-#include "app/batch_conversion.h"
+#include "engine/job_seams.h"
 #include "i18n/caption_applier.h"
 
 #include <QAction>
 #include <QCloseEvent>
-#include <QEventLoop>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QStyle>
 #include <QVBoxLayout>
 
-namespace {
-
-TFormQuery* theQuery = nullptr;
-
-} // namespace
+#include <utility>
 
 TFormQuery::TFormQuery(QWidget* owner) : QDialog(owner), m_owner(owner) {
     setObjectName("FormQuery");
-    theQuery = this;
     setWindowTitle("Brevlin 1.8");
 
     img = new QLabel(this);
@@ -40,10 +34,10 @@ TFormQuery::TFormQuery(QWidget* owner) : QDialog(owner), m_owner(owner) {
         QPushButton** button;
         const char* name;
         int result;
-    } answers[] = {{&btnYes, "btnYes", QueryYes},
-                   {&btnNo, "btnNo", QueryNo},
-                   {&btnYesToAll, "btnYesToAll", QueryYesToAll},
-                   {&btnNoToAll, "btnNoToAll", QueryNoToAll}};
+    } answers[] = {{&btnYes, "btnYes", static_cast<int>(QueryAnswer::Yes)},
+                   {&btnNo, "btnNo", static_cast<int>(QueryAnswer::No)},
+                   {&btnYesToAll, "btnYesToAll", static_cast<int>(QueryAnswer::YesToAll)},
+                   {&btnNoToAll, "btnNoToAll", static_cast<int>(QueryAnswer::NoToAll)}};
     for (const auto& answer : answers) {
         auto* button = new QPushButton(this);
         button->setObjectName(answer.name);
@@ -66,39 +60,36 @@ TFormQuery::TFormQuery(QWidget* owner) : QDialog(owner), m_owner(owner) {
     layout->setContentsMargins(8, 8, 8, 8);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
+    connect(this, &QDialog::finished, this, &TFormQuery::closed);
     LoadStrings();
 }
 
-TFormQuery::~TFormQuery() {
-    if (theQuery == this)
-        theQuery = nullptr;
-}
-
-TFormQuery* TFormQuery::instance() {
-    return theQuery;
-}
+TFormQuery::~TFormQuery() = default;
 
 void TFormQuery::LoadStrings() {
     CaptionApplier::apply(this, CaptionWindow::Query);
 }
 
-int TFormQuery::ask(const std::string& message) {
+void TFormQuery::ask(const std::string& message, std::function<void(int)> answered) {
     lblText->setText(QString::fromStdString(message));
     stackAboveProgress();
     // Not modal: a modal question would block the progress window and its Abort. The
-    // conversion waits here; the main window's settings are locked during a run anyway.
+    // conversion goes on with its running files; the main window's settings are locked
+    // during a run anyway.
     setWindowModality(Qt::NonModal);
-    QEventLoop answered;
-    connect(this, &QDialog::finished, &answered, &QEventLoop::quit);
-    setResult(QueryClosed);
+    m_answered = std::move(answered);
+    setResult(static_cast<int>(QueryAnswer::Closed));
     show();
     raise();
     activateWindow();
-    answered.exec(QEventLoop::DialogExec);
+}
+
+void TFormQuery::closed(int answer) {
     // Back to the owner, whose lifetime the question's follows.
     if (parentWidget() != m_owner)
         setParent(m_owner, windowFlags());
-    return result();
+    if (std::function<void(int)> answered = std::exchange(m_answered, {}))
+        answered(answer);
 }
 
 void TFormQuery::stackAboveProgress() {
@@ -118,15 +109,15 @@ void TFormQuery::stackAboveProgress() {
 
 void TFormQuery::withdraw() {
     if (isVisible())
-        done(QueryClosed);
+        done(static_cast<int>(QueryAnswer::Closed));
 }
 
 void TFormQuery::closeEvent(QCloseEvent* event) {
     if (isVisible())
-        done(QueryClosed);
+        done(static_cast<int>(QueryAnswer::Closed));
     event->accept();
 }
 
 void TFormQuery::reject() {
-    done(QueryNo);
+    done(static_cast<int>(QueryAnswer::No));
 }

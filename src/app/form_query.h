@@ -1,14 +1,15 @@
 #pragma once
 
 #include <QDialog>
+#include <functional>
 #include <string>
 
 class QLabel;
 class QPushButton;
 
-// The question asked before an existing output file is overwritten. exec() gives 6 (Yes),
-// 7 (No, also Esc), 10 (Yes to All), 9 (No to All) or 2 (closed by its close box). It is
-// the last window created at start.
+// The question asked before an existing output file is overwritten. Its answers are 6
+// (Yes), 7 (No, also Esc), 10 (Yes to All), 9 (No to All) or 2 (closed by its close box).
+// It is the last window created at start.
 class TFormQuery : public QDialog {
     Q_OBJECT
 public:
@@ -16,14 +17,12 @@ public:
     explicit TFormQuery(QWidget* owner = nullptr);
     ~TFormQuery() override;
 
-    // The program's query dialog, while it exists.
-    static TFormQuery* instance();
-
     void LoadStrings();
-    // Shows the message and returns the answer. The question opens above the progress
-    // window when that is shown (it stays on top) and takes the focus; the progress
-    // window stays usable, so Abort can end the run while the question is open.
-    int ask(const std::string& message);
+    // Shows the message and returns at once; answered gets the answer when the question
+    // closes. The question opens above the progress window when that is shown (it stays
+    // on top) and takes the focus; the progress window stays usable, so Abort can end the
+    // run while the question is open.
+    void ask(const std::string& message, std::function<void(int)> answered);
     // Ends an open question as if its close box had been used (Abort of the run it
     // belongs to).
     void withdraw();
@@ -44,5 +43,8 @@ private:
     // the owner, and keeps it in the same stacking layer.
     void stackAboveProgress();
 
+    void closed(int answer);
+
     QWidget* m_owner;
+    std::function<void(int)> m_answered;
 };

@@ -3,12 +3,15 @@
 #include "app/form_query.h"
 #include "engine/job_seams.h"
 
-// The overwrite question of an interactive conversion, asked with the query dialog.
+// The overwrite question of a conversion, asked with the query dialog.
 class QueryAnswerer : public OverwriteAnswerer {
 public:
     explicit QueryAnswerer(TFormQuery& query) : m_query(query) {}
-    QueryAnswer askOverwrite(const std::string& message) override {
-        return static_cast<QueryAnswer>(m_query.ask(message));
+    void askOverwrite(const std::string& message,
+                      std::function<void(QueryAnswer)> answered) override {
+        m_query.ask(message, [answered = std::move(answered)](int answer) {
+            answered(static_cast<QueryAnswer>(answer));
+        });
     }
 
 private:

@@ -10,6 +10,7 @@
 #include "app/query_answerer.h"
 #include "engine/form_errors.h"
 #include "engine/form_progress.h"
+#include "engine/run_state.h"
 #include "filelist/file_intake.h"
 #include "filelist/file_list.h"
 #include "i18n/lang_ini.h"
@@ -76,18 +77,24 @@ int runBatch(BrevlinApplication& application, const WindowsStart& start,
     paths.createStartFolders();
     openStartLanguage(paths, programSettings);
 
+    RunState runState;
     QWidget owner;
     owner.setObjectName("FormBatch");
-    TFormProgress formProgress(&owner);
+    TFormProgress formProgress(runState, paths.lastOperationFile(), &owner);
     TFormErrors formErrors(&owner);
     formErrors.errorLog().bSaveErrorLog = programSettings.readBool("MAIN", "bSaveErrorLog", true);
     application.setErrorWindow(&formErrors);
-    TBatchEncode batchEncode(owner, formProgress, formErrors, *start.batchSources, start.headStart);
     TFormQuery formQuery(&owner);
+    TBatchEncode batchEncode(owner, formProgress, formErrors, formQuery, *start.batchSources,
+                             start.headStart);
     QuitSignals quitSignals;
     QObject::connect(&quitSignals, &QuitSignals::quitRequested, &batchEncode, &TBatchEncode::abort);
-    batchEncode.actBatchEncode->trigger();
-    return batchEncode.status();
+    // Queued: a run that ends before the loop runs (nothing to convert) still ends it.
+    QObject::connect(
+        &batchEncode, &TBatchEncode::runEnded, &application,
+        [](int status) { QCoreApplication::exit(status); }, Qt::QueuedConnection);
+    batchEncode.start(TParamsRec::instance());
+    return application.exec();
 }
 
 } // namespace
@@ -112,7 +119,8 @@ extern "C" __attribute__((visibility("default"))) int brevlinRunWindows(const Wi
     ParseProgramParams(
         paths.presetsFolder(), formMain.lameSettings(),
         [&formMain](const std::string& name) { formMain.fileIntake().appendPending(name); });
-    TFormProgress formProgress(&formMain);
+    RunState runState;
+    TFormProgress formProgress(runState, paths.lastOperationFile(), &formMain);
     TFormErrors formErrors(&formMain);
     formErrors.errorLog().bSaveErrorLog = programSettings.readBool("MAIN", "bSaveErrorLog", true);
     application.setErrorWindow(&formErrors);

@@ -1,19 +1,17 @@
 #include "engine/child_process.h"
 
 #include "engine/console_run_error.h"
+#include "util/file_descriptor.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
-#include <exception>
 #include <fcntl.h>
-#include <poll.h>
-#include <spawn.h>
+#include <linux/close_range.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 
 extern char** environ;
@@ -22,98 +20,153 @@ namespace {
 
 const char* const NotSupportedMessage = "Executable image is not a supported type";
 
-class SpawnSetup {
-public:
-    explicit SpawnSetup(int outputFd) {
-        ::posix_spawn_file_actions_init(&m_actions);
-        ::posix_spawn_file_actions_addopen(&m_actions, 0, "/dev/null", O_RDONLY, 0);
-        ::posix_spawn_file_actions_adddup2(&m_actions, outputFd, 1);
-        ::posix_spawn_file_actions_adddup2(&m_actions, outputFd, 2);
-        // Only the output descriptor reaches the child, whatever else this process holds.
-        ::posix_spawn_file_actions_addclosefrom_np(&m_actions, 3);
-        ::posix_spawnattr_init(&m_attributes);
-        // A group of its own: stopping reaches whatever the encoder starts, and a Ctrl+C
-        // in a terminal goes to this program, which stops the encoder as an abort.
-        // Signals this process holds back (a batch run does until its handlers are in
-        // place) are not held back in the encoder.
-        ::posix_spawnattr_setflags(&m_attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK);
-        ::posix_spawnattr_setpgroup(&m_attributes, 0);
-        sigset_t none;
-        sigemptyset(&none);
-        ::posix_spawnattr_setsigmask(&m_attributes, &none);
-    }
-    ~SpawnSetup() {
-        ::posix_spawnattr_destroy(&m_attributes);
-        ::posix_spawn_file_actions_destroy(&m_actions);
-    }
-    SpawnSetup(const SpawnSetup&) = delete;
-    SpawnSetup& operator=(const SpawnSetup&) = delete;
+// What the child reports on its status pipe before it runs the program; the pipe closes
+// unread when the program starts.
+const char NiceRefusedMark = 'n';
+const char ExecFailedMark = 'e';
 
-    int spawn(const std::string& path, const std::vector<std::string>& arguments) const {
-        std::vector<char*> argv;
-        argv.push_back(const_cast<char*>(path.c_str()));
-        for (const std::string& argument : arguments)
-            argv.push_back(const_cast<char*>(argument.c_str()));
-        argv.push_back(nullptr);
-        pid_t processId = 0;
-        const int error = ::posix_spawn(&processId, path.c_str(), &m_actions, &m_attributes,
-                                        argv.data(), environ);
-        if (error == ENOEXEC)
-            throw ConsoleRunError(NotSupportedMessage);
-        if (error != 0)
-            throw ConsoleRunError(std::strerror(error));
-        return processId;
-    }
-
-private:
-    posix_spawn_file_actions_t m_actions;
-    posix_spawnattr_t m_attributes;
-};
-
-// Linux keeps the nice value per thread and a new process takes its creator's, so the
-// child is spawned from a short-lived thread set to the wanted level: the child starts
-// at it before it runs a single instruction, and this process's own threads keep theirs.
-int spawnAt(int niceValue, const SpawnSetup& setup, const std::string& path,
-            const std::vector<std::string>& arguments, bool& refused) {
-    int processId = 0;
-    std::exception_ptr failure;
-    std::thread([&] {
-        const auto thread = static_cast<id_t>(::syscall(SYS_gettid));
-        refused = ::setpriority(PRIO_PROCESS, thread, niceValue) != 0;
-        try {
-            processId = setup.spawn(path, arguments);
-        } catch (...) {
-            failure = std::current_exception();
-        }
-    }).join();
-    if (failure)
-        std::rethrow_exception(failure);
-    return processId;
+// Every descriptor above the standard three is closed in the program, whatever this
+// process holds (the status pipe is closed by the program's start itself).
+void closeOtherDescriptors(int statusFd) {
+    if (::syscall(SYS_close_range, 3u, ~0u, CLOSE_RANGE_CLOEXEC) == 0)
+        return;
+    for (int fd = 3; fd < 4096; ++fd)
+        if (fd != statusFd)
+            ::close(fd);
 }
 
-void reapLater(int processId) {
-    std::thread([processId] {
-        int status = 0;
-        while (::waitpid(processId, &status, 0) < 0 && errno == EINTR) {
-        }
-    }).detach();
+// Signals this process catches would run its handlers in the child until the program
+// starts: they are set back to their defaults; ignored ones stay ignored, as a program
+// start keeps them.
+void restoreDefaultSignals() {
+    for (int signal = 1; signal < NSIG; ++signal) {
+        struct sigaction current {};
+        if (::sigaction(signal, nullptr, &current) != 0 || current.sa_handler == SIG_IGN ||
+            current.sa_handler == SIG_DFL)
+            continue;
+        struct sigaction defaults {};
+        defaults.sa_handler = SIG_DFL;
+        ::sigaction(signal, &defaults, nullptr);
+    }
+}
+
+void report(int statusFd, char mark, int error = 0) {
+    char message[1 + sizeof error];
+    message[0] = mark;
+    std::memcpy(message + 1, &error, sizeof error);
+    const std::size_t size = mark == ExecFailedMark ? sizeof message : 1;
+    while (::write(statusFd, message, size) < 0 && errno == EINTR) {
+    }
+}
+
+// Runs in the child between fork and exec: only calls that are safe there.
+[[noreturn]] void becomeProgram(pid_t parent, int statusFd, int outputFd,
+                                std::optional<int> niceValue, char* const* argv) {
+    restoreDefaultSignals();
+    // The encoder ends with this process, also when it is killed or crashes.
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (::getppid() != parent)
+        ::_exit(127);
+    // A group of its own: stopping reaches whatever the encoder starts, and a Ctrl+C in a
+    // terminal goes to this program, which stops the encoder as an abort.
+    ::setpgid(0, 0);
+    if (niceValue && ::setpriority(PRIO_PROCESS, 0, *niceValue) != 0)
+        report(statusFd, NiceRefusedMark);
+    const int input = ::open("/dev/null", O_RDONLY);
+    if (input < 0 || ::dup2(input, 0) < 0 || ::dup2(outputFd, 1) < 0 || ::dup2(outputFd, 2) < 0) {
+        report(statusFd, ExecFailedMark, errno);
+        ::_exit(127);
+    }
+    closeOtherDescriptors(statusFd);
+    sigset_t none;
+    sigemptyset(&none);
+    ::sigprocmask(SIG_SETMASK, &none, nullptr);
+    ::execve(argv[0], argv, environ);
+    report(statusFd, ExecFailedMark, errno);
+    ::_exit(127);
+}
+
+// Signals stay blocked in this thread while it forks, so no handler of this process runs
+// in the child before the child has set them back.
+class SignalsBlocked {
+public:
+    SignalsBlocked() {
+        sigset_t all;
+        sigfillset(&all);
+        ::pthread_sigmask(SIG_SETMASK, &all, &m_previous);
+    }
+    ~SignalsBlocked() { ::pthread_sigmask(SIG_SETMASK, &m_previous, nullptr); }
+    SignalsBlocked(const SignalsBlocked&) = delete;
+    SignalsBlocked& operator=(const SignalsBlocked&) = delete;
+
+private:
+    sigset_t m_previous;
+};
+
+std::string startFailure(int error) {
+    return error == ENOEXEC ? NotSupportedMessage : std::strerror(error);
+}
+
+void reap(pid_t processId) {
+    int status = 0;
+    while (::waitpid(processId, &status, 0) < 0 && errno == EINTR) {
+    }
 }
 
 } // namespace
 
 ChildProcess::ChildProcess(const std::string& path, const std::vector<std::string>& arguments,
                            int outputFd, std::optional<int> niceValue) {
-    const SpawnSetup setup(outputFd);
-    m_processId = niceValue ? spawnAt(*niceValue, setup, path, arguments, m_niceRefused)
-                            : setup.spawn(path, arguments);
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(path.c_str()));
+    for (const std::string& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+
+    FileDescriptor statusRead, statusWrite;
+    if (const int error = FileDescriptor::MakePipe(statusRead, statusWrite))
+        throw ConsoleRunError(std::strerror(error));
+    const pid_t parent = ::getpid();
+    pid_t processId = 0;
+    {
+        const SignalsBlocked blocked;
+        processId = ::fork();
+        if (processId == 0)
+            becomeProgram(parent, statusWrite.get(), outputFd, niceValue, argv.data());
+    }
+    if (processId < 0)
+        throw ConsoleRunError(std::strerror(errno));
+    statusWrite.reset();
+
+    char status[16] = {};
+    std::size_t received = 0;
+    for (;;) {
+        const ssize_t count = ::read(statusRead.get(), status + received, sizeof status - received);
+        if (count > 0)
+            received += static_cast<std::size_t>(count);
+        else if (!(count < 0 && errno == EINTR))
+            break;
+    }
+    const std::size_t at = received > 0 && status[0] == NiceRefusedMark ? 1 : 0;
+    m_niceRefused = at == 1;
+    if (received > at && status[at] == ExecFailedMark) {
+        int error = 0;
+        std::memcpy(&error, status + at + 1, sizeof error);
+        reap(processId);
+        throw ConsoleRunError(startFailure(error));
+    }
+    m_processId = processId;
+    // The process descriptor is opened close-on-exec.
     m_exitFd = static_cast<int>(::syscall(SYS_pidfd_open, m_processId, 0));
 }
 
 ChildProcess::~ChildProcess() {
+    if (!m_reaped) {
+        stop();
+        reap(m_processId);
+    }
     if (m_exitFd >= 0)
         ::close(m_exitFd);
-    if (!m_reaped)
-        reapLater(m_processId);
 }
 
 void ChildProcess::stop() {
@@ -137,28 +190,9 @@ std::optional<std::uint32_t> ChildProcess::tryReap() {
             return static_cast<std::uint32_t>(WEXITSTATUS(status));
         return m_stopped ? 1u : 128u + static_cast<std::uint32_t>(WTERMSIG(status));
     }
-    if (result < 0 && errno != EINTR)
+    if (result < 0 && errno != EINTR) {
+        m_reaped = true;
         return StillActive;
-    return std::nullopt;
-}
-
-std::uint32_t ChildProcess::waitForExit(Clock::time_point deadline,
-                                        std::chrono::milliseconds interval,
-                                        const std::function<void()>& idle) {
-    for (;;) {
-        if (const std::optional<std::uint32_t> exitCode = tryReap())
-            return *exitCode;
-        const auto now = Clock::now();
-        if (now >= deadline)
-            return StillActive;
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now);
-        const int timeout =
-            static_cast<int>(std::min(left + std::chrono::milliseconds(1), interval).count());
-        // Without a process descriptor (an old kernel) this is a plain short sleep. The
-        // idle call belongs to a wait that found nothing: an exit is reaped at once.
-        pollfd exitPoll{m_exitFd, POLLIN, 0};
-        const int exited = ::poll(&exitPoll, m_exitFd >= 0 ? 1 : 0, m_exitFd >= 0 ? timeout : 1);
-        if (exited <= 0 && idle)
-            idle();
     }
+    return std::nullopt;
 }

@@ -1,8 +1,6 @@
 #pragma once
 
-#include <chrono>
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,18 +9,18 @@
 // /dev/null, standard output and standard error on one descriptor, this process's
 // environment and folder, and a process group of its own. Stopping it kills that very
 // process and everything in its group at once, whatever the program is (an ELF program
-// or a "#!" script) and whether or not it writes anything. The child is always reaped:
-// by waitForExit, or later by a thread of its own, so it never stays a zombie.
+// or a "#!" script) and whether or not it writes anything. The child never outlives this
+// process: it is killed when this process ends, however it ends, and a child still
+// running when its object goes is killed and reaped then, so it never stays a zombie.
 class ChildProcess {
 public:
-    using Clock = std::chrono::steady_clock;
     // The exit code of a child still running after the exit wait.
     static constexpr std::uint32_t StillActive = 259;
 
     // Starts path (already found) with arguments. With a nice value the child starts at
     // that scheduling priority; a raise this process may not make leaves it at this
     // process's own level, and niceRefused() says so. Raises ConsoleRunError when the
-    // child cannot be started.
+    // child cannot be started, with the system's reason.
     ChildProcess(const std::string& path, const std::vector<std::string>& arguments, int outputFd,
                  std::optional<int> niceValue = std::nullopt);
     ~ChildProcess();
@@ -38,15 +36,11 @@ public:
 
     // Readable once the child has exited (-1 on kernels without process descriptors).
     int exitFd() const { return m_exitFd; }
-    // The exit code when the child has ended, without waiting; StillActive when it can
-    // no longer be waited for.
+    // The exit code when the child has ended, without waiting: the exit status, 1 after
+    // stop(), 128 + the signal for a child ended by another signal; StillActive when it
+    // can no longer be waited for.
     std::optional<std::uint32_t> tryReap();
-
-    // Waits for the exit until the deadline, calling idle at least every interval, and
-    // returns the exit code: the exit status, 1 after stop(), 128 + the signal for a child
-    // ended by another signal, StillActive for one still running at the deadline.
-    std::uint32_t waitForExit(Clock::time_point deadline, std::chrono::milliseconds interval,
-                              const std::function<void()>& idle);
+    bool reaped() const { return m_reaped; }
 
 private:
     int m_processId = 0;

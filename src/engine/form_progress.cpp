@@ -2,7 +2,6 @@
 
 #include "controls/button_ex.h"
 #include "controls/button_styles.h"
-#include "engine/console_runner.h"
 #include "engine/log_memo.h"
 #include "engine/progress_panel.h"
 #include "engine/progress_rules.h"
@@ -10,7 +9,6 @@
 #include "engine/running_files_view.h"
 #include "i18n/caption_applier.h"
 #include "i18n/lang_ini.h"
-#include "util/program_paths.h"
 
 #include <QAction>
 #include <QApplication>
@@ -38,10 +36,6 @@ QAction* makeAction(const char* name, QWidget* parent) {
 }
 
 } // namespace
-
-TFormProgress::TFormProgress(QWidget* parent)
-    : TFormProgress(RunState::instance(), ProgramPaths::forThisProcess().lastOperationFile(),
-                    parent) {}
 
 TFormProgress::TFormProgress(RunState& state, std::string lastOperationFile, QWidget* parent)
     : QDialog(parent), m_state(state), m_lastOperationFile(std::move(lastOperationFile)),
@@ -110,6 +104,10 @@ void TFormProgress::bindMinimizeToTray(QAction* minimizeToTray) {
     btnMinimizeToTray->setAction(minimizeToTray, TButtonEx::ActionCaption::AsHint);
 }
 
+void TFormProgress::setAbortHandler(std::function<void()> handler) {
+    m_abortHandler = std::move(handler);
+}
+
 void TFormProgress::setSelectedCountSource(std::function<int()> source) {
     m_selectedCount = std::move(source);
 }
@@ -140,7 +138,11 @@ void TFormProgress::BeginEncoding() {
 }
 
 void TFormProgress::EndEncoding() {
-    setGauges(100, 100);
+    // After an Abort the gauges show what was done; the log shows its last line.
+    if (!m_state.bAbort)
+        setGauges(100, 100);
+    me->moveCursor(QTextCursor::End);
+    me->ensureCursorVisible();
     actAbortA->setVisible(false);
     setWindowTitle(QString::fromStdString(
         m_state.bAbort ? GetLangStr("MAIN", "OperationAborted", "Operation aborted by user!")
@@ -171,7 +173,6 @@ void TFormProgress::showRunningFiles(const std::vector<std::pair<std::string, in
 }
 
 void TFormProgress::conev(int, const std::string&) {
-    handleWindowEvents();
     try {
         ++m_state.LineCount;
         removeNewAmplificationLines();
@@ -231,10 +232,6 @@ void TFormProgress::clearMemo() {
     m_mirrored = 0;
 }
 
-bool TFormProgress::stopRequested() const {
-    return m_state.bAbort;
-}
-
 void TFormProgress::SetFileProgress(int percent) {
     setGaugeValue(pbFile, percent);
     if (m_mainPanel)
@@ -274,25 +271,14 @@ const std::vector<std::string>& TFormProgress::memoLines() const {
     return m_log;
 }
 
-void TFormProgress::processMessages() {
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
-}
-
-void TFormProgress::handleWindowEvents() {
-    const auto now = std::chrono::steady_clock::now();
-    if (now - m_lastWindowEvents < ConsoleRunner::IdleInterval)
-        return;
-    processMessages();
-    m_lastWindowEvents = std::chrono::steady_clock::now();
-}
-
 void TFormProgress::actAbortExecute() {
     if (!m_state.bConverting) {
         close();
         return;
     }
-    // The console runner stops the encoder as soon as this handler has returned.
     m_state.bAbort = true;
+    if (m_abortHandler)
+        m_abortHandler();
 }
 
 void TFormProgress::actAbortAExecute() {

@@ -1,10 +1,8 @@
 #pragma once
 
 #include "controls/button_ex.h"
-#include "engine/console_line_sink.h"
 
 #include <QDialog>
-#include <chrono>
 #include <functional>
 #include <string>
 
@@ -19,20 +17,17 @@ struct RunState;
 
 // The progress window: the encoder's console mirror and the file and total gauges, kept
 // in step with the main window's progress panel, and the two ways to stop a run.
-class TFormProgress : public QDialog, public ConsoleLineSink {
+class TFormProgress : public QDialog {
     Q_OBJECT
 public:
-    explicit TFormProgress(QWidget* parent = nullptr);
     TFormProgress(RunState& state, std::string lastOperationFile, QWidget* parent = nullptr);
 
-    // The per-line event of the console runner: keeps the windows responsive, mirrors
-    // the output and moves the gauges. It never lets an error escape.
+    // The per-line event of the encoder: mirrors the output and moves the gauges. It
+    // never lets an error escape.
     void conev(int processId, const std::string& line);
-    void lineFinished(int processId, const std::string& line) override { conev(processId, line); }
-    // While the encoder prints nothing, the windows still answer.
-    void idle() override { handleWindowEvents(); }
-    // Abort stops the running encoder at once, printing or not.
-    bool stopRequested() const override;
+    RunState& runState() const { return m_state; }
+    // What Abort does besides setting the run state's flag: stop the running encoders.
+    void setAbortHandler(std::function<void()> handler);
     void SetFileProgress(int percent);
     void SetTotalProgress(int filePercent);
     void LoadStrings();
@@ -51,8 +46,6 @@ public:
     void appendToLastMemoLine(const std::string& text);
     // Every line of the memo, also those it no longer shows; the run's saved log.
     const std::vector<std::string>& memoLines() const;
-    // Lets the window system handle what is pending; where Abort takes effect.
-    static void processMessages();
 
     // The main window's panel, which shows the same gauges and shares the abort actions.
     void setMainPanel(TProgressPanel* panel);
@@ -83,10 +76,6 @@ protected:
     void reject() override;
 
 private:
-    // Lets the window system handle what is pending, at most once per idle interval of
-    // the console runner: lines often come in bursts, and a burst then costs one repaint
-    // instead of one per line, while Abort still takes effect within the interval.
-    void handleWindowEvents();
     void actAbortExecute();
     void actAbortAExecute();
     void actEscExecute();
@@ -102,9 +91,9 @@ private:
     std::string m_lastOperationFile;
     TProgressPanel* m_mainPanel = nullptr;
     std::function<int()> m_selectedCount;
+    std::function<void()> m_abortHandler;
     std::vector<std::string> m_log; // every line of the memo
     std::size_t m_mirrored = 0;     // encoder lines mirrored at the start of m_log
     std::size_t m_checkedLines = 0; // encoder lines looked at for amplification warnings
     bool m_newOutput = false;       // a new file's output began since the last refresh
-    std::chrono::steady_clock::time_point m_lastWindowEvents; // see handleWindowEvents
 };

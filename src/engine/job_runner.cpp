@@ -1,16 +1,20 @@
 #include "engine/job_runner.h"
 
+#include "engine/file_conflicts.h"
+#include "engine/partial_output.h"
 #include "filelist/file_kinds.h"
+#include "tagging/audio_duration.h"
 #include "tagging/source_tag_reader.h"
 #include "util/conversion_routines.h"
+#include "util/same_file.h"
 #include "util/trim_blanks.h"
 
 #include <QDateTime>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <filesystem>
-#include <optional>
-#include <stdexcept>
 #include <sys/stat.h>
 
 namespace {
@@ -32,9 +36,16 @@ bool fileExists(const std::string& path) {
     return ::stat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
 }
 
-bool isNonEmptyFile(const std::string& path) {
+// Something other than a folder has the name: a file, or a link (dangling or not), which
+// the new output replaces.
+bool outputTaken(const std::string& path) {
     struct stat info {};
-    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0;
+    return ::lstat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
+}
+
+std::string folderOf(const std::string& path) {
+    const auto slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash);
 }
 
 std::string lineBreaksExpanded(std::string text) {
@@ -43,18 +54,28 @@ std::string lineBreaksExpanded(std::string text) {
     return text;
 }
 
+std::string secondsText(const std::optional<double>& seconds) {
+    if (!seconds)
+        return "?";
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f s", *seconds);
+    return text;
+}
+
 } // namespace
 
 JobRunner::JobRunner(Seams seams, std::function<Options()> options, CaptionLookup captions,
-                     Clock clock)
+                     Clock clock, Duration duration)
     : m_seams(seams), m_options(std::move(options)), m_captions(std::move(captions)),
-      m_clock(std::move(clock)) {
+      m_clock(std::move(clock)), m_duration(std::move(duration)) {
     if (!m_captions)
         m_captions = [](const std::string&, const std::string&, const std::string& text) {
             return lineBreaksExpanded(text);
         };
     if (!m_clock)
         m_clock = [] { return QDateTime::currentMSecsSinceEpoch(); };
+    if (!m_duration)
+        m_duration = AudioDuration::seconds;
 }
 
 std::string JobRunner::outputFolder(const Options& options, const std::string& inputDirectory) {
@@ -95,150 +116,254 @@ bool JobRunner::aborting() const {
     return m_seams.encoder.abortRequested() || m_seams.encoder.abortAfterCurrentRequested();
 }
 
+int JobRunner::runningCount() const {
+    return static_cast<int>(std::count_if(m_files.begin(), m_files.end(),
+                                          [](const auto& f) { return f.stage == Stage::Running; }));
+}
+
 void JobRunner::run(bool reencoding) {
     if (m_running)
         return;
-    int selectedCount = 0;
-    for (int row = 0; row < m_seams.list.rowCount(); ++row)
-        selectedCount += m_seams.list.isSelected(row) ? 1 : 0;
     m_reencoding = reencoding;
-    m_running = true;
-    try {
-        beginRun(selectedCount);
-        if (convertRows(selectedCount))
-            removeConvertedRows();
-    } catch (...) {
-        endRun();
-        throw;
-    }
-    endRun();
+    int selected = 0;
+    for (int row = 0; row < m_seams.list.rowCount(); ++row)
+        selected += m_seams.list.isSelected(row) ? 1 : 0;
+    beginRun(listedRows(), true, selected);
 }
 
-void JobRunner::beginRun(int selectedCount) {
+void JobRunner::runFiles(std::vector<ConversionFile> files) {
+    if (m_running)
+        return;
+    m_reencoding = false;
+    const int count = static_cast<int>(files.size());
+    beginRun(std::move(files), false, count);
+}
+
+// The rows are taken once, here: rows added while the run goes on are not part of it.
+// Whether a row is converted is asked when its turn comes.
+std::vector<ConversionFile> JobRunner::listedRows() const {
+    const Options options = m_options();
+    std::vector<ConversionFile> files;
+    for (int row = 0; row < m_seams.list.rowCount(); ++row) {
+        ConversionFile file;
+        file.row = row;
+        const std::string fileName = m_seams.list.fileName(row);
+        const std::string directory = m_seams.list.directory(row);
+        file.input = directory + "/" + fileName;
+        file.decoding = !m_reencoding && IsMpegAudioExt(ExtNoDot(fileName));
+        file.output =
+            outputPath(outputFolder(options, directory), fileName, file.decoding, m_reencoding);
+        // Only a folder the user named is made; an input folder deleted meanwhile stays
+        // gone and the encoder reports the failure.
+        file.makeFolder = !options.rbOutIn;
+        files.push_back(std::move(file));
+    }
+    return files;
+}
+
+void JobRunner::beginRun(std::vector<ConversionFile> files, bool followSelection, int fileCount) {
+    m_running = true;
     m_seams.errors.clearErrors();
     m_yesToAll = false;
     m_noToAll = false;
+    m_questionOpen = false;
+    m_startFailure = nullptr;
     m_slots = std::clamp(m_seams.encoder.encoderSlots(), 1, MaxSlots);
-    m_seams.display.beginRun(m_options().chProgressInNewWindow, selectedCount);
+    const std::vector<std::vector<std::size_t>> meetings = FileConflicts::earlierMeetings(files);
+    m_files.clear();
+    for (std::size_t index = 0; index < files.size(); ++index) {
+        PlannedFile planned;
+        planned.file = std::move(files[index]);
+        planned.followsSelection = followSelection;
+        planned.waitsFor = meetings[index];
+        m_files.push_back(std::move(planned));
+    }
+    m_next = 0;
+    m_finishedCount = 0;
+    m_fileCount = fileCount;
+    m_lastFileNo = 0;
+    m_seams.display.beginRun(m_options().chProgressInNewWindow, fileCount);
     m_seams.display.setBusy(true);
     m_startTick = m_clock();
-    m_currentFileNo = 0;
-    m_finishedCount = 0;
-    m_started.clear();
+    schedule();
 }
 
-bool JobRunner::convertRows(int selectedCount) {
-    // Rows added while the run goes on are not part of it: the count taken here holds.
-    const int rowCount = m_seams.list.rowCount();
-    bool aborted = false;
-    try {
-        for (int row = 0; row < rowCount && !aborted; ++row) {
-            if (!m_seams.list.isSelected(row))
-                continue;
-            if (aborting())
-                break;
-            if (!startRow(row, selectedCount))
-                fileEnded();
-            while (static_cast<int>(m_started.size()) >= m_slots && !aborted)
-                aborted = finishNext(selectedCount) == Outcome::Aborted;
-        }
-        // Files still running end as they would have ended had the loop gone on.
-        while (!m_started.empty())
-            aborted = finishNext(selectedCount) == Outcome::Aborted || aborted;
-    } catch (...) {
-        discardStarted();
-        throw;
-    }
-    return !aborted;
-}
-
-void JobRunner::discardStarted() {
-    if (m_started.empty())
+void JobRunner::schedule() {
+    if (!m_running)
         return;
-    m_seams.encoder.stopEncoders();
-    for (const StartedFile& file : m_started)
-        if (fileExists(file.output))
-            DeleteFileForced(file.output);
-    m_started.clear();
-}
-
-bool JobRunner::mayOverwrite(const std::string& output) {
-    if (!fileExists(output) || m_options().chOverwrite || m_yesToAll)
-        return true;
-    if (m_noToAll)
-        return false;
-    const QueryAnswer answer = m_seams.answerer.askOverwrite(captionWith(
-        "OverwritePrompt", "File \"%s\" already exists!\\nDo you wish to overwrite it?", output));
-    m_noToAll = answer == QueryAnswer::NoToAll;
-    m_yesToAll = answer == QueryAnswer::YesToAll;
-    return answer == QueryAnswer::Yes || answer == QueryAnswer::YesToAll;
-}
-
-void JobRunner::showCaption(bool decoding, int number, int selectedCount) {
-    std::string fileCaption = m_reencoding ? caption("Reencoding", "Re-encoding...")
-                              : decoding   ? caption("Decoding", "Decoding...")
-                                           : caption("Encoding", "Encoding...");
-    fileCaption += " (" + std::to_string(number) + " / " + std::to_string(selectedCount) + ")";
-    m_seams.display.setFileCaption(fileCaption);
-}
-
-bool JobRunner::startRow(int row, int selectedCount) {
-    ++m_currentFileNo;
-    const std::string fileName = m_seams.list.fileName(row);
-    const std::string directory = m_seams.list.directory(row);
-    const std::string input = directory + "/" + fileName;
-    const std::string kind = ExtNoDot(fileName);
-    if (!fileExists(input))
-        m_seams.errors.addError(captionWith("FileNotExists", "File \"%s\" does not exists!", input),
-                                "Main", "Encoding");
-
-    const Options options = m_options();
-    const std::string folder = outputFolder(options, directory);
-    // Only a folder the user named is made; an input folder deleted meanwhile stays gone
-    // and the encoder reports the failure.
-    if (!options.rbOutIn) {
-        std::error_code ignored; // a folder that cannot be made fails in the encoder
-        std::filesystem::create_directories(folder, ignored);
+    // An answer or an end reported from inside this loop only asks for another round.
+    if (m_scheduling) {
+        m_scheduleAgain = true;
+        return;
     }
-    const bool decoding = !m_reencoding && IsMpegAudioExt(kind);
-    const std::string output = outputPath(folder, fileName, decoding, m_reencoding);
-    m_seams.display.setCurrentFile(m_currentFileNo, decoding);
-    if (!mayOverwrite(output))
-        return false;
+    m_scheduling = true;
+    do {
+        m_scheduleAgain = false;
+        while (startNext()) {
+        }
+    } while (m_scheduleAgain);
+    m_scheduling = false;
+    if (runComplete())
+        endRun();
+}
 
-    const std::string parameters = decoding ? m_seams.encoder.decodingParams()
-                                            : " --nohist " + m_seams.encoder.encodingParams();
-    // One at a time the caption names the running file; with several it counts the ended.
-    showCaption(decoding, oneAtATime() ? m_currentFileNo : m_finishedCount, selectedCount);
-    m_seams.display.clearOutputLines();
-    const int job = m_seams.encoder.startEncoder(parameters, input, output);
-    m_started.push_back({job, row, m_currentFileNo, input, output, decoding});
+bool JobRunner::startNext() {
+    if (m_questionOpen || m_startFailure || aborting() || m_next >= m_files.size() ||
+        runningCount() >= m_slots)
+        return false;
+    // Whether a row is converted is decided when a slot is free for it, as a run of one
+    // file at a time decides it when the file before has ended.
+    PlannedFile& planned = m_files[m_next];
+    if (planned.followsSelection && !m_seams.list.isSelected(planned.file.row)) {
+        planned.stage = Stage::Ended;
+        ++m_next;
+        return true;
+    }
+    if (!mayStart(planned))
+        return false;
+    ++m_next;
+    if (planned.followsSelection)
+        planned.file.fileNo = ++m_lastFileNo;
+    prepare(planned);
     return true;
 }
 
-JobRunner::Outcome JobRunner::finishNext(int selectedCount) {
-    const JobEncoder::Ended ended = m_seams.encoder.waitForEncoder();
-    const auto it = std::find_if(m_started.begin(), m_started.end(),
-                                 [&ended](const StartedFile& f) { return f.job == ended.job; });
-    if (it == m_started.end())
-        throw std::logic_error("an encoder run ended that was never started");
-    const StartedFile file = *it;
-    m_started.erase(it);
-    const Outcome outcome = finishFile(file, ended.exitCode, selectedCount);
-    fileEnded();
-    if (!oneAtATime())
-        showCaption(file.decoding, m_finishedCount, selectedCount);
-    return outcome;
+bool JobRunner::mayStart(const PlannedFile& planned) const {
+    return std::all_of(
+        planned.waitsFor.begin(), planned.waitsFor.end(),
+        [this](std::size_t earlier) { return m_files[earlier].stage == Stage::Ended; });
 }
 
-void JobRunner::fileEnded() {
+bool JobRunner::runComplete() const {
+    return m_running && !m_questionOpen && runningCount() == 0 &&
+           (m_next >= m_files.size() || aborting() || m_startFailure);
+}
+
+bool JobRunner::mayOverwrite(const std::string& output) const {
+    return !outputTaken(output) || m_options().chOverwrite || m_yesToAll;
+}
+
+void JobRunner::prepare(PlannedFile& planned) {
+    const ConversionFile& file = planned.file;
+    m_seams.display.setCurrentFile(file.fileNo, file.decoding);
+    // The encoder meets the missing input in its turn and says why; the output it would
+    // have replaced stays untouched, as every output does until a file is complete.
+    if (!fileExists(file.input))
+        m_seams.errors.addError(
+            captionWith("FileNotExists", "File \"%s\" does not exists!", file.input), "Main",
+            "Encoding");
+    if (file.makeFolder) {
+        std::error_code ignored; // a folder that cannot be made fails in the encoder
+        std::filesystem::create_directories(folderOf(file.output), ignored);
+    }
+    // Writing the output would destroy the input before the encoder has read it.
+    if (SameFile(file.input, file.output)) {
+        m_seams.errors.addError(
+            captionWith("InputIsOutput", "Input and output are the same file: \"%s\"", file.input),
+            "Main", "Encoding");
+        skip(planned, "1");
+        return;
+    }
+    if (mayOverwrite(file.output))
+        startEncoder(planned);
+    else if (m_noToAll)
+        skip(planned);
+    else
+        ask(planned);
+}
+
+void JobRunner::ask(PlannedFile& planned) {
+    planned.stage = Stage::Asking;
+    m_questionOpen = true;
+    const std::size_t index = static_cast<std::size_t>(&planned - m_files.data());
+    m_seams.answerer.askOverwrite(
+        captionWith("OverwritePrompt", "File \"%s\" already exists!\\nDo you wish to overwrite it?",
+                    planned.file.output),
+        [this, index](QueryAnswer answer) { answered(index, answer); });
+}
+
+void JobRunner::answered(std::size_t index, QueryAnswer answer) {
+    if (!m_questionOpen || index >= m_files.size() || m_files[index].stage != Stage::Asking)
+        return;
+    m_questionOpen = false;
+    m_noToAll = answer == QueryAnswer::NoToAll;
+    m_yesToAll = answer == QueryAnswer::YesToAll;
+    PlannedFile& planned = m_files[index];
+    // A question withdrawn by Abort converts nothing.
+    if ((answer == QueryAnswer::Yes || answer == QueryAnswer::YesToAll) &&
+        !m_seams.encoder.abortRequested())
+        startEncoder(planned);
+    else
+        skip(planned);
+    schedule();
+}
+
+void JobRunner::showCaption(bool decoding, int number) {
+    std::string fileCaption = m_reencoding ? caption("Reencoding", "Re-encoding...")
+                              : decoding   ? caption("Decoding", "Decoding...")
+                                           : caption("Encoding", "Encoding...");
+    if (m_options().countInCaption)
+        fileCaption += " (" + std::to_string(number) + " / " + std::to_string(m_fileCount) + ")";
+    m_seams.display.setFileCaption(fileCaption);
+}
+
+void JobRunner::startEncoder(PlannedFile& planned) {
+    // One at a time the caption names the running file; with several it counts the ended.
+    showCaption(planned.file.decoding, oneAtATime() ? planned.file.fileNo : m_finishedCount);
+    m_seams.display.clearOutputLines();
+    planned.partial = PartialOutput::reserve(planned.file.output);
+    planned.stage = Stage::Running;
+    try {
+        const JobEncoder::Started started =
+            m_seams.encoder.startEncoder(planned.file, planned.partial, *this);
+        planned.job = started.job;
+        if (started.partialOutput != planned.partial) {
+            PartialOutput::discard(planned.partial);
+            planned.partial = started.partialOutput;
+        }
+    } catch (...) {
+        // The run ends: the files still running are stopped and their partial outputs
+        // removed; the failure is reported once the run has ended.
+        PartialOutput::discard(planned.partial);
+        planned.stage = Stage::Ended;
+        m_startFailure = std::current_exception();
+        m_seams.encoder.stopEncoders();
+    }
+}
+
+void JobRunner::encoderEnded(int job, std::uint32_t exitCode) {
+    const auto found = std::find_if(m_files.begin(), m_files.end(), [job](const PlannedFile& f) {
+        return f.stage == Stage::Running && f.job == job;
+    });
+    if (found == m_files.end())
+        return;
+    PlannedFile& planned = *found;
+    planned.stage = Stage::Ended;
+    finishFile(planned, exitCode);
+    fileEnded(planned);
+    if (!oneAtATime())
+        showCaption(planned.file.decoding, m_finishedCount);
+    schedule();
+}
+
+void JobRunner::skip(PlannedFile& planned, const std::string& resultCode) {
+    planned.stage = Stage::Ended;
+    if (!resultCode.empty())
+        m_seams.list.setResultCode(planned.file.row, resultCode);
+    fileEnded(planned);
+}
+
+void JobRunner::fileEnded(PlannedFile&) {
     ++m_finishedCount;
     m_seams.display.setFinishedCount(m_finishedCount);
 }
 
-JobRunner::Outcome JobRunner::finishFile(const StartedFile& file, std::uint32_t exitCode,
-                                         int selectedCount) {
-    m_seams.list.setResultCode(file.row, std::to_string(exitCode));
+JobRunner::Outcome JobRunner::finishFile(PlannedFile& planned, std::uint32_t exitCode) {
+    if (m_startFailure) {
+        PartialOutput::discard(planned.partial);
+        return Outcome::Aborted;
+    }
+    m_seams.list.setResultCode(planned.file.row, std::to_string(exitCode));
     if (exitCode == 0) {
         m_seams.lines.addLine("OK");
     } else if (!aborting()) {
@@ -248,41 +373,74 @@ JobRunner::Outcome JobRunner::finishFile(const StartedFile& file, std::uint32_t 
                                     std::to_string(exitCode),
                                 "Main", "Encoding");
     }
-    if (aborting()) {
-        if (m_seams.encoder.abortRequested() && fileExists(file.output))
-            DeleteFileForced(file.output);
-        return Outcome::Aborted;
+    if (exitCode != 0) {
+        // A failed, stopped or crashed encoder leaves nothing under the real name.
+        PartialOutput::discard(planned.partial);
+        return m_seams.encoder.abortRequested() ? Outcome::Aborted : Outcome::Failed;
     }
-    if (exitCode != 0)
+    return finishConverted(planned);
+}
+
+// The new file is tagged under its partial name, then put in place; "Abort after current
+// file" lets it complete as any other.
+JobRunner::Outcome JobRunner::finishConverted(PlannedFile& planned) {
+    const ConversionFile& file = planned.file;
+    const Options options = m_options();
+    const bool tagged = tag(planned);
+    // The encoder's exit code alone never proves an output: before its input goes, the
+    // output has to last as long as the input.
+    const bool mayDeleteInput = options.chDeleteInput && tagged && verified(file, planned.partial);
+    std::string reason;
+    if (!PartialOutput::putInPlace(planned.partial, file.output, reason)) {
+        PartialOutput::discard(planned.partial);
+        m_seams.errors.addError(caption("Error", "Error!") + "\n" + file.output + ": " + reason,
+                                "Main", "Encoding");
+        m_seams.list.setResultCode(file.row, "1");
         return Outcome::Failed;
-    finishConverted(file, selectedCount);
+    }
+    if (options.chDeleteInput && tagged && !mayDeleteInput) {
+        m_seams.list.setResultCode(file.row, "1");
+        return Outcome::Failed;
+    }
+    if (mayDeleteInput)
+        DeleteFileForced(file.input);
     return Outcome::Converted;
 }
 
-void JobRunner::finishConverted(const StartedFile& file, int selectedCount) {
-    const std::string kind = ExtNoDot(file.input);
+bool JobRunner::verified(const ConversionFile& file, const std::string& partial) {
+    const std::optional<double> input = m_duration(file.input);
+    const std::optional<double> output = m_duration(partial);
+    if (input && output &&
+        std::fabs(*output - *input) <= std::max(*input * LengthTolerance, MinimumTolerance))
+        return true;
+    m_seams.errors.addError(
+        caption("LengthMismatch", "The input is kept: the output's length does not match it") +
+            "\n" + file.input + " (" + secondsText(input) + ")\n" + file.output + " (" +
+            secondsText(output) + ")",
+        "Main", "Encoding");
+    return false;
+}
+
+// Returns false only when a tag was to be written and could not be.
+bool JobRunner::tag(const PlannedFile& planned) {
+    const ConversionFile& file = planned.file;
     const Options options = m_options();
-    if (options.chAddId3Tag && !file.decoding &&
-        (IsEncodableExt(kind) || KindOf(file.input) == "mp3")) {
-        const TTagRec source = sourceTags(file.input, options);
-        const std::string addingTag = caption("AddingTag", "Adding ID3v2 Tag...");
-        m_seams.lines.addLine(addingTag);
-        // The number is the file's place among the selected rows, not its finishing place.
-        const bool tagged =
-            m_seams.tagger.addTag(file.output, file.fileNo, m_reencoding, selectedCount, source);
-        m_seams.lines.appendToLastLine(" " +
-                                       (tagged ? std::string("OK") : caption("Error", "Error")));
-        // The output stays untagged; the input is kept, since the run did not complete.
-        if (!tagged) {
-            m_seams.errors.addError(caption("Error", "Error!") + "\n" + addingTag + " " +
-                                        file.output,
-                                    "Main", "AddTag");
-            return;
-        }
-    }
-    // An encoder that reports success without writing its output must not cost the input.
-    if (options.chDeleteInput && isNonEmptyFile(file.output))
-        DeleteFileForced(file.input);
+    if (!options.chAddId3Tag || file.decoding || !m_seams.tagger.tagsKind(file.input))
+        return true;
+    const TTagRec source = sourceTags(file.input, options);
+    if (!m_seams.tagger.wantsTag(source))
+        return true;
+    const std::string addingTag = caption("AddingTag", "Adding ID3v2 Tag...");
+    m_seams.lines.addLine(addingTag);
+    // The number is the file's place among the run's files, not its finishing place.
+    const bool tagged = m_seams.tagger.addTag(planned.partial, file.output, file.fileNo,
+                                              m_reencoding, m_fileCount, source);
+    m_seams.lines.appendToLastLine(" " + (tagged ? std::string("OK") : caption("Error", "Error")));
+    // The output stays untagged; the input is kept, since the file did not complete.
+    if (!tagged)
+        m_seams.errors.addError(caption("Error", "Error!") + "\n" + addingTag + " " + file.output,
+                                "Main", "AddTag");
+    return tagged;
 }
 
 // The tags are read only now, when the file is converted, so adding files stays cheap.
@@ -298,14 +456,15 @@ TTagRec JobRunner::sourceTags(const std::string& input, const Options& options) 
     return {};
 }
 
-void JobRunner::removeConvertedRows() {
-    if (m_options().chRemoveFromList)
-        m_seams.list.removeSucceeded();
-    m_seams.list.renumber();
-}
-
 void JobRunner::endRun() {
     const bool aborted = aborting();
+    // Converted rows leave the list unless Abort stopped the run or the encoder could not
+    // be started; "Abort after current file" lets the files it finished go as usual.
+    if (!m_seams.encoder.abortRequested() && !m_startFailure) {
+        if (m_options().chRemoveFromList)
+            m_seams.list.removeSucceeded();
+        m_seams.list.renumber();
+    }
     m_seams.lines.addLine(LogSeparator);
     if (aborted) {
         m_seams.lines.addLine(caption("OperationAborted", "Operation aborted by user!"));
@@ -317,7 +476,6 @@ void JobRunner::endRun() {
     }
     m_seams.display.setBusy(false);
     m_running = false;
-    m_currentFileNo = 0;
     m_seams.display.setCurrentFile(0, false);
     m_seams.display.endRun(caption("Close", "Close"));
     const Options options = m_options();
@@ -329,4 +487,8 @@ void JobRunner::endRun() {
     m_seams.display.initActions();
     if (!aborted && options.bAutoCloseProgressWindow)
         m_seams.display.hideProgressWindow();
+    m_files.clear();
+    if (std::exception_ptr failure = std::exchange(m_startFailure, nullptr))
+        m_seams.errors.encoderNotStarted(failure);
+    m_seams.display.runFinished();
 }

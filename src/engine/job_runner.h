@@ -1,18 +1,24 @@
 #pragma once
 
+#include "engine/conversion_file.h"
 #include "engine/job_seams.h"
 
 #include <cstdint>
+#include <exception>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
-// The interactive conversion ("Encode / Decode" and "Re-encode MP3"): one encoder run per
-// selected row of the file list, started in list order, with the overwrite question, the
-// tag, the optional deletion of the input and the removal of converted rows at the end.
-// With several encoder slots, files run at once; each keeps its ordinal in the list (its
-// tag number), its question (asked before it starts, one at a time) and its result.
-class JobRunner {
+// A conversion run, driven by the application's event loop: one encoder run per file,
+// started in order, with the overwrite question, the tag, the put-in-place of the new
+// file, the optional deletion of the input and, in the interactive run, the removal of
+// converted rows at the end. The interactive run ("Encode / Decode", "Re-encode MP3")
+// and the batch run both go through it; what differs (the rows, the tag page, the
+// windows) comes through the seams. With several encoder slots, files run at once; each
+// keeps its ordinal (its tag number), its question (asked before it starts, one at a
+// time) and its result, and files that meet (see FileConflicts) run one after the other.
+class JobRunner : private JobEncoder::Listener {
 public:
     // The option controls the run reads; asked again at each point where a value is used.
     struct Options {
@@ -26,6 +32,8 @@ public:
         bool chClose = false;
         bool chProgressInNewWindow = true;
         bool bAutoCloseProgressWindow = true;
+        // The caption counts the files ("Encoding... (1 / 3)"); a batch run's does not.
+        bool countInCaption = true;
     };
     struct Seams {
         JobFileList& list;
@@ -41,20 +49,32 @@ public:
         std::function<std::string(const std::string&, const std::string&, const std::string&)>;
     // Milliseconds from any fixed point, for the elapsed time.
     using Clock = std::function<std::int64_t()>;
+    // The playing time of a file in seconds, when it can be read.
+    using Duration = std::function<std::optional<double>(const std::string&)>;
 
     JobRunner(Seams seams, std::function<Options()> options, CaptionLookup captions = {},
-              Clock clock = {});
+              Clock clock = {}, Duration duration = {});
 
-    // Runs a conversion; with reencoding every file becomes a new "_NEW.mp3". Errors of the
-    // encoder runner leave after the end-of-run steps. Does nothing while a run is going.
+    // Starts a run of the selected rows; with reencoding every file becomes a new
+    // "_NEW.mp3". Does nothing while a run is going. The run ends on the event loop; the
+    // display hears runFinished() then.
     void run(bool reencoding);
+    // Starts a run of the given files (a batch run).
+    void runFiles(std::vector<ConversionFile> files);
     bool isRunning() const { return m_running; }
     bool isReencoding() const { return m_reencoding; }
+    // The clock reading the elapsed time counts from, when the run's encoder started
+    // before the run did.
+    void startedAt(std::int64_t tick) { m_startTick = std::min(m_startTick, tick); }
 
     // Where a row's output goes. Creates nothing.
     static std::string outputFolder(const Options& options, const std::string& inputDirectory);
     static std::string outputPath(const std::string& folder, const std::string& fileName,
                                   bool decoding, bool reencoding);
+    // An output within this share of its input's length (or within MinimumTolerance
+    // seconds) counts as the whole input converted.
+    static constexpr double LengthTolerance = 0.02;
+    static constexpr double MinimumTolerance = 1.0;
 
     // The most encoders a run starts at once.
     static constexpr int MaxSlots = 16;
@@ -63,36 +83,44 @@ public:
         "////////////////////////////////////////////////////////";
 
 private:
+    enum class Stage { Waiting, Asking, Running, Ended };
     enum class Outcome { Converted, Skipped, Failed, Aborted };
-    // A file whose encoder has been started.
-    struct StartedFile {
-        int job;
-        int row;
-        int fileNo;
-        std::string input;
-        std::string output;
-        bool decoding;
+    struct PlannedFile {
+        ConversionFile file;
+        // A row of the list, converted only if it is still selected when its turn comes.
+        bool followsSelection = false;
+        std::vector<std::size_t> waitsFor; // earlier files it meets
+        Stage stage = Stage::Waiting;
+        int job = -1;
+        std::string partial;
     };
 
-    void beginRun(int selectedCount);
-    // Returns false when the run was aborted and the after-loop steps are skipped.
-    bool convertRows(int selectedCount);
-    // Asks, builds the parameters and starts the row's encoder; false when it is skipped.
-    bool startRow(int row, int selectedCount);
-    // Waits for the next started file to end and finishes it.
-    Outcome finishNext(int selectedCount);
-    Outcome finishFile(const StartedFile& file, std::uint32_t exitCode, int selectedCount);
-    // A failure ends the run: the files still running are stopped and their partial
-    // outputs removed.
-    void discardStarted();
-    bool mayOverwrite(const std::string& output);
-    void finishConverted(const StartedFile& file, int selectedCount);
+    std::vector<ConversionFile> listedRows() const;
+    void beginRun(std::vector<ConversionFile> files, bool followSelection, int fileCount);
+    // Starts what may start now: files in order, while slots are free, no question is
+    // open and no earlier file they meet is still unfinished. Ends the run when nothing
+    // is left to do.
+    void schedule();
+    bool startNext();
+    bool mayStart(const PlannedFile& planned) const;
+    void prepare(PlannedFile& planned);
+    void ask(PlannedFile& planned);
+    void answered(std::size_t index, QueryAnswer answer);
+    void startEncoder(PlannedFile& planned);
+    void encoderEnded(int job, std::uint32_t exitCode) override;
+    Outcome finishFile(PlannedFile& planned, std::uint32_t exitCode);
+    Outcome finishConverted(PlannedFile& planned);
+    bool tag(const PlannedFile& planned);
+    bool verified(const ConversionFile& file, const std::string& partial);
+    void skip(PlannedFile& planned, const std::string& resultCode = {});
+    void fileEnded(PlannedFile& planned);
+    bool mayOverwrite(const std::string& output) const;
+    void showCaption(bool decoding, int number);
     TTagRec sourceTags(const std::string& input, const Options& options);
-    void fileEnded();
-    void showCaption(bool decoding, int number, int selectedCount);
-    void removeConvertedRows();
+    bool runComplete() const;
     void endRun();
     bool aborting() const;
+    int runningCount() const;
     bool oneAtATime() const { return m_slots == 1; }
     std::string caption(const std::string& key, const std::string& defaultText) const;
     std::string captionWith(const std::string& key, const std::string& defaultText,
@@ -102,13 +130,20 @@ private:
     std::function<Options()> m_options;
     CaptionLookup m_captions;
     Clock m_clock;
+    Duration m_duration;
     bool m_running = false;
     bool m_reencoding = false;
     bool m_yesToAll = false;
     bool m_noToAll = false;
-    int m_currentFileNo = 0;
+    bool m_questionOpen = false;
+    bool m_scheduling = false;
+    bool m_scheduleAgain = false;
+    std::exception_ptr m_startFailure;
     int m_finishedCount = 0;
+    int m_fileCount = 0;  // the files the run started with, as captions and tags count them
+    int m_lastFileNo = 0; // the number the last file taken got
     int m_slots = 1;
-    std::vector<StartedFile> m_started;
+    std::vector<PlannedFile> m_files;
+    std::size_t m_next = 0;
     std::int64_t m_startTick = 0;
 };

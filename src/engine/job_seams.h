@@ -1,15 +1,21 @@
 #pragma once
 
+#include "engine/conversion_file.h"
 #include "tagging/tag_rec.h"
 
 #include <cstdint>
+#include <exception>
+#include <functional>
 #include <string>
 
-// What an interactive conversion run needs from the rest of the program. The main window
-// fills these seams with its widgets and the shared services; tests fill them with fakes.
+// What a conversion run needs from the rest of the program. The main window and the
+// batch run fill these seams with their windows and services; tests fill them with fakes.
+// A run is driven by the application's event loop: the seams call back when an answer
+// is given or an encoder has ended, and none of them waits.
 
-// The rows of the file list, addressed by position. The list does not change while a run
-// is in progress (the window keeps it locked), so positions stay valid.
+// The rows of the file list, addressed by position. Rows a run works on are taken at its
+// start; rows added meanwhile lie behind them, and the window keeps rows from being
+// removed while a run is in progress.
 class JobFileList {
 public:
     virtual ~JobFileList() = default;
@@ -29,30 +35,34 @@ enum class QueryAnswer { Yes = 6, No = 7, Closed = 2, NoToAll = 9, YesToAll = 10
 class OverwriteAnswerer {
 public:
     virtual ~OverwriteAnswerer() = default;
-    virtual QueryAnswer askOverwrite(const std::string& message) = 0;
+    // Asks, and calls answered once with the answer: at once, or later from the event
+    // loop. The run goes on with the files already running meanwhile.
+    virtual void askOverwrite(const std::string& message,
+                              std::function<void(QueryAnswer)> answered) = 0;
 };
 
-// The encoder and its settings. The parameter texts are the interactive forms that end
-// with the placeholders "<input_file>" and "<output_file>"; startEncoder puts each path
-// in as one whole argument. Up to encoderSlots() encoders run at once; with one slot a
-// file ends before the next one starts. The abort flags are read after every end.
+// The encoder and its settings. Up to encoderSlots() encoders run at once. An encoder
+// writes a partial output, which the run puts in place under the real name once the
+// file is complete.
 class JobEncoder {
 public:
-    struct Ended {
-        int job;                // the number startEncoder gave the run
-        std::uint32_t exitCode; // the encoder's exit code
+    class Listener {
+    public:
+        virtual ~Listener() = default;
+        virtual void encoderEnded(int job, std::uint32_t exitCode) = 0;
+    };
+    struct Started {
+        int job;                   // tells the run from the other started runs
+        std::string partialOutput; // the file the encoder writes
     };
     virtual ~JobEncoder() = default;
-    virtual std::string encodingParams() = 0;
-    virtual std::string decodingParams() = 0;
     virtual int encoderSlots() const { return 1; }
-    // Starts the encoder on one file, or readies it to run inside waitForEncoder, and
-    // returns a number that tells it from the other started runs.
-    virtual int startEncoder(const std::string& parameters, const std::string& inputPath,
-                             const std::string& outputPath) = 0;
-    // Waits until one started run has ended.
-    virtual Ended waitForEncoder() = 0;
-    // Stops every started run at once, when the run ends on an error.
+    // Starts the encoder on one file writing partialOutput, with the parameters built
+    // now (settings changed during a run apply to the files started after the change).
+    // The listener hears of its end. Raises ConsoleRunError when it cannot start.
+    virtual Started startEncoder(const ConversionFile& file, const std::string& partialOutput,
+                                 Listener& listener) = 0;
+    // Stops every started run at once; each is then reported ended.
     virtual void stopEncoders() = 0;
     virtual bool abortRequested() const = 0;
     virtual bool abortAfterCurrentRequested() const = 0;
@@ -66,7 +76,7 @@ public:
     virtual void appendToLastLine(const std::string& text) = 0;
 };
 
-// The error-log window.
+// The error log.
 class JobErrorSink {
 public:
     virtual ~JobErrorSink() = default;
@@ -75,16 +85,26 @@ public:
                           const std::string& function) = 0;
     virtual int errorCount() const = 0;
     virtual void showErrors() = 0;
+    // The encoder could not be started; the run has ended. failure holds the error.
+    virtual void encoderNotStarted(std::exception_ptr failure) = 0;
 };
 
-// Fills the tag record from the tag page and writes it into the new MP3. sourceTags are
-// the tags the input file brought (empty for kinds without tags of their own); they fill
-// the fields the tag page leaves empty.
+// Tags the new MP3s. sourceTags are the tags the input file brought (empty for kinds
+// without tags of their own).
 class JobTagger {
 public:
     virtual ~JobTagger() = default;
-    virtual bool addTag(const std::string& outputPath, int fileNo, bool encoderInfoOnly,
-                        int fileCount, const TTagRec& sourceTags) = 0;
+    // Whether outputs of this kind of input get a tag at all.
+    virtual bool tagsKind(const std::string& input) const = 0;
+    // Whether this file's output gets a tag, now that its source tags are known.
+    virtual bool wantsTag(const TTagRec& sourceTags) const {
+        (void)sourceTags;
+        return true;
+    }
+    // Writes the tag into partialOutput; output is the file's real name, which the
+    // placeholders see. fileNo is the file's place in the run.
+    virtual bool addTag(const std::string& partialOutput, const std::string& output, int fileNo,
+                        bool encoderInfoOnly, int fileCount, const TTagRec& sourceTags) = 0;
 };
 
 // The windows around a run: progress displays, run state, enabled states, tray hint.
@@ -111,4 +131,6 @@ public:
     virtual void exitApplication() = 0;
     virtual void hideProgressWindow() = 0;
     virtual void initActions() = 0;
+    // The run is over, every step of its end done.
+    virtual void runFinished() {}
 };

@@ -39,7 +39,9 @@ void LineAssembler::append(char byte) {
 }
 
 void LineAssembler::finishLine() {
-    const std::string text(m_line, m_length);
+    std::string text(m_line, m_length);
+    if (m_handler)
+        m_handler->rewrite(text);
     if (m_outputLines) {
         if (m_newLine || m_outputLines->empty())
             m_outputLines->push_back(text);

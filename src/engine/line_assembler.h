@@ -19,6 +19,8 @@ public:
     public:
         virtual ~Handler() = default;
         virtual void lineFinished(const std::string& line) = 0;
+        // May change a finished line before it is stored and handed on.
+        virtual void rewrite(std::string& line) { (void)line; }
     };
 
     LineAssembler(std::vector<std::string>* outputLines, Handler* handler);

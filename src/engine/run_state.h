@@ -3,8 +3,9 @@
 #include <string>
 #include <vector>
 
-// The state of a conversion run, shared by the conversion paths (which set it as the run
-// proceeds) and the progress window (which reads it at every line of the encoder).
+// The state of a conversion run, shared by the conversion (which sets it as the run
+// proceeds) and the progress window (which reads it at every line of the encoder). The
+// program's entry makes one and hands it to both.
 struct RunState {
     bool bConverting = false;             // a run is in progress
     bool bAbort = false;                  // Abort was chosen
@@ -14,8 +15,5 @@ struct RunState {
     int CurrentFileNo = 0;                // 1-based number of the current file in the run
     int FileCount = 0;                    // files in the run; 0 in batch runs
     int LineCount = 0;                    // encoder lines received for the current file
-    std::vector<std::string> OutputLines; // the encoder's console, filled by the runner
-
-    // The one run state of the program.
-    static RunState& instance();
+    std::vector<std::string> OutputLines; // the encoder's console, filled by the encoder pool
 };

@@ -128,6 +128,7 @@ void addMain(TableBuilder& t) {
     t.message("HelpNotOpened", "The help page could not be opened.\\nHelp file: %s");
     t.message("SourceTagsUnreadable", "Cannot read the tags of \"%s\"");
     t.message("InputIsOutput", "Input and output are the same file: \"%s\"");
+    t.message("LengthMismatch", "The input is kept: the output's length does not match it");
     t.message("PriorityNotRaised", "Priority \"%s\" needs the right to raise priority: the "
                                    "encoder runs at the program's own priority.");
 

@@ -417,7 +417,7 @@ void TFormMain::requestQuit() {
     // The system asks to quit during a conversion: abort it and close once it has ended.
     if (converting()) {
         m_closeAfterRun = true;
-        RunState::instance().bAbort = true;
+        abortConversion();
         return;
     }
     close();
@@ -569,13 +569,17 @@ void TFormMain::setCompanionWindows(TFormProgress* progress, TFormErrors* errors
             &QAction::trigger);
     m_jobHost = std::make_unique<MainJobHost>(
         MainJobHost::Parts{static_cast<JobWindow&>(*this), *m_fileList, m_lameSettings, *m_tagPage,
-                           *progress, *errors, RunState::instance()});
+                           *progress, *errors, progress->runState()});
     MainJobHost& host = *m_jobHost;
     m_runner = std::make_unique<JobRunner>(
-        JobRunner::Seams{host, host, host, host, host, host, host}, [this] { return jobOptions(); },
+        JobRunner::Seams{host, host, static_cast<OverwriteAnswerer&>(*this), host, host, host,
+                         host},
+        [this] { return jobOptions(); },
         [](const std::string& section, const std::string& key, const std::string& text) {
             return GetLangStr(section, key, text);
-        });
+        },
+        JobRunner::Clock(), [&host](const std::string& path) { return host.inputSeconds(path); });
+    progress->setAbortHandler([this] { abortConversion(); });
     m_desktopActions = new DesktopIntegrationActions(
         m_desktop, errors->errorLog(), [errors] { errors->ShowErrors(); },
         [] { return GetLangStrFmt("MAIN", "OpenWith", "Open with %s", Title); }, this);
@@ -586,9 +590,19 @@ void TFormMain::setOverwriteAnswerer(OverwriteAnswerer* answerer) {
     m_answerer = answerer;
 }
 
-QueryAnswer TFormMain::askOverwrite(const std::string& message) {
-    // Without anyone to ask, an existing file is never replaced.
-    return m_answerer ? m_answerer->askOverwrite(message) : QueryAnswer::No;
+void TFormMain::askOverwrite(const std::string& message,
+                             std::function<void(QueryAnswer)> answered) {
+    if (m_answerer)
+        m_answerer->askOverwrite(message, std::move(answered));
+    else
+        answered(QueryAnswer::No);
+}
+
+void TFormMain::abortConversion() {
+    if (m_jobHost)
+        m_jobHost->abort();
+    if (auto* query = findChild<TFormQuery*>())
+        query->withdraw();
 }
 
 int TFormMain::encoderSlots() const {
@@ -614,14 +628,14 @@ JobRunner::Options TFormMain::jobOptions() const {
 void TFormMain::runConversion(bool reencoding) {
     if (!m_runner || converting())
         return;
-    RunState::instance().bReencoding = reencoding;
-    try {
-        m_runner->run(reencoding);
-    } catch (const std::exception&) {
-        reportException();
-    }
-    RunState::instance().bReencoding = false;
+    m_progressWindow->runState().bReencoding = reencoding;
+    m_runner->run(reencoding);
+}
+
+void TFormMain::conversionFinished() {
+    m_progressWindow->runState().bReencoding = false;
     InitActions();
+    emit conversionEnded();
     if (m_closeAfterRun)
         close();
 }
@@ -846,6 +860,6 @@ void TFormMain::reloadCaptions() {
         m_progressWindow->LoadStrings();
     if (m_errorsWindow)
         m_errorsWindow->LoadStrings();
-    if (TFormQuery* query = TFormQuery::instance())
+    if (auto* query = findChild<TFormQuery*>())
         query->LoadStrings();
 }

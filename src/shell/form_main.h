@@ -51,7 +51,10 @@ class UrlOpener;
 
 // The main window: file list, settings pages, tag page, options and the commands. It
 // binds its controls to the core objects that own the rules and forwards to them.
-class TFormMain : public QMainWindow, private LameSettingsObserver, private JobWindow {
+class TFormMain : public QMainWindow,
+                  private LameSettingsObserver,
+                  private JobWindow,
+                  private OverwriteAnswerer {
     Q_OBJECT
 public:
     static constexpr const char* Title = "Brevlin 1.8";
@@ -66,7 +69,6 @@ public:
     void setCompanionWindows(TFormProgress* progress, TFormErrors* errors);
     // Who answers the question before an existing output is overwritten.
     void setOverwriteAnswerer(OverwriteAnswerer* answerer);
-    QueryAnswer askOverwrite(const std::string& message) override;
     void setUrlOpener(UrlOpener* opener);
     void setDialogs(MainDialogs* dialogs);
 
@@ -148,6 +150,8 @@ public slots:
 signals:
     // The close sequence has run; the application ends.
     void closed();
+    // A conversion has ended, every step of its end done.
+    void conversionEnded();
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -172,6 +176,12 @@ private:
     // The interlocks of the pages outside the LAME settings: output folder and tag page.
     void otherPagesInterlocks();
     void runConversion(bool reencoding);
+    void conversionFinished() override;
+    // Without anyone to ask, an existing file is never replaced.
+    void askOverwrite(const std::string& message,
+                      std::function<void(QueryAnswer)> answered) override;
+    // Abort of the running conversion: encoders stopped, an open question withdrawn.
+    void abortConversion();
     // The application's handler for an exception that escaped a command.
     void reportException();
     // Puts a failed command's message in the error log and shows it.

@@ -12,7 +12,6 @@ public:
     virtual const std::string& lamePath() const = 0;
     // How many encoders a conversion starts at once ("Simultaneous conversions").
     virtual int encoderSlots() const = 0;
-    virtual QueryAnswer askOverwrite(const std::string& message) = 0;
     // Shows the progress panel at the bottom of the window.
     virtual void showProgressPanel() = 0;
     // During a conversion the settings area, "Encode / Decode" and "Exit" are disabled.
@@ -23,4 +22,6 @@ public:
     virtual void InitActions() = 0;
     // "Close application after encoding": closes the window with its close sequence.
     virtual void closeWindow() = 0;
+    // The run is over, every step of its end done.
+    virtual void conversionFinished() = 0;
 };

@@ -1,24 +1,29 @@
 #include "shell/main_job_host.h"
 
 #include "engine/console_arguments.h"
-#include "engine/console_runner.h"
+#include "engine/exception_report.h"
 #include "engine/form_errors.h"
 #include "engine/form_progress.h"
+#include "engine/progress_rules.h"
 #include "engine/run_state.h"
+#include "filelist/file_kinds.h"
 #include "filelist/file_list.h"
 #include "settings/lame_params.h"
 #include "settings/lame_settings_model.h"
 #include "shell/job_window.h"
+#include "tagging/audio_duration.h"
 #include "tagging/tag_fields.h"
 #include "tagging/tag_page.h"
 #include "tagging/tag_writer.h"
+#include "util/conversion_routines.h"
 #include "util/product_info.h"
 
 #include <QAction>
-#include <QPlainTextEdit>
-#include <QTextCursor>
 
-MainJobHost::MainJobHost(Parts parts) : m_parts(parts) {}
+#include <cstdlib>
+#include <sys/stat.h>
+
+MainJobHost::MainJobHost(Parts parts) : m_parts(parts), m_pool(*this) {}
 
 int MainJobHost::rowCount() const {
     return m_parts.list.count();
@@ -42,18 +47,6 @@ void MainJobHost::renumber() {
     m_parts.list.RenumLvFiles();
 }
 
-std::string MainJobHost::encodingParams() {
-    return GetEncodingParams(m_parts.settings.settings(), false);
-}
-
-std::string MainJobHost::decodingParams() {
-    return GetDecodingParams(m_parts.settings.settings(), false);
-}
-
-std::optional<int> MainJobHost::niceValue() const {
-    return EncoderNiceValue(m_parts.settings.settings(), m_parts.state.bDecoding);
-}
-
 void MainJobHost::notePriority(bool niceRefused) {
     if (niceRefused && m_priorityNote.empty())
         m_priorityNote = PriorityNotRaisedNote(m_parts.settings.settings());
@@ -63,53 +56,82 @@ int MainJobHost::encoderSlots() const {
     return m_parts.window.encoderSlots();
 }
 
-int MainJobHost::startEncoder(const std::string& parameters, const std::string& inputPath,
-                              const std::string& outputPath) {
-    if (!m_jobs) {
-        m_pending = {parameters, inputPath, outputPath};
-        return 0;
-    }
-    const auto slash = inputPath.rfind('/');
-    const int job = m_jobs->start(
-        m_parts.window.lamePath(), ConsoleArguments::withFiles(parameters, inputPath, outputPath),
-        slash == std::string::npos ? inputPath : inputPath.substr(slash + 1),
-        m_parts.state.bDecoding, niceValue());
-    notePriority(m_jobs->niceRefused());
-    return job;
+bool MainJobHost::severalAtOnce() const {
+    return encoderSlots() > 1;
 }
 
-JobEncoder::Ended MainJobHost::waitForEncoder() {
-    if (!m_jobs) {
-        const PendingRun run = std::move(m_pending);
-        ConsoleRunner runner;
-        runner.setNiceValue(niceValue());
-        const std::uint32_t exitCode = runner.RunConsole(
-            m_parts.window.lamePath(),
-            ConsoleArguments::withFiles(run.parameters, run.inputPath, run.outputPath),
-            &m_parts.state.OutputLines, this);
-        notePriority(runner.niceRefused());
-        return {0, exitCode};
-    }
-    EncoderJobs::Ended ended = m_jobs->waitForAny();
-    // The file's block of the log, which its result and tag lines then follow.
-    for (const std::string& line : ended.lines)
-        m_parts.progress.addMemoLine(line);
-    return {ended.job, ended.exitCode};
+JobEncoder::Started MainJobHost::startEncoder(const ConversionFile& file,
+                                              const std::string& partialOutput,
+                                              JobEncoder::Listener& listener) {
+    const LameSettings& settings = m_parts.settings.settings();
+    const std::string parameters = file.decoding
+                                       ? GetDecodingParams(settings, false)
+                                       : " --nohist " + GetEncodingParams(settings, false);
+    const auto slash = file.input.rfind('/');
+    auto job = std::make_unique<Job>();
+    job->listener = &listener;
+    job->fileName = slash == std::string::npos ? file.input : file.input.substr(slash + 1);
+    job->decoding = file.decoding;
+    // With several at once each file's lines are its own until it ends.
+    const int number =
+        m_pool.start(m_parts.window.lamePath(),
+                     ConsoleArguments::withFiles(parameters, file.input, partialOutput),
+                     severalAtOnce() ? &job->lines : &m_parts.state.OutputLines,
+                     EncoderNiceValue(settings, file.decoding));
+    m_pool.showPathAs(number, partialOutput, file.output);
+    notePriority(m_pool.niceRefused());
+    m_jobs.emplace(number, std::move(job));
+    runningChanged();
+    return {number, partialOutput};
 }
 
 void MainJobHost::stopEncoders() {
-    if (m_jobs)
-        m_jobs->stopAll();
+    m_pool.stopAll();
+}
+
+void MainJobHost::abort() {
+    m_parts.state.bAbort = true;
+    m_pool.stopAll();
+}
+
+void MainJobHost::encoderLine(int job, const std::string& line) {
+    const auto found = m_jobs.find(job);
+    if (found == m_jobs.end())
+        return;
+    if (!severalAtOnce()) {
+        m_parts.progress.conev(job, line);
+        return;
+    }
+    Job& running = *found->second;
+    const auto percent = FileProgressFromLine(line, running.decoding);
+    if (percent && *percent != running.percent) {
+        running.percent = *percent;
+        runningChanged();
+    }
+}
+
+void MainJobHost::encoderEnded(int job, std::uint32_t exitCode) {
+    const auto found = m_jobs.find(job);
+    if (found == m_jobs.end())
+        return;
+    const std::unique_ptr<Job> ended = std::move(found->second);
+    m_jobs.erase(found);
+    // The file's block of the log, which its result and tag lines then follow.
+    RemoveAmplificationLines(ended->lines);
+    for (const std::string& line : ended->lines)
+        m_parts.progress.addMemoLine(line);
+    runningChanged();
+    ended->listener->encoderEnded(job, exitCode);
 }
 
 void MainJobHost::runningChanged() {
-    if (!m_jobs || m_parts.state.FileCount <= 0)
+    if (!severalAtOnce() || m_parts.state.FileCount <= 0)
         return;
     std::vector<std::pair<std::string, int>> files;
     int work = m_finishedCount * 100;
-    for (const EncoderJobs::Running& running : m_jobs->running()) {
-        files.emplace_back(running.fileName, running.percent);
-        work += running.percent;
+    for (const auto& [number, running] : m_jobs) {
+        files.emplace_back(running->fileName, running->percent);
+        work += running->percent;
     }
     m_parts.progress.showRunningFiles(files, work / m_parts.state.FileCount);
 }
@@ -119,27 +141,11 @@ void MainJobHost::setFinishedCount(int finished) {
     runningChanged();
 }
 
-void MainJobHost::lineFinished(int processId, const std::string& line) {
-    m_parts.progress.conev(processId, line);
-}
-
-void MainJobHost::idle() {
-    TFormProgress::processMessages();
-}
-
-bool MainJobHost::stopRequested() const {
-    return m_parts.state.bAbort;
-}
-
 bool MainJobHost::abortRequested() const {
     return m_parts.state.bAbort;
 }
 bool MainJobHost::abortAfterCurrentRequested() const {
     return m_parts.state.bAbortAfterCurrent;
-}
-
-QueryAnswer MainJobHost::askOverwrite(const std::string& message) {
-    return m_parts.window.askOverwrite(message);
 }
 
 void MainJobHost::addLine(const std::string& line) {
@@ -164,14 +170,43 @@ void MainJobHost::showErrors() {
     m_parts.errors.ShowErrors();
 }
 
-bool MainJobHost::addTag(const std::string& outputPath, int fileNo, bool encoderInfoOnly,
-                         int fileCount, const TTagRec& sourceTags) {
+void MainJobHost::encoderNotStarted(std::exception_ptr failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (...) {
+        ReportCurrentException(m_parts.errors.errorLog());
+        m_parts.errors.ShowErrors();
+    }
+}
+
+bool MainJobHost::tagsKind(const std::string& input) const {
+    const std::string kind = ExtNoDot(input);
+    return IsEncodableExt(kind) || KindOf(input) == "mp3";
+}
+
+bool MainJobHost::addTag(const std::string& partialOutput, const std::string& output, int fileNo,
+                         bool encoderInfoOnly, int fileCount, const TTagRec& sourceTags) {
     TTagRec rec;
     m_parts.tags.FillTagRec(rec);
-    TagFields::FixTagRec(rec, outputPath);
+    TagFields::FixTagRec(rec, output);
     TagFields::TakeSourceTags(rec, sourceTags);
-    return TagWriter::AddTag(outputPath, fileNo, fileCount, rec, encoderInfoOnly,
-                             m_parts.tags.tagOptions(encodingParams()));
+    const LameSettings& settings = m_parts.settings.settings();
+    return TagWriter::AddTag(partialOutput, fileNo, fileCount, rec, encoderInfoOnly,
+                             m_parts.tags.tagOptions(GetEncodingParams(settings, false)));
+}
+
+std::optional<double> MainJobHost::inputSeconds(const std::string& path) const {
+    const auto& advanced = m_parts.settings.settings().EXPERT_ADVANCED;
+    const std::string kind = KindOf(path);
+    if (!advanced.RawPCM || (kind != "pcm" && kind != "raw"))
+        return AudioDuration::seconds(path);
+    // The encoder reads raw input as two channels at the chosen rate and bit width.
+    struct stat info {};
+    const double kiloHertz = std::atof(advanced.InputFreq.text().c_str());
+    const double bits = std::atof(advanced.InputBitwidth.text().c_str());
+    if (::stat(path.c_str(), &info) != 0 || kiloHertz <= 0 || bits <= 0)
+        return std::nullopt;
+    return static_cast<double>(info.st_size) / (kiloHertz * 1000.0 * bits / 8.0 * 2.0);
 }
 
 void MainJobHost::beginRun(bool progressInNewWindow, int fileCount) {
@@ -185,11 +220,7 @@ void MainJobHost::beginRun(bool progressInNewWindow, int fileCount) {
     m_parts.state.CurrentFileNo = 0;
     m_parts.state.FileCount = fileCount;
     m_finishedCount = 0;
-    const bool severalAtOnce = encoderSlots() > 1;
-    m_jobs = severalAtOnce
-                 ? std::make_unique<EncoderJobs>(static_cast<EncoderJobs::Listener&>(*this))
-                 : nullptr;
-    m_parts.progress.setSeveralAtOnce(severalAtOnce);
+    m_parts.progress.setSeveralAtOnce(severalAtOnce());
 }
 
 void MainJobHost::setBusy(bool busy) {
@@ -213,7 +244,6 @@ void MainJobHost::clearOutputLines() {
 }
 
 void MainJobHost::endRun(const std::string& closeCaption) {
-    m_jobs.reset();
     // Said once per run, below its closing lines, so the saved log keeps it.
     if (!m_priorityNote.empty())
         addLine(m_priorityNote);
@@ -234,4 +264,8 @@ void MainJobHost::hideProgressWindow() {
 
 void MainJobHost::initActions() {
     m_parts.window.InitActions();
+}
+
+void MainJobHost::runFinished() {
+    m_parts.window.conversionFinished();
 }

@@ -1,12 +1,13 @@
 #pragma once
 
-#include "engine/console_line_sink.h"
-#include "engine/encoder_jobs.h"
+#include "engine/encoder_pool.h"
 #include "engine/job_seams.h"
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 class FileList;
 class LameSettingsModel;
@@ -17,20 +18,18 @@ class TagPage;
 struct RunState;
 
 // Fills the job runner's seams with the program's parts: the file list, the LAME
-// settings and the console runner, the progress window's log, the error-log window,
-// the tag page and the main window's run display (through the window's JobWindow side).
-// One file at a time it runs the encoder through the console runner with the progress
-// window's per-line event; with several at once it watches all of them together and adds
-// each file's lines to the log when the file ends.
+// settings and the encoder pool, the progress window's log, the error-log window, the
+// tag page and the main window's run display (through the window's JobWindow side).
+// One file at a time every encoder line goes to the progress window's per-line event;
+// with several at once each file's lines are kept apart and added to the log when the
+// file ends.
 class MainJobHost : public JobFileList,
                     public JobEncoder,
-                    public OverwriteAnswerer,
                     public JobLineSink,
                     public JobErrorSink,
                     public JobTagger,
                     public JobDisplay,
-                    private ConsoleLineSink,
-                    private EncoderJobs::Listener {
+                    private EncoderPool::Listener {
 public:
     struct Parts {
         JobWindow& window;
@@ -43,6 +42,9 @@ public:
     };
     explicit MainJobHost(Parts parts);
 
+    // Abort: every encoder is stopped at once.
+    void abort();
+
     // JobFileList
     int rowCount() const override;
     bool isSelected(int row) const override;
@@ -52,17 +54,12 @@ public:
     void removeSucceeded() override;
     void renumber() override;
     // JobEncoder
-    std::string encodingParams() override;
-    std::string decodingParams() override;
     int encoderSlots() const override;
-    int startEncoder(const std::string& parameters, const std::string& inputPath,
-                     const std::string& outputPath) override;
-    Ended waitForEncoder() override;
+    Started startEncoder(const ConversionFile& file, const std::string& partialOutput,
+                         JobEncoder::Listener& listener) override;
     void stopEncoders() override;
     bool abortRequested() const override;
     bool abortAfterCurrentRequested() const override;
-    // OverwriteAnswerer: the window's answerer
-    QueryAnswer askOverwrite(const std::string& message) override;
     // JobLineSink
     void addLine(const std::string& line) override;
     void appendToLastLine(const std::string& text) override;
@@ -72,9 +69,11 @@ public:
                   const std::string& function) override;
     int errorCount() const override;
     void showErrors() override;
+    void encoderNotStarted(std::exception_ptr failure) override;
     // JobTagger
-    bool addTag(const std::string& outputPath, int fileNo, bool encoderInfoOnly, int fileCount,
-                const TTagRec& sourceTags) override;
+    bool tagsKind(const std::string& input) const override;
+    bool addTag(const std::string& partialOutput, const std::string& output, int fileNo,
+                bool encoderInfoOnly, int fileCount, const TTagRec& sourceTags) override;
     // JobDisplay
     void beginRun(bool progressInNewWindow, int fileCount) override;
     void setBusy(bool busy) override;
@@ -86,27 +85,31 @@ public:
     void exitApplication() override;
     void hideProgressWindow() override;
     void initActions() override;
+    void runFinished() override;
+
+    // The playing time of an input: raw PCM from its size and the raw-input settings,
+    // every other kind from its headers.
+    std::optional<double> inputSeconds(const std::string& path) const;
 
 private:
-    // Every finished line goes to the progress window's per-line event.
-    void lineFinished(int processId, const std::string& line) override;
-    void idle() override;
-    bool stopRequested() const override;
-    // EncoderJobs::Listener
-    void runningChanged() override;
-    std::optional<int> niceValue() const;
+    struct Job {
+        JobEncoder::Listener* listener = nullptr;
+        std::string fileName;
+        bool decoding = false;
+        int percent = 0;
+        std::vector<std::string> lines; // with several at once: the file's own lines
+    };
+    // EncoderPool::Listener
+    void encoderLine(int job, const std::string& line) override;
+    void encoderEnded(int job, std::uint32_t exitCode) override;
+    void runningChanged();
+    bool severalAtOnce() const;
     void notePriority(bool niceRefused);
 
-    struct PendingRun {
-        std::string parameters, inputPath, outputPath;
-    };
-
     Parts m_parts;
+    EncoderPool m_pool;
+    std::map<int, std::unique_ptr<Job>> m_jobs;
     // The note for a priority the user may not raise, said at the end of the run.
     std::string m_priorityNote;
-    // One file at a time: the run readied by startEncoder, made in waitForEncoder.
-    PendingRun m_pending;
-    // Several files at once: the running encoders, for the length of a conversion.
-    std::unique_ptr<EncoderJobs> m_jobs;
     int m_finishedCount = 0;
 };

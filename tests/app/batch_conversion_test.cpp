@@ -83,7 +83,7 @@ TEST_F(BatchTest, ParameterShapes) {
         EXPECT_EQ(run(arguments), 0);
         const auto runs = m_encoder.runs();
         ASSERT_EQ(runs.size(), 1u);
-        EXPECT_EQ(runs.front(), c.expected);
+        EXPECT_EQ(withRealOutput(runs.front(), c.expected.back()), c.expected);
     }
 }
 
@@ -110,14 +110,14 @@ TEST_F(BatchTest, PresetFileInSimpleAndExpertMode) {
         const TParamsRec params = ParseParams({"-b", "-O", "-PF", name, wav}, actions);
         BatchSources batchSources =
             BatchSources::fromSettings(model, m_lamePath, m_folder.file("presets"));
-        BatchConversion conversion(params, batchSources, m_state, m_errors, m_view, nullptr);
+        BatchConversion conversion(params, batchSources, m_state, m_errors, m_view);
         std::filesystem::remove(m_folder.file("arguments.log"));
-        EXPECT_EQ(conversion.run(), 0);
+        EXPECT_EQ(runToTheEnd(conversion), 0);
         Arguments arguments = ConsoleArguments::split(GetEncodingParams(model->settings(), true));
         arguments.insert(arguments.begin(), "--nohist");
         arguments.push_back(wav);
         arguments.push_back(m_folder.file("in.mp3"));
-        EXPECT_EQ(m_encoder.runs().front(), arguments);
+        EXPECT_EQ(withRealOutput(m_encoder.runs().front(), arguments.back()), arguments);
         expected.push_back(arguments);
     }
     EXPECT_NE(expected[0], expected[1]);
@@ -130,8 +130,12 @@ TEST_F(BatchTest, PathsThatLookLikeSwitchesStayFileNames) {
     const int status = run({"-b", "-LP", "-V 2", "-in.wav", "-out.mp3"});
     std::filesystem::current_path(previous);
     EXPECT_EQ(status, 0);
-    EXPECT_EQ(m_encoder.runs().front(),
-              (Arguments{"--nohist", "-V", "2", "./-in.wav", "./-out.mp3"}));
+    const Arguments arguments = m_encoder.runs().front();
+    EXPECT_EQ(Arguments(arguments.begin(), arguments.end() - 1),
+              (Arguments{"--nohist", "-V", "2", "./-in.wav"}));
+    // The partial output beside "-out.mp3" cannot be read as a switch either.
+    EXPECT_EQ(arguments.back().rfind(".", 0), 0u) << arguments.back();
+    EXPECT_TRUE(exists(m_folder.file("-out.mp3")));
 }
 
 TEST_F(BatchTest, ExitStatusIsTheEncodersCode) {
@@ -200,18 +204,18 @@ TEST_F(BatchTest, ErrorLogIsNotSavedWhenSwitchedOff) {
 TEST_F(BatchTest, OverwriteQuestion) {
     const std::string wav = m_folder.write("in.wav", "RIFF");
     const struct {
-        int answer;
+        QueryAnswer answer;
         bool converts;
-    } cases[] = {{QueryYes, true},
-                 {QueryYesToAll, true},
-                 {QueryNo, false},
-                 {QueryNoToAll, false},
-                 {QueryClosed, false}};
+    } cases[] = {{QueryAnswer::Yes, true},
+                 {QueryAnswer::YesToAll, true},
+                 {QueryAnswer::No, false},
+                 {QueryAnswer::NoToAll, false},
+                 {QueryAnswer::Closed, false}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.answer);
+        SCOPED_TRACE(static_cast<int>(c.answer));
         std::filesystem::remove(m_folder.file("arguments.log"));
         m_folder.write("in.mp3", "old");
-        m_view = RecordingView();
+        m_view.questions.clear();
         m_view.answer = c.answer;
         m_encoder.exitWith(c.converts ? 0 : 9);
         EXPECT_EQ(run({"-b", wav}), 0);
@@ -221,7 +225,7 @@ TEST_F(BatchTest, OverwriteQuestion) {
         EXPECT_EQ(m_encoder.runs().size(), c.converts ? 1u : 0u);
         EXPECT_TRUE(exists(m_folder.file("in.mp3")));
     }
-    m_view = RecordingView();
+    m_view.questions.clear();
     m_encoder.exitWith(0);
     EXPECT_EQ(run({"-b", "-O", wav}), 0);
     EXPECT_TRUE(m_view.questions.empty());

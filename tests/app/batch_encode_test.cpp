@@ -13,6 +13,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QEventLoop>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProcess>
@@ -32,23 +33,28 @@ bool exists(const std::string& path) {
 // A batch run in real windows on the offscreen platform.
 class BatchEncodeTest : public ::testing::Test {
 protected:
-    void SetUp() override { RunState::instance() = RunState(); }
-    void TearDown() override {
-        TParamsRec::instance() = TParamsRec();
-        RunState::instance() = RunState();
-    }
-
+    // A whole run: started, then waited for on the event loop.
     int run(const std::vector<std::string>& arguments) {
         ParseParamsActions actions;
         actions.presetsFolder = m_folder.file("presets");
-        TParamsRec::instance() = ParseParams(arguments, actions);
         BatchSources sources;
         sources.lamePath = m_lamePath;
         sources.presetsFolder = m_folder.file("presets");
         sources.encodingParams = [] { return std::string(); };
         sources.decodingParams = [] { return std::string("--decode"); };
-        m_batch = std::make_unique<TBatchEncode>(m_main, m_progress, m_errors, std::move(sources));
-        return m_batch->run();
+        m_state = RunState();
+        m_batch = std::make_unique<TBatchEncode>(m_main, m_progress, m_errors, m_query,
+                                                 std::move(sources));
+        QEventLoop ended;
+        bool done = false;
+        QObject::connect(m_batch.get(), &TBatchEncode::runEnded, [&] {
+            done = true;
+            ended.quit();
+        });
+        m_batch->start(ParseParams(arguments, actions));
+        if (!done)
+            ended.exec();
+        return m_batch->status();
     }
 
     // Answers the query dialog with the given button once it is shown.
@@ -64,7 +70,8 @@ protected:
     FakeEncoder m_encoder{m_folder.file("arguments.log")};
     std::string m_lamePath = FakeEncoder::path();
     QWidget m_main;
-    TFormProgress m_progress{RunState::instance(), m_folder.file("last_operation.txt")};
+    RunState m_state;
+    TFormProgress m_progress{m_state, m_folder.file("last_operation.txt")};
     TFormErrors m_errors{ProgramPaths(m_folder.file("brevlin"), "/nonexistent")};
     TFormQuery m_query{&m_main};
     std::unique_ptr<TBatchEncode> m_batch;
@@ -143,7 +150,7 @@ TEST_F(BatchEncodeTest, AbortKillsTheEncoderAtOnce) {
     m_encoder.waitSeconds(60);
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (exists(mp3) && RunState::instance().LineCount > 0) {
+        if (m_state.LineCount > 0) {
             poll.stop();
             m_progress.btnAbort->click();
         }

@@ -7,23 +7,35 @@
 #include "fake_encoder.h"
 #include "temp_folder.h"
 
+#include <QEventLoop>
 #include <gtest/gtest.h>
+
+#include <optional>
 
 // A batch run against the fake encoder in a temporary folder, with the windows replaced
 // by a recorder.
 class RecordingView : public BatchView {
 public:
     void prepare() override { prepared = true; }
-    int askOverwrite(const std::string& message) override {
+    void askOverwrite(const std::string& message,
+                      std::function<void(QueryAnswer)> answered) override {
         questions.push_back(message);
-        return answer;
+        answered(answer);
     }
     void setCaption(const std::string& caption) override { captions.push_back(caption); }
+    void encoderLine(const std::string&) override {}
     void addLogLine(const std::string& line) override { log.push_back(line); }
+    void appendToLastLogLine(const std::string& text) override { log.back() += text; }
     void setAbortCaption(const std::string& caption) override { abortCaption = caption; }
+    void finished(int runStatus) override {
+        status = runStatus;
+        ended.quit();
+    }
 
     bool prepared = false;
-    int answer = QueryYes;
+    QueryAnswer answer = QueryAnswer::Yes;
+    std::optional<int> status;
+    QEventLoop ended;
     std::vector<std::string> questions;
     std::vector<std::string> captions;
     std::vector<std::string> log;
@@ -46,8 +58,26 @@ protected:
         return ParseParams(arguments, actions);
     }
     int run(const std::vector<std::string>& arguments) {
-        BatchConversion conversion(parse(arguments), sources(), m_state, m_errors, m_view, nullptr);
-        return conversion.run();
+        BatchConversion conversion(parse(arguments), sources(), m_state, m_errors, m_view);
+        return runToTheEnd(conversion);
+    }
+    // Starts the run and waits on the event loop until it has ended.
+    int runToTheEnd(BatchConversion& conversion) {
+        m_view.status.reset();
+        conversion.start();
+        if (!m_view.status)
+            m_view.ended.exec();
+        return *m_view.status;
+    }
+    // The encoder's arguments with the partial output it was given (a hidden file beside
+    // the output) named as the output it becomes.
+    static std::vector<std::string> withRealOutput(std::vector<std::string> arguments,
+                                                   const std::string& output) {
+        const std::string folder = output.substr(0, output.rfind('/') + 1);
+        EXPECT_EQ(arguments.back().rfind(folder + ".", 0), 0u) << arguments.back();
+        EXPECT_NE(arguments.back(), output);
+        arguments.back() = output;
+        return arguments;
     }
 
     TempFolder m_folder;

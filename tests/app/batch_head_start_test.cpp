@@ -26,14 +26,15 @@ TEST_F(BatchTest, EarlyEncoderIsTakenOverAndNotAskedAbout) {
     std::unique_ptr<BatchHeadStart> headStart = BatchConversion::StartEarly(params, sources());
     ASSERT_TRUE(headStart);
 
-    BatchConversion conversion(params, sources(), m_state, m_errors, m_view, nullptr,
-                               headStart.get());
-    EXPECT_EQ(conversion.run(), 0);
+    BatchConversion conversion(params, sources(), m_state, m_errors, m_view, headStart.get());
+    EXPECT_EQ(runToTheEnd(conversion), 0);
     // One encoder in all; the output it wrote is no reason for the overwrite question.
     EXPECT_EQ(m_encoder.runs().size(), 1u);
     EXPECT_TRUE(m_view.questions.empty());
     EXPECT_EQ(m_state.OutputLines, (std::vector<std::string>{"first", "second"}));
     EXPECT_EQ(TempFolder::read(m_folder.file("in.mp3")), "partial output");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_folder.path()), {}), 3)
+        << "in.wav, in.mp3 and the encoder's log, no partial file";
 }
 
 TEST_F(BatchTest, EarlyEncoderOfAnotherCommandIsStoppedAndItsOutputRemoved) {
@@ -47,11 +48,13 @@ TEST_F(BatchTest, EarlyEncoderOfAnotherCommandIsStoppedAndItsOutputRemoved) {
     ASSERT_TRUE(headStart);
     ASSERT_TRUE(eventually([this] { return !m_encoder.runs().empty(); }));
 
+    const std::string partial = headStart->partialOutput();
     const BatchConversion::Command other =
-        BatchConversion::CommandFor(parse({"-b", "-LP", "--abr 128", input}), sources());
+        BatchConversion::CommandFor(parse({"-b", "-LP", "--abr 128", input}), sources(), partial);
     EXPECT_FALSE(headStart->take(other));
     EXPECT_FALSE(std::filesystem::exists(output));
-    EXPECT_TRUE(ProcessesWithArgument(output).empty());
+    EXPECT_FALSE(std::filesystem::exists(partial));
+    EXPECT_TRUE(ProcessesWithArgument(partial).empty());
 }
 
 // Where the run must ask, or must refuse, nothing starts early and nothing is touched.

@@ -134,7 +134,11 @@ TEST_F(BatchProgramTest, UsesTheWindowSettingsOnlyWhenAFileIsNamed) {
     qputenv("FAKE_ENCODER_LOG", QByteArray::fromStdString(log));
 
     EXPECT_EQ(brevlin({"-b", "-O", "song.wav"}), 0);
-    EXPECT_EQ(TempFolder::read(log), "--nohist\nsong.wav\nsong.mp3\n--end--\n");
+    // The encoder writes a partial file beside the output, which then becomes song.mp3.
+    const std::string arguments = TempFolder::read(log);
+    EXPECT_EQ(arguments.rfind("--nohist\nsong.wav\n.", 0), 0u) << arguments;
+    EXPECT_EQ(arguments.substr(arguments.size() - 13), ".mp3\n--end--\n") << arguments;
+    EXPECT_TRUE(std::filesystem::exists(m_folder.file("song.mp3")));
     EXPECT_EQ(brevlin({"-b", "-O", "-PF", "insane", "song.wav"}), 0);
     qunsetenv("FAKE_ENCODER_LOG");
     EXPECT_NE(TempFolder::read(log).find("--preset\ninsane\n"), std::string::npos)

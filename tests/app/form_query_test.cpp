@@ -1,15 +1,16 @@
-#include "app/batch_conversion.h"
 #include "app/brevlin_application.h"
 #include "app/form_query.h"
 #include "app/params_rec.h"
 #include "engine/form_errors.h"
 #include "engine/form_progress.h"
+#include "engine/job_seams.h"
 #include "engine/run_state.h"
 #include "temp_folder.h"
 #include "util/program_paths.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QEventLoop>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -21,9 +22,24 @@
 
 namespace {
 
+constexpr int QueryYes = static_cast<int>(QueryAnswer::Yes);
+constexpr int QueryNo = static_cast<int>(QueryAnswer::No);
+constexpr int QueryYesToAll = static_cast<int>(QueryAnswer::YesToAll);
+constexpr int QueryNoToAll = static_cast<int>(QueryAnswer::NoToAll);
+constexpr int QueryClosed = static_cast<int>(QueryAnswer::Closed);
+
+// Asks, acts once the question is open, and waits on the event loop for the answer.
 int answer(TFormQuery& query, const std::function<void()>& act) {
+    int result = -1;
+    QEventLoop answered;
+    query.ask("File \"/m/x.mp3\" already exists!\nDo you wish to overwrite it?", [&](int given) {
+        result = given;
+        answered.quit();
+    });
     QTimer::singleShot(0, act);
-    return query.ask("File \"/m/x.mp3\" already exists!\nDo you wish to overwrite it?");
+    if (result < 0)
+        answered.exec();
+    return result;
 }
 
 TEST(FormQuery, LooksAndAnswers) {

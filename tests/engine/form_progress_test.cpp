@@ -1,6 +1,6 @@
 #include "engine/form_progress.h"
 
-#include "engine/console_runner.h"
+#include "encoder_run.h"
 #include "engine/progress_panel.h"
 #include "engine/run_state.h"
 #include "i18n/lang_ini.h"
@@ -242,11 +242,11 @@ TEST_F(FormProgressTest, AbortStopsASilentScriptEncoderAndItsChildren) {
     const std::string script = m_folder.write("encoder", "#!/bin/sh\nsleep 600\n");
     ::chmod(script.c_str(), 0700);
     m_state.bConverting = true;
-    QTimer::singleShot(0, [this] { m_progress.btnAbort->click(); });
+    EncoderRun run;
+    m_progress.setAbortHandler([&run] { run.pool.stopAll(); });
+    run.onStarted = [this] { QTimer::singleShot(0, [this] { m_progress.btnAbort->click(); }); };
     const auto start = std::chrono::steady_clock::now();
-    const std::uint32_t code =
-        ConsoleRunner().RunConsole(script, {}, &m_state.OutputLines, &m_progress);
-    EXPECT_EQ(code, 1u);
+    EXPECT_EQ(run.run(script, {}, &m_state.OutputLines), 1u);
     EXPECT_TRUE(m_state.bAbort);
     // The pipe closed, so the script's "sleep" (holding it) is gone too.
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(60));

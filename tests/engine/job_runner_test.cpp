@@ -8,8 +8,10 @@
 
 #include <algorithm>
 #include <deque>
+#include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <sys/stat.h>
 #include <vector>
 
@@ -27,7 +29,8 @@ struct Row {
     std::string resultCode;
 };
 
-// Every seam of the runner in one fake, recording what the runner asked for.
+// Every seam of the runner in one fake, recording what the runner asked for. Encoders
+// end when the test drives them (drive()), as the event loop would deliver their ends.
 class FakeHost : public JobFileList,
                  public JobEncoder,
                  public OverwriteAnswerer,
@@ -42,15 +45,20 @@ public:
     std::vector<std::string> captions;
     std::vector<std::string> questions;
     std::deque<QueryAnswer> answers;
+    // With deferAnswers the question stays open until the test answers it.
+    bool deferAnswers = false;
+    std::function<void(QueryAnswer)> openQuestion;
     struct Call {
-        std::string parameters, input, output;
+        std::string input, output, partial;
+        bool decoding;
+        JobEncoder::Listener* listener;
     };
     std::vector<Call> calls;
     std::vector<std::string> tagged;
     std::vector<TTagRec> sourceTags; // what each addTag call was given
-    // Decides each encoder run: by default writes the output and returns 0.
+    // Decides each encoder run when it ends: by default writes its output and returns 0.
     std::function<std::uint32_t(FakeHost&, const Call&)> encode = [](FakeHost&, const Call& c) {
-        std::ofstream(c.output) << "mp3 data";
+        std::ofstream(c.partial) << "mp3 data";
         return 0u;
     };
     int slots = 1;
@@ -59,11 +67,28 @@ public:
     std::size_t maxRunning = 0;
     std::vector<std::string> events; // starts, ends and questions in their order
     std::function<bool(const std::string&)> failStart;
+    std::exception_ptr startFailure;
     bool stopped = false;
     bool abort = false, abortAfterCurrent = false;
     bool busy = false, exited = false, progressHidden = false, errorsShown = false;
-    int renumbered = 0, beganWith = -1, initActionsCalls = 0;
+    int renumbered = 0, beganWith = -1, initActionsCalls = 0, finishedRuns = 0;
     std::string closeCaption;
+
+    static std::string nameOf(const std::string& path) { return path.substr(path.rfind('/') + 1); }
+
+    // Ends the running encoders one by one (the earliest started first, or with endLast
+    // the latest) until none runs. A stopped or aborted run's encoders end with code 1.
+    void drive() {
+        while (!running.empty()) {
+            const auto it = endLast ? running.end() - 1 : running.begin();
+            const int index = *it;
+            running.erase(it);
+            const Call& call = calls[index];
+            events.push_back("end " + nameOf(call.input));
+            const std::uint32_t code = stopped || abort ? 1u : encode(*this, call);
+            call.listener->encoderEnded(index + 100, code);
+        }
+    }
 
     // JobFileList
     int rowCount() const override { return static_cast<int>(rows.size()); }
@@ -78,36 +103,32 @@ public:
     }
     void renumber() override { ++renumbered; }
     // JobEncoder
-    std::string encodingParams() override { return "-V 2 <input_file> <output_file>"; }
-    std::string decodingParams() override { return "--decode <input_file> <output_file>"; }
     int encoderSlots() const override { return slots; }
-    int startEncoder(const std::string& p, const std::string& i, const std::string& o) override {
-        if (failStart && failStart(i))
+    Started startEncoder(const ConversionFile& file, const std::string& partial,
+                         JobEncoder::Listener& listener) override {
+        if (failStart && failStart(file.input))
             throw std::runtime_error("Could not find file lame");
-        calls.push_back({p, i, o});
-        events.push_back("start " + i.substr(i.rfind('/') + 1));
+        calls.push_back({file.input, file.output, partial, file.decoding, &listener});
+        events.push_back("start " + nameOf(file.input));
         running.push_back(static_cast<int>(calls.size()) - 1);
         maxRunning = std::max(maxRunning, running.size());
-        return running.back() + 100;
-    }
-    Ended waitForEncoder() override {
-        // By default the earliest started run ends first; endLast makes the latest end first.
-        const auto it = endLast ? running.end() - 1 : running.begin();
-        const int index = *it;
-        running.erase(it);
-        events.push_back("end " + calls[index].input.substr(calls[index].input.rfind('/') + 1));
-        return {index + 100, encode(*this, calls[index])};
+        return {running.back() + 100, partial};
     }
     void stopEncoders() override { stopped = true; }
     bool abortRequested() const override { return abort; }
     bool abortAfterCurrentRequested() const override { return abortAfterCurrent; }
     // OverwriteAnswerer
-    QueryAnswer askOverwrite(const std::string& message) override {
+    void askOverwrite(const std::string& message,
+                      std::function<void(QueryAnswer)> answered) override {
         questions.push_back(message);
         events.push_back("ask");
+        if (deferAnswers) {
+            openQuestion = std::move(answered);
+            return;
+        }
         QueryAnswer a = answers.front();
         answers.pop_front();
-        return a;
+        answered(a);
     }
     // JobLineSink
     void addLine(const std::string& line) override { memo.push_back(line); }
@@ -120,9 +141,12 @@ public:
     }
     int errorCount() const override { return static_cast<int>(errors.size()); }
     void showErrors() override { errorsShown = true; }
+    void encoderNotStarted(std::exception_ptr failure) override { startFailure = failure; }
     // JobTagger
-    bool addTag(const std::string& output, int no, bool encoderInfoOnly, int count,
-                const TTagRec& source) override {
+    bool tagsKind(const std::string&) const override { return true; }
+    bool addTag(const std::string& partial, const std::string& output, int no, bool encoderInfoOnly,
+                int count, const TTagRec& source) override {
+        EXPECT_TRUE(exists(partial)) << "tagged before it is put in place";
         sourceTags.push_back(source);
         tagged.push_back(output + "#" + std::to_string(no) + "/" + std::to_string(count) +
                          (encoderInfoOnly ? " info" : ""));
@@ -131,7 +155,7 @@ public:
     // JobDisplay
     void beginRun(bool, int fileCount) override {
         beganWith = fileCount;
-        abort = abortAfterCurrent = false;
+        abort = abortAfterCurrent = stopped = false;
     }
     void setBusy(bool b) override { busy = b; }
     void setCurrentFile(int, bool) override {}
@@ -143,7 +167,16 @@ public:
     void exitApplication() override { exited = true; }
     void hideProgressWindow() override { progressHidden = true; }
     void initActions() override { ++initActionsCalls; }
+    void runFinished() override { ++finishedRuns; }
 };
+
+// Lengths for the output check: any file with content lasts 10 s, an empty one 0 s.
+std::optional<double> fakeSeconds(const std::string& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0)
+        return std::nullopt;
+    return info.st_size > 0 ? 10.0 : 0.0;
+}
 
 class JobRunnerTest : public ::testing::Test {
 protected:
@@ -154,13 +187,27 @@ protected:
     JobRunner runner{{host, host, host, host, host, host, host},
                      [this] { return options; },
                      {},
-                     [this] { return now; }};
+                     [this] { return now; },
+                     fakeSeconds};
 
     void addRow(const std::string& name, bool selected = true) {
         folder.write(name, "input");
         host.rows.push_back({name, folder.path(), selected, ""});
     }
     std::string path(const std::string& name) const { return folder.file(name); }
+    // A whole run: started, then driven until its encoders have ended.
+    void convert(bool reencoding = false) {
+        runner.run(reencoding);
+        host.drive();
+    }
+    // The names in the folder, partial outputs included.
+    std::vector<std::string> folderNames() const {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
 };
 
 TEST_F(JobRunnerTest, ConvertsSelectedRowsInOrderWithCaptionsCodesAndTags) {
@@ -171,15 +218,15 @@ TEST_F(JobRunnerTest, ConvertsSelectedRowsInOrderWithCaptionsCodesAndTags) {
     options.chRemoveFromList = false;
     now = 0;
     host.encode = [this](FakeHost&, const FakeHost::Call& c) {
-        std::ofstream(c.output) << "mp3";
+        std::ofstream(c.partial) << "mp3";
         now += 83456 / 3;
         return 0u;
     };
     now = 2; // the elapsed time is measured from the start of the run
-    runner.run(false);
+    convert();
 
     ASSERT_EQ(host.calls.size(), 3u);
-    EXPECT_EQ(host.calls[0].parameters, " --nohist -V 2 <input_file> <output_file>");
+    EXPECT_FALSE(host.calls[0].decoding);
     EXPECT_EQ(host.calls[0].input, path("a.wav"));
     EXPECT_EQ(host.calls[0].output, path("a.mp3"));
     EXPECT_EQ(host.calls[1].output, path("b.mp3"));
@@ -201,6 +248,12 @@ TEST_F(JobRunnerTest, ConvertsSelectedRowsInOrderWithCaptionsCodesAndTags) {
     EXPECT_TRUE(host.progressHidden);
     EXPECT_EQ(host.closeCaption, "Close");
     EXPECT_EQ(host.rows.size(), 4u);
+    EXPECT_EQ(host.finishedRuns, 1);
+    // Each file was written under a partial name in its folder and put in place.
+    EXPECT_NE(host.calls[0].partial, host.calls[0].output);
+    EXPECT_EQ(host.calls[0].partial.substr(0, folder.path().size()), folder.path());
+    EXPECT_EQ(folderNames(), (std::vector<std::string>{"a.mp3", "a.wav", "b.WAV", "b.mp3", "c.aiff",
+                                                       "c.mp3", "skip.wav"}));
 }
 
 TEST_F(JobRunnerTest, RemovesEveryRowWithCodeZeroIncludingEarlierUnselectedOnes) {
@@ -211,7 +264,7 @@ TEST_F(JobRunnerTest, RemovesEveryRowWithCodeZeroIncludingEarlierUnselectedOnes)
     host.encode = [](FakeHost&, const FakeHost::Call& c) {
         return c.input.find("fails") != std::string::npos ? 255u : 0u;
     };
-    runner.run(false);
+    convert();
     ASSERT_EQ(host.rows.size(), 1u);
     EXPECT_EQ(host.rows[0].fileName, "fails.wav");
     EXPECT_EQ(host.rows[0].resultCode, "255");
@@ -222,9 +275,9 @@ TEST_F(JobRunnerTest, RemovesEveryRowWithCodeZeroIncludingEarlierUnselectedOnes)
 
 TEST_F(JobRunnerTest, MpegAudioIsDecodedWithoutNohistAndNotTagged) {
     addRow("song.mp3");
-    runner.run(false);
+    convert();
     ASSERT_EQ(host.calls.size(), 1u);
-    EXPECT_EQ(host.calls[0].parameters, "--decode <input_file> <output_file>");
+    EXPECT_TRUE(host.calls[0].decoding);
     EXPECT_EQ(host.calls[0].output, path("song.wav"));
     EXPECT_EQ(host.captions[0], "Decoding... (1 / 1)");
     EXPECT_TRUE(host.tagged.empty());
@@ -233,10 +286,10 @@ TEST_F(JobRunnerTest, MpegAudioIsDecodedWithoutNohistAndNotTagged) {
 TEST_F(JobRunnerTest, ReencodingNamesNewFilesAndTagsEncoderInfoOnly) {
     addRow("song.mp3");
     addRow("take.wav");
-    runner.run(true);
+    convert(true);
     ASSERT_EQ(host.calls.size(), 2u);
     EXPECT_EQ(host.calls[0].output, path("song_NEW.mp3"));
-    EXPECT_EQ(host.calls[0].parameters, " --nohist -V 2 <input_file> <output_file>");
+    EXPECT_FALSE(host.calls[0].decoding);
     EXPECT_EQ(host.calls[1].output, path("take_NEW.mp3"));
     EXPECT_EQ(host.captions[0], "Re-encoding... (1 / 2)");
     EXPECT_EQ(host.tagged[0], path("song_NEW.mp3") + "#1/2 info");
@@ -267,7 +320,7 @@ TEST_F(JobRunnerTest, UseBelowCreatesTheFolder) {
     addRow("a.wav");
     options.rbOutIn = false;
     options.edOutDir = folder.file("new/deeper");
-    runner.run(false);
+    convert();
     EXPECT_TRUE(exists(folder.file("new/deeper/a.mp3")));
 }
 
@@ -275,7 +328,8 @@ TEST_F(JobRunnerTest, InputFolderDeletedMeanwhileIsNotRecreated) {
     const std::string gone = folder.file("gone");
     host.rows.push_back({"a.wav", gone, true, ""});
     options.rbOutIn = true;
-    runner.run(false);
+    host.encode = [](FakeHost&, const FakeHost::Call&) { return 255u; }; // nowhere to write
+    convert();
     ASSERT_EQ(host.calls.size(), 1u);
     EXPECT_FALSE(exists(gone));
 }
@@ -305,7 +359,7 @@ TEST_F(JobRunnerTest, OverwriteAnswers) {
         host.answers.assign(c.answers.begin(), c.answers.end());
         options.chOverwrite = c.overwrite;
         options.chRemoveFromList = false;
-        runner.run(false);
+        convert();
         EXPECT_EQ(static_cast<int>(host.questions.size()), c.questions);
         std::vector<std::string> converted;
         for (const auto& call : host.calls)
@@ -328,7 +382,7 @@ TEST_F(JobRunnerTest, OverwriteAnswers) {
     addRow("q.wav");
     folder.write("q.mp3", "old");
     host.answers = {QueryAnswer::No};
-    runner.run(false);
+    convert();
     EXPECT_EQ(host.questions[0],
               "File \"" + path("q.mp3") + "\" already exists!\nDo you wish to overwrite it?");
 }
@@ -337,18 +391,23 @@ TEST_F(JobRunnerTest, AbortInSecondFileDeletesItsOutputAndKeepsRows) {
     addRow("1.wav");
     addRow("2.wav");
     addRow("3.wav");
+    folder.write("2.mp3", "old");
+    options.chOverwrite = true;
     host.encode = [](FakeHost& h, const FakeHost::Call& c) {
-        std::ofstream(c.output) << "partial";
+        std::ofstream(c.partial) << "partial";
         if (h.calls.size() == 2) {
             h.abort = true;
             return 1u; // the encoder killed by Abort
         }
         return 0u;
     };
-    runner.run(false);
+    convert();
     EXPECT_EQ(host.calls.size(), 2u);
     EXPECT_TRUE(exists(path("1.mp3")));
-    EXPECT_FALSE(exists(path("2.mp3")));
+    // The file that was to be replaced is kept as it was; no partial file is left.
+    EXPECT_EQ(TempFolder::read(path("2.mp3")), "old");
+    EXPECT_EQ(folderNames(),
+              (std::vector<std::string>{"1.mp3", "1.wav", "2.mp3", "2.wav", "3.wav"}));
     ASSERT_EQ(host.rows.size(), 3u);
     EXPECT_EQ(host.rows[1].resultCode, "1");
     EXPECT_EQ(host.rows[2].resultCode, "");
@@ -358,25 +417,27 @@ TEST_F(JobRunnerTest, AbortInSecondFileDeletesItsOutputAndKeepsRows) {
     EXPECT_FALSE(host.progressHidden);
 }
 
-TEST_F(JobRunnerTest, AbortAfterCurrentFinishesUntaggedAndStillCloses) {
+// "Abort after current file" lets the running file complete as any other: tagged, its
+// input deleted, its row removed; nothing more starts, and the program still closes.
+TEST_F(JobRunnerTest, AbortAfterCurrentLetsTheFileCompleteFullyAndStillCloses) {
     addRow("1.wav");
     addRow("2.wav");
     addRow("3.wav");
     options.chDeleteInput = true;
     options.chClose = true;
     host.encode = [](FakeHost& h, const FakeHost::Call& c) {
-        std::ofstream(c.output) << "complete";
+        std::ofstream(c.partial) << "complete";
         h.abortAfterCurrent = h.calls.size() == 2;
         return 0u;
     };
-    runner.run(false);
+    convert();
     EXPECT_EQ(host.calls.size(), 2u);
-    EXPECT_EQ(host.rows.size(), 3u);
-    EXPECT_EQ(host.rows[1].resultCode, "0");
-    EXPECT_EQ(host.tagged.size(), 1u);
-    EXPECT_TRUE(exists(path("2.wav")));
-    EXPECT_TRUE(exists(path("2.mp3")));
+    EXPECT_EQ(host.tagged.size(), 2u);
     EXPECT_FALSE(exists(path("1.wav")));
+    EXPECT_FALSE(exists(path("2.wav")));
+    EXPECT_TRUE(exists(path("2.mp3")));
+    ASSERT_EQ(host.rows.size(), 1u);
+    EXPECT_EQ(host.rows[0].fileName, "3.wav");
     EXPECT_TRUE(host.exited);
     EXPECT_EQ(host.memo.back(), "Operation aborted by user!");
 }
@@ -384,58 +445,74 @@ TEST_F(JobRunnerTest, AbortAfterCurrentFinishesUntaggedAndStillCloses) {
 TEST_F(JobRunnerTest, ExitCodeIsStoredUnsigned) {
     addRow("a.wav");
     host.encode = [](FakeHost&, const FakeHost::Call&) { return 0xFFFFFFFFu; };
-    runner.run(false);
+    convert();
     EXPECT_EQ(host.rows[0].resultCode, "4294967295");
     EXPECT_EQ(host.errors[0], "Error!\nReturned value :4294967295|Main|Encoding");
 }
 
-TEST_F(JobRunnerTest, DeletesInputOnlyWhenOutputExistsAndIsNotEmpty) {
+// The exit code alone never costs an input: only an output as long as its input is.
+TEST_F(JobRunnerTest, DeletesInputOnlyWhenTheOutputLastsAsLongAsTheInput) {
     addRow("good.wav");
     addRow("empty.wav");
     addRow("none.mp3");
     options.chDeleteInput = true;
+    options.chRemoveFromList = false;
     host.encode = [](FakeHost&, const FakeHost::Call& c) {
         if (c.input.find("good") != std::string::npos)
-            std::ofstream(c.output) << "data";
-        if (c.input.find("empty") != std::string::npos)
-            std::ofstream{c.output};
+            std::ofstream(c.partial) << "data";
         return 0u;
     };
-    runner.run(false);
+    convert();
     EXPECT_FALSE(exists(path("good.wav")));
     EXPECT_TRUE(exists(path("empty.wav")));
     EXPECT_TRUE(exists(path("none.mp3")));
+    EXPECT_EQ(host.rows[0].resultCode, "0");
+    EXPECT_EQ(host.rows[1].resultCode, "1");
+    EXPECT_EQ(host.rows[2].resultCode, "1");
+    ASSERT_EQ(host.errors.size(), 2u);
+    EXPECT_EQ(host.errors[0], "The input is kept: the output's length does not match it\n" +
+                                  path("empty.wav") + " (10.0 s)\n" + path("empty.mp3") +
+                                  " (0.0 s)|Main|Encoding");
 }
 
 TEST_F(JobRunnerTest, MissingInputIsLoggedAndStillHandedToTheEncoder) {
     host.rows.push_back({"gone.wav", folder.path(), true, ""});
     host.encode = [](FakeHost&, const FakeHost::Call&) { return 255u; };
-    runner.run(false);
+    convert();
     EXPECT_EQ(host.calls.size(), 1u);
     ASSERT_EQ(host.errors.size(), 2u);
     EXPECT_EQ(host.errors[0], "File \"" + path("gone.wav") + "\" does not exists!|Main|Encoding");
 }
 
-TEST_F(JobRunnerTest, RunnerErrorEndsTheRunThenLeaves) {
+TEST_F(JobRunnerTest, EncoderThatCannotStartEndsTheRunThenIsReported) {
     addRow("a.wav");
-    host.encode = [](FakeHost&, const FakeHost::Call&) -> std::uint32_t {
-        throw std::runtime_error("Could not find file lame");
-    };
-    EXPECT_THROW(runner.run(false), std::runtime_error);
+    host.failStart = [](const std::string&) { return true; };
+    convert();
     EXPECT_FALSE(runner.isRunning());
     EXPECT_FALSE(host.busy);
     EXPECT_EQ(host.memo.back(), "Done");
+    ASSERT_TRUE(host.startFailure);
+    EXPECT_THROW(std::rethrow_exception(host.startFailure), std::runtime_error);
+    EXPECT_EQ(host.finishedRuns, 1);
+    EXPECT_EQ(folderNames(), (std::vector<std::string>{"a.wav"}));
 }
 
 TEST_F(JobRunnerTest, TagFailureIsLoggedAndKeepsTheInput) {
     struct FailingTagger : JobTagger {
-        bool addTag(const std::string&, int, bool, int, const TTagRec&) override { return false; }
+        bool tagsKind(const std::string&) const override { return true; }
+        bool addTag(const std::string&, const std::string&, int, bool, int,
+                    const TTagRec&) override {
+            return false;
+        }
     } tagger;
-    JobRunner failing({host, host, host, host, host, tagger, host}, [this] { return options; });
+    JobRunner failing(
+        {host, host, host, host, host, tagger, host}, [this] { return options; }, {}, {},
+        fakeSeconds);
     addRow("a.wav");
     addRow("b.wav");
     options.chDeleteInput = true;
     failing.run(false);
+    host.drive();
     EXPECT_EQ(std::count(host.memo.begin(), host.memo.end(), "Adding ID3v2 Tag... Error"), 2);
     ASSERT_EQ(host.errors.size(), 2u);
     EXPECT_EQ(host.errors[0], "Error!\nAdding ID3v2 Tag... " + path("a.mp3") + "|Main|AddTag");
@@ -458,7 +535,7 @@ TEST_F(JobRunnerTest, SourceTagsAreReadWhenTheFileIsConverted) {
                  {"tone.wav", folder.path(), true, ""}};
     options.chRemoveFromList = false;
     options.chOverwrite = true;
-    runner.run(false);
+    convert();
     ASSERT_EQ(host.sourceTags.size(), 3u);
     for (int file : {0, 1}) {
         EXPECT_EQ(host.sourceTags[file].Artist, "Ёлка") << file;
@@ -469,12 +546,11 @@ TEST_F(JobRunnerTest, SourceTagsAreReadWhenTheFileIsConverted) {
     EXPECT_EQ(host.sourceTags[2].Artist, "");
     EXPECT_EQ(host.calls[0].input, path("a.flac"));
     EXPECT_EQ(host.calls[0].output, path("a.mp3"));
-    EXPECT_EQ(host.calls[0].parameters, " --nohist -V 2 <input_file> <output_file>");
     EXPECT_TRUE(host.errors.empty());
 
     options.chTagFromSource = false;
     host.sourceTags.clear();
-    runner.run(false);
+    convert();
     ASSERT_EQ(host.sourceTags.size(), 3u);
     for (const TTagRec& source : host.sourceTags)
         EXPECT_EQ(source.Artist + source.CoverData, "");
@@ -483,7 +559,7 @@ TEST_F(JobRunnerTest, SourceTagsAreReadWhenTheFileIsConverted) {
 TEST_F(JobRunnerTest, UnreadableSourceTagsAreLoggedAndTheFileStillConverted) {
     addRow("broken.flac"); // holds text, not FLAC
     addRow("fine.wav");
-    runner.run(false);
+    convert();
     EXPECT_EQ(host.calls.size(), 2u);
     EXPECT_EQ(host.tagged.size(), 2u);
     EXPECT_EQ(host.rows.size(), 0u); // both converted and removed
@@ -507,7 +583,7 @@ protected:
 TEST_F(ParallelJobRunnerTest, StartsInListOrderKeepsOrdinalsAndCountsEndedFiles) {
     host.endLast = true; // every file started later ends first
     host.rows[2].selected = false;
-    runner.run(false);
+    convert();
     EXPECT_EQ(host.maxRunning, 2u);
     EXPECT_EQ(host.events,
               (std::vector<std::string>{"start 1.wav", "start 2.wav", "end 2.wav", "start 4.wav",
@@ -533,7 +609,7 @@ TEST_F(ParallelJobRunnerTest, EachQuestionComesBeforeItsFileStartsOneAtATime) {
     for (const char* name : {"2.mp3", "3.mp3"})
         folder.write(name, "old");
     host.answers = {QueryAnswer::Yes, QueryAnswer::No};
-    runner.run(false);
+    convert();
     EXPECT_EQ(host.events, (std::vector<std::string>{"start 1.wav", "ask", "start 2.wav",
                                                      "end 1.wav", "ask", "start 4.wav", "end 2.wav",
                                                      "start 5.wav", "end 4.wav", "end 5.wav"}));
@@ -543,12 +619,12 @@ TEST_F(ParallelJobRunnerTest, EachQuestionComesBeforeItsFileStartsOneAtATime) {
 
 TEST_F(ParallelJobRunnerTest, AbortEndsEveryRunningFileAndRemovesTheirOutputs) {
     host.encode = [](FakeHost& h, const FakeHost::Call& c) {
-        std::ofstream(c.output) << "partial";
+        std::ofstream(c.partial) << "partial";
         if (c.input.find("3.wav") != std::string::npos)
             h.abort = true;
         return h.abort ? 1u : 0u;
     };
-    runner.run(false);
+    convert();
     // 3 ends with the abort while 4 runs; 4 is killed too and nothing more starts.
     EXPECT_EQ(host.calls.size(), 4u);
     EXPECT_TRUE(exists(path("1.mp3")));
@@ -561,34 +637,73 @@ TEST_F(ParallelJobRunnerTest, AbortEndsEveryRunningFileAndRemovesTheirOutputs) {
     EXPECT_EQ(host.memo.back(), "Operation aborted by user!");
 }
 
-TEST_F(ParallelJobRunnerTest, AbortAfterCurrentLetsTheRunningFilesFinishUntagged) {
+TEST_F(ParallelJobRunnerTest, AbortAfterCurrentLetsTheRunningFilesComplete) {
     options.chDeleteInput = true;
     host.encode = [](FakeHost& h, const FakeHost::Call& c) {
-        std::ofstream(c.output) << "complete";
+        std::ofstream(c.partial) << "complete";
         h.abortAfterCurrent = h.abortAfterCurrent || c.input.find("2.wav") != std::string::npos;
         return 0u;
     };
-    runner.run(false);
+    convert();
     EXPECT_EQ(host.calls.size(), 3u);
-    EXPECT_EQ(host.tagged, (std::vector<std::string>{path("1.mp3") + "#1/5"}));
+    EXPECT_EQ(host.tagged.size(), 3u);
+    for (const char* name : {"1.mp3", "2.mp3", "3.mp3"})
+        EXPECT_TRUE(exists(path(name))) << name;
+    for (const char* name : {"1.wav", "2.wav", "3.wav"})
+        EXPECT_FALSE(exists(path(name))) << name;
     EXPECT_EQ(host.rows[2].resultCode, "0");
-    EXPECT_TRUE(exists(path("3.mp3")));
-    EXPECT_TRUE(exists(path("3.wav")));
-    EXPECT_FALSE(exists(path("1.wav")));
-    EXPECT_EQ(host.rows.size(), 5u);
 }
 
-TEST_F(ParallelJobRunnerTest, AFailedStartStopsTheRunningFilesAndRemovesTheirOutputs) {
+TEST_F(ParallelJobRunnerTest, AFailedStartStopsTheRunningFilesAndKeepsWhatTheyReplace) {
     host.failStart = [](const std::string& input) {
         return input.find("2.wav") != std::string::npos;
     };
     options.chOverwrite = true;
-    std::ofstream(path("1.mp3")) << "partial";
-    EXPECT_THROW(runner.run(false), std::runtime_error);
+    std::ofstream(path("1.mp3")) << "old";
+    convert();
     EXPECT_TRUE(host.stopped);
-    EXPECT_FALSE(exists(path("1.mp3")));
+    EXPECT_TRUE(host.startFailure);
+    EXPECT_EQ(TempFolder::read(path("1.mp3")), "old");
     EXPECT_FALSE(runner.isRunning());
     EXPECT_FALSE(host.busy);
+    EXPECT_EQ(folderNames(),
+              (std::vector<std::string>{"1.mp3", "1.wav", "2.wav", "3.wav", "4.wav", "5.wav"}));
+}
+
+// Files that meet run one after the other in list order, each with its own question, so
+// two encoders write exactly what one writes.
+TEST_F(ParallelJobRunnerTest, FilesThatMeetRunOneAfterTheOther) {
+    host.rows.clear();
+    addRow("a.wav");
+    addRow("a.flac"); // the same output as a.wav
+    addRow("b.wav");
+    addRow("x.mp3"); // decoded to x.wav, the next row's input
+    addRow("x.wav"); // encoded to x.mp3, the previous row's input
+    host.answers = {QueryAnswer::Yes, QueryAnswer::Yes, QueryAnswer::Yes};
+    convert();
+    EXPECT_EQ(host.events, (std::vector<std::string>{"start a.wav", "end a.wav", "ask",
+                                                     "start a.flac", "start b.wav", "end a.flac",
+                                                     "ask", "start x.mp3", "end b.wav", "end x.mp3",
+                                                     "ask", "start x.wav", "end x.wav"}));
+    EXPECT_EQ(host.questions.size(), 3u);
+}
+
+// The question waits for its answer on the event loop while the running files go on;
+// Abort while it is open converts nothing more.
+TEST_F(ParallelJobRunnerTest, OpenQuestionLetsRunningFilesFinishAndAbortWithdrawsIt) {
+    folder.write("2.mp3", "old");
+    host.deferAnswers = true;
+    runner.run(false);
+    EXPECT_EQ(host.events, (std::vector<std::string>{"start 1.wav", "ask"}));
+    host.drive();
+    EXPECT_TRUE(runner.isRunning());
+    EXPECT_TRUE(exists(path("1.mp3")));
+    host.abort = true;
+    std::exchange(host.openQuestion, {})(QueryAnswer::Closed);
+    EXPECT_FALSE(runner.isRunning());
+    EXPECT_EQ(host.calls.size(), 1u);
+    EXPECT_EQ(TempFolder::read(path("2.mp3")), "old");
+    EXPECT_EQ(host.memo.back(), "Operation aborted by user!");
 }
 
 } // namespace

@@ -1,28 +1,18 @@
 // The runner against the real encoder, as the program uses it.
 #include "engine/console_arguments.h"
-#include "engine/console_line_sink.h"
 #include "engine/console_runner.h"
 #include "util/program_paths.h"
 
+#include "encoder_run.h"
 #include "temp_folder.h"
 #include "wav_writer.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <regex>
 #include <sys/stat.h>
 
 namespace {
-
-class ProgressSink : public ConsoleLineSink {
-public:
-    void lineFinished(int, const std::string& line) override {
-        // LAME's progress line shows the percentage in parentheses: "(26%)".
-        static const std::regex progress(R"(\(\s*\d+%\))");
-        if (std::regex_search(line, progress))
-            progressLines.push_back(line);
-    }
-    std::vector<std::string> progressLines;
-};
 
 std::string lamePath() {
     // The default of a program folder without its own "lame": the Debian encoder.
@@ -41,11 +31,15 @@ TEST(LameEncoder, EncodesWithProgressReachingTheSink) {
     const std::string output = folder.file("out 'single' \xe2\x99\xab.mp3");
     writeSineWav(input, 1.0);
     std::vector<std::string> lines;
-    ProgressSink sink;
     const auto arguments = ConsoleArguments::withFiles(
         " --nohist -V 2 --vbr-new <input_file> <output_file>", input, output);
-    EXPECT_EQ(ConsoleRunner().RunConsole(lamePath(), arguments, &lines, &sink), 0u);
-    EXPECT_FALSE(sink.progressLines.empty());
+    EncoderRun run;
+    EXPECT_EQ(run.run(lamePath(), arguments, &lines), 0u);
+    // LAME's progress line shows the percentage in parentheses: "(26%)".
+    static const std::regex progress(R"(\(\s*\d+%\))");
+    EXPECT_TRUE(std::any_of(run.lines.begin(), run.lines.end(), [](const std::string& line) {
+        return std::regex_search(line, progress);
+    }));
     struct stat info;
     ASSERT_EQ(::stat(output.c_str(), &info), 0);
     EXPECT_GT(info.st_size, 1000);
@@ -56,7 +50,7 @@ TEST(LameEncoder, MissingInputFails) {
     std::vector<std::string> lines;
     const auto arguments = ConsoleArguments::withFiles(
         "<input_file> <output_file>", folder.file("missing.wav"), folder.file("o.mp3"));
-    EXPECT_EQ(ConsoleRunner().RunConsole(lamePath(), arguments, &lines, nullptr), 255u);
+    EXPECT_EQ(EncoderRun().run(lamePath(), arguments, &lines), 255u);
     bool reported = false;
     for (const std::string& line : lines)
         reported = reported || line.find("Can't init infile") != std::string::npos;

@@ -104,7 +104,8 @@ protected:
 
     TempFolder m_folder;
     ProgramPaths m_paths{m_folder.file("brevlin"), m_folder.file("cfg")};
-    TFormProgress m_progress{RunState::instance(), m_folder.file("last_operation.txt")};
+    RunState m_state;
+    TFormProgress m_progress{m_state, m_folder.file("last_operation.txt")};
     TFormErrors m_errors{m_paths};
     std::unique_ptr<TFormMain> m_main;
     std::unique_ptr<TFormQuery> m_query;

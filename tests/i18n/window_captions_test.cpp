@@ -91,12 +91,11 @@ TEST_F(WindowCaptionsTest, TwoLineOverwritePromptShowsTwoLines) {
     const std::string message =
         GetLangStrFmt("MAIN", "OverwritePrompt",
                       CaptionTable::defaultText("MAIN", "OverwritePrompt"), "/tmp/a\\new.mp3");
-    QString shown;
-    QTimer::singleShot(0, [&] {
-        shown = m_query.lblText->text();
-        m_query.btnNo->click();
-    });
-    EXPECT_EQ(m_query.ask(message), 7);
+    int answer = -1;
+    m_query.ask(message, [&answer](int given) { answer = given; });
+    const QString shown = m_query.lblText->text();
+    m_query.btnNo->click();
+    EXPECT_EQ(answer, 7);
     EXPECT_EQ(shown, "Die Datei \"/tmp/a\\new.mp3\" gibt es schon.\nSoll sie ersetzt werden?");
 }
 

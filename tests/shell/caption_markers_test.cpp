@@ -29,6 +29,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QPushButton>
@@ -37,6 +39,7 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -80,9 +83,10 @@ public:
 class RecordingAnswerer : public OverwriteAnswerer {
 public:
     explicit RecordingAnswerer(Shown& shown) : m_shown(shown) {}
-    QueryAnswer askOverwrite(const std::string& message) override {
+    void askOverwrite(const std::string& message,
+                      std::function<void(QueryAnswer)> answered) override {
         m_shown.add(message);
-        return QueryAnswer::Yes;
+        answered(QueryAnswer::Yes);
     }
 
 private:
@@ -94,13 +98,17 @@ class RecordingBatchView : public BatchView {
 public:
     explicit RecordingBatchView(Shown& shown) : m_shown(shown) {}
     void prepare() override {}
-    int askOverwrite(const std::string& message) override {
+    void askOverwrite(const std::string& message,
+                      std::function<void(QueryAnswer)> answered) override {
         m_shown.add(message);
-        return QueryNo;
+        answered(QueryAnswer::No);
     }
     void setCaption(const std::string& caption) override { m_shown.add(caption); }
+    void encoderLine(const std::string& line) override { m_shown.add(line); }
     void addLogLine(const std::string& line) override { m_shown.add(line); }
+    void appendToLastLogLine(const std::string& text) override { m_shown.add(text); }
     void setAbortCaption(const std::string& caption) override { m_shown.add(caption); }
+    void finished(int) override {}
 
 private:
     Shown& m_shown;
@@ -109,7 +117,6 @@ private:
 class CaptionMarkersTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        RunState::instance() = RunState{};
         m_savedDataHome = qgetenv("XDG_DATA_HOME");
         ::setenv("XDG_DATA_HOME", m_folder.file("share").c_str(), 1);
         std::filesystem::create_directories(m_folder.file("lang"));
@@ -119,8 +126,7 @@ protected:
         // The windows in the program's order: the others after the main window, which
         // opens the language file.
         m_form = std::make_unique<TFormMain>(m_paths);
-        m_progress =
-            std::make_unique<TFormProgress>(RunState::instance(), m_paths.lastOperationFile());
+        m_progress = std::make_unique<TFormProgress>(m_state, m_paths.lastOperationFile());
         m_errors = std::make_unique<TFormErrors>(m_paths);
         m_form->setCompanionWindows(m_progress.get(), m_errors.get());
         m_form->setDialogs(&m_dialogs);
@@ -157,7 +163,11 @@ protected:
             ASSERT_TRUE(list.AddToList(file)) << file;
         if (beforeRun)
             beforeRun();
+        QEventLoop conversion;
+        QObject::connect(m_form.get(), &TFormMain::conversionEnded, &conversion, &QEventLoop::quit);
         (reencode ? m_form->actions()->actReencode : m_form->actions()->actEncode)->trigger();
+        if (m_form->converting())
+            conversion.exec();
         for (const std::string& line : m_progress->memoLines())
             m_shown.add(line);
         for (const std::string& line : m_errors->errorLog().lines())
@@ -168,6 +178,7 @@ protected:
 
     TempFolder m_folder;
     ProgramPaths m_paths{m_folder.file("brevlin"), m_folder.file("cfg")};
+    RunState m_state;
     Shown m_shown;
     RecordingDialogs m_dialogs{m_shown};
     RecordingAnswerer m_answerer{m_shown};
@@ -210,12 +221,21 @@ TEST_F(CaptionMarkersTest, EveryMessageAndDialogTextComesFromTheLanguageFile) {
     qputenv("FAKE_LAME_EXIT", "1");
     convert({audio("failing.wav")});
     qputenv("FAKE_LAME_EXIT", "0");
+    // An output that is not as long as its input keeps the input.
+    m_form->tsInOut->chDeleteInput->setChecked(true);
+    convert({audio("short.wav")});
+    m_form->tsInOut->chDeleteInput->setChecked(false);
+    // An encoder that waits until it is stopped, stopped by Abort.
+    const std::string gate = m_folder.file("gate");
+    ASSERT_EQ(::mkfifo(gate.c_str(), 0600), 0);
+    qputenv("FAKE_LAME_GATE", QByteArray::fromStdString(gate));
     QObject::connect(m_progress.get(), &QWidget::windowTitleChanged, m_progress.get(),
                      [this](const QString& title) {
                          if (title.contains(" / "))
                              QTimer::singleShot(0, m_progress->actAbort, &QAction::trigger);
                      });
     convert({audio("aborted.wav")});
+    qunsetenv("FAKE_LAME_GATE");
 
     // A batch run whose output is its input, and the note of a priority the user may not
     // raise, which the log of a run shows.
@@ -227,7 +247,7 @@ TEST_F(CaptionMarkersTest, EveryMessageAndDialogTextComesFromTheLanguageFile) {
     RecordingBatchView batchView(m_shown);
     BatchSources sources;
     sources.lamePath = FAKE_LAME;
-    BatchConversion(params, sources, batchState, batchErrors, batchView, nullptr).run();
+    BatchConversion(params, sources, batchState, batchErrors, batchView).start();
     for (const std::string& line : batchErrors.lines())
         m_shown.add(line);
     m_shown.add(PriorityNotRaisedNote(LameSettings{}));

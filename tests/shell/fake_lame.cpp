@@ -2,17 +2,36 @@
 // arguments the program gives lame (the last two are the input and the output), writes
 // the output at once, then prints progress lines, FAKE_LAME_LINES of them (default 40),
 // FAKE_LAME_DELAY_MS apart (default 10), and exits with FAKE_LAME_EXIT (default 0).
+// With FAKE_LAME_GATE naming a FIFO it waits, after its lines, until someone opens the
+// FIFO for writing and closes it again (or it is killed); FAKE_LAME_GATED limits that to
+// inputs whose path holds the given text.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
 #include <fstream>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
 int setting(const char* name, int fallback) {
     const char* value = std::getenv(name);
     return value ? std::atoi(value) : fallback;
+}
+
+void waitAtTheGate(const char* input) {
+    const char* gate = std::getenv("FAKE_LAME_GATE");
+    const char* gated = std::getenv("FAKE_LAME_GATED");
+    if (!gate || (gated && !std::strstr(input, gated)))
+        return;
+    const int fd = ::open(gate, O_RDONLY);
+    char byte;
+    while (fd >= 0 && ::read(fd, &byte, 1) > 0) {
+    }
+    if (fd >= 0)
+        ::close(fd);
 }
 
 } // namespace
@@ -28,5 +47,6 @@ int main(int argc, char** argv) {
         std::fflush(stdout);
         std::this_thread::sleep_for(std::chrono::milliseconds(delay));
     }
+    waitAtTheGate(argv[argc - 2]);
     return setting("FAKE_LAME_EXIT", 0);
 }

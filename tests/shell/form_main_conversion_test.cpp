@@ -20,8 +20,8 @@
 #include "tagging/tag_writer.h"
 #include "util/process_table.h"
 
-#include "source_file_writer.h"
 #include "small_file_system.h"
+#include "source_file_writer.h"
 #include "tag_reader.h"
 #include "temp_folder.h"
 #include "wav_writer.h"
@@ -30,6 +30,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMimeData>
@@ -47,10 +48,12 @@
 #include <csignal>
 #include <cstdio>
 #include <deque>
+#include <fcntl.h>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -78,15 +81,15 @@ class ConversionTest : public ::testing::Test {
 protected:
     TempFolder folder;
     ProgramPaths paths{folder.file("brevlin"), folder.file("cfg")};
+    RunState state;
     std::unique_ptr<TFormMain> form;
     std::unique_ptr<TFormProgress> progress;
     std::unique_ptr<TFormErrors> errors;
     QStringList captions;
 
     void SetUp() override {
-        RunState::instance() = RunState{};
         form = std::make_unique<TFormMain>(paths);
-        progress = std::make_unique<TFormProgress>(RunState::instance(), paths.lastOperationFile());
+        progress = std::make_unique<TFormProgress>(state, paths.lastOperationFile());
         errors = std::make_unique<TFormErrors>(paths);
         form->setCompanionWindows(progress.get(), errors.get());
         QObject::connect(progress.get(), &QWidget::windowTitleChanged, [this](const QString& t) {
@@ -98,7 +101,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
     }
     void TearDown() override {
-        // Forms go before the shared run state is reset by the next test.
+        // Forms go before the run state they share.
         form.reset();
         progress.reset();
         errors.reset();
@@ -109,9 +112,17 @@ protected:
         return path;
     }
     // Presses a key in the main window, which has to be the active one for its shortcuts.
+    // A conversion it starts is waited for on the event loop until it has ended.
     void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         QApplication::setActiveWindow(form.get());
+        QEventLoop conversion;
+        const auto ended = QObject::connect(form.get(), &TFormMain::conversionEnded, &conversion,
+                                            &QEventLoop::quit);
+        const bool converting = form->converting();
         QTest::keyClick(form.get(), static_cast<Qt::Key>(key), modifiers);
+        if (!converting && form->converting())
+            conversion.exec();
+        QObject::disconnect(ended);
     }
     void add(const std::string& path) { ASSERT_TRUE(form->fileList().AddToList(path)); }
     void selectOnly(int row) {
@@ -233,7 +244,7 @@ TEST_F(ConversionTest, ReencodingWritesNewFilesWithOnlyTheEncoderFrames) {
     before.erase("TSSE");
     after.erase("TSSE");
     EXPECT_EQ(after, before);
-    EXPECT_FALSE(RunState::instance().bReencoding);
+    EXPECT_FALSE(state.bReencoding);
 }
 
 // The fields and the cover a FLAC or Ogg test file carries, with texts beyond Latin-1.
@@ -378,6 +389,25 @@ protected:
         for (const char* name : {"1.wav", "2.wav", "3.wav"})
             add(folder.write(name, "not really audio"));
     }
+    void TearDown() override {
+        qunsetenv("FAKE_LAME_GATE");
+        qunsetenv("FAKE_LAME_GATED");
+        ConversionTest::TearDown();
+    }
+    // The encoder of every file whose path holds `gated` waits after its lines until the
+    // test releases it, or until it is stopped.
+    void gate(const char* gated) {
+        const std::string fifo = folder.file("gate");
+        ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+        qputenv("FAKE_LAME_GATE", QByteArray::fromStdString(fifo));
+        qputenv("FAKE_LAME_GATED", gated);
+    }
+    // Lets a waiting encoder go on (waits for it to reach the gate first).
+    void releaseGate() {
+        const int fd = ::open(folder.file("gate").c_str(), O_WRONLY);
+        ASSERT_GE(fd, 0);
+        ::close(fd);
+    }
     // Runs `what` from inside the run once the caption of file `fileNo` shows.
     void whenFileStarts(int fileNo, std::function<void()> what, int fileCount = 3) {
         const QString tail = QString(" (%1 / %2)").arg(fileNo).arg(fileCount);
@@ -390,6 +420,7 @@ protected:
 };
 
 TEST_F(FakeEncoderTest, AbortInTheSecondFileDeletesItsOutputAndKeepsTheRows) {
+    gate("2.wav");
     bool closeRefused = false;
     whenFileStarts(2, [this, &closeRefused] {
         closeRefused = !form->close();
@@ -408,22 +439,26 @@ TEST_F(FakeEncoderTest, AbortInTheSecondFileDeletesItsOutputAndKeepsTheRows) {
     EXPECT_EQ(progress->actAbort->text(), "Close");
 }
 
+// The second file completes as any other: tagged, put in place and its row removed; no
+// third file starts.
 TEST_F(FakeEncoderTest, AbortAfterCurrentFileFinishesTheSecondAndStartsNoThird) {
-    form->tsInOut->chDeleteInput->setChecked(true);
-    whenFileStarts(2, [this] { progress->actAbortA->trigger(); });
+    gate("2.wav");
+    whenFileStarts(2, [this] {
+        progress->actAbortA->trigger();
+        releaseGate();
+    });
     press(Qt::Key_F9);
-    EXPECT_EQ(codes(), (std::vector<std::string>{"0", "0", ""}));
-    EXPECT_TRUE(exists(folder.file("2.mp3")));
-    EXPECT_TRUE(exists(folder.file("2.wav")));  // not deleted
-    EXPECT_FALSE(exists(folder.file("1.wav"))); // deleted after its success
+    EXPECT_EQ(TempFolder::read(folder.file("2.mp3")).substr(0, 3), "ID3"); // tagged
     EXPECT_FALSE(exists(folder.file("3.mp3")));
-    EXPECT_EQ(TempFolder::read(folder.file("2.mp3")), "fake encoder output"); // untagged
-    EXPECT_EQ(form->fileList().count(), 3);
+    ASSERT_EQ(form->fileList().count(), 1);
+    EXPECT_EQ(form->fileList().entry(0).FileName, "3.wav");
+    EXPECT_EQ(progress->memoLines().back(), "Operation aborted by user!");
 }
 
 TEST_F(FakeEncoderTest, DuringARunTheListTakesFilesAndSelectionChangesPickTheRemainingRows) {
     form->tsInOut->chRemoveFromList->setChecked(false);
     form->fileList().setSelected(1, false);
+    gate("1.wav");
     std::map<std::string, bool> enabled;
     whenFileStarts(
         1,
@@ -435,6 +470,7 @@ TEST_F(FakeEncoderTest, DuringARunTheListTakesFilesAndSelectionChangesPickTheRem
             // Rows 1 and 3 were selected: the run goes on with row 2 only.
             press(Qt::Key_I, Qt::ControlModifier);
             add(folder.write("4.wav", "not really audio"));
+            releaseGate();
         },
         2);
     press(Qt::Key_F9);
@@ -494,6 +530,7 @@ TEST_F(FakeEncoderTest, WithoutATrayMinimizeToTrayMinimizesAndAHandOffRestores) 
 }
 
 TEST_F(FakeEncoderTest, TerminationDuringARunAbortsAndClosesAfterIt) {
+    gate("2.wav");
     bool closed = false;
     QObject::connect(form.get(), &TFormMain::closed, [&closed] { closed = true; });
     whenFileStarts(2, [] { std::raise(SIGTERM); });
@@ -649,7 +686,8 @@ TEST_F(ParallelConversionTest, TenFilesWithTwoJobsAreConvertedAndNumberedByTheir
                                     return line.rfind("Encoding ", 0) == 0 &&
                                            line.find(" to ") != std::string::npos;
                                 }),
-                  1);
+                  1)
+            << TempFolder::read(paths.lastOperationFile());
     EXPECT_EQ(progress->pnRunningFiles->lineCount(), 0);
     EXPECT_TRUE(progress->pbTotal->value() == 100);
 }
@@ -729,14 +767,12 @@ TEST_F(ParallelFakeEncoderTest, AbortStopsEveryRunningEncoderAtOnceAndRemovesThe
 
 TEST_F(ParallelFakeEncoderTest, AbortAfterCurrentLetsTheRunningFilesFinishAndStartsNoMore) {
     shortRuns();
-    form->tsInOut->chDeleteInput->setChecked(true);
     whenTwoRun([this] { progress->actAbortA->trigger(); });
     press(Qt::Key_F9);
     watcher.reset();
     EXPECT_EQ(codes(), (std::vector<std::string>{"0", "0", "", ""}));
     for (const char* name : {"1.mp3", "2.mp3"})
-        EXPECT_EQ(TempFolder::read(folder.file(name)), "fake encoder output"); // untagged
-    EXPECT_TRUE(exists(folder.file("1.wav")));
+        EXPECT_EQ(TempFolder::read(folder.file(name)).substr(0, 3), "ID3") << name; // tagged
     EXPECT_FALSE(exists(folder.file("3.mp3")));
     EXPECT_TRUE(childrenRunning(FAKE_LAME).empty());
 }
@@ -745,14 +781,17 @@ TEST_F(ParallelFakeEncoderTest, AbortAfterCurrentLetsTheRunningFilesFinishAndSta
 // would be counted as overlapping.
 class RecordingAnswerer : public OverwriteAnswerer {
 public:
-    QueryAnswer askOverwrite(const std::string& message) override {
+    void askOverwrite(const std::string& message,
+                      std::function<void(QueryAnswer)> answered) override {
         overlapped = overlapped || asking || QApplication::activeModalWidget() != nullptr;
         asking = true;
         asked.push_back(message);
-        // The user takes a while; the running encoder goes on meanwhile.
-        QTest::qWait(30);
-        asking = false;
-        return asked.size() % 2 == 1 ? QueryAnswer::Yes : QueryAnswer::No;
+        // The user answers later, from the event loop; the running encoder goes on meanwhile.
+        const QueryAnswer answer = asked.size() % 2 == 1 ? QueryAnswer::Yes : QueryAnswer::No;
+        QTimer::singleShot(0, [this, answer, answered = std::move(answered)] {
+            asking = false;
+            answered(answer);
+        });
     }
     std::vector<std::string> asked;
     bool asking = false;

@@ -284,7 +284,8 @@ TEST_F(FormMainTest, LameSettingsDialogsStartInThePresetsFolder) {
     form->actions()->actLoadPreset->trigger();
     EXPECT_FALSE(form->isExpertMode());
     // A FIFO or a device is reported in the error log and not read; the settings stay.
-    TFormProgress progress(RunState::instance(), paths().lastOperationFile());
+    RunState state;
+    TFormProgress progress(state, paths().lastOperationFile());
     TFormErrors errors(paths());
     form->setCompanionWindows(&progress, &errors);
     form->actions()->actSwitchMode->trigger();
@@ -307,7 +308,8 @@ TEST_F(FormMainTest, LameSettingsDialogsStartInThePresetsFolder) {
 TEST_F(FormMainTest, UnwritableSettingsFileKeepsTheWindowOpen) {
     ::mkdir(settingsFile().c_str(), 0755); // a folder where the file should be
     auto form = start();
-    TFormProgress progress(RunState::instance(), paths().lastOperationFile());
+    RunState state;
+    TFormProgress progress(state, paths().lastOperationFile());
     TFormErrors errors(paths());
     form->setCompanionWindows(&progress, &errors);
     form->show();
@@ -323,7 +325,8 @@ TEST_F(FormMainTest, UnwritableSettingsFileKeepsTheWindowOpen) {
 TEST_F(FormMainTest, TerminationSignalEndsEvenWhenTheSettingsCannotBeWritten) {
     ::mkdir(settingsFile().c_str(), 0755); // a folder where the file should be
     auto form = start();
-    TFormProgress progress(RunState::instance(), paths().lastOperationFile());
+    RunState state;
+    TFormProgress progress(state, paths().lastOperationFile());
     TFormErrors errors(paths());
     form->setCompanionWindows(&progress, &errors);
     form->show();
@@ -359,7 +362,8 @@ TEST_F(FormMainTest, DeleteRegistryKeysAndExitLeavesTheProgramsFilesAlone) {
     folder.write("presets/__Last.ini", lastBefore);
     {
         auto form = start();
-        TFormProgress progress(RunState::instance(), paths().lastOperationFile());
+        RunState state;
+        TFormProgress progress(state, paths().lastOperationFile());
         TFormErrors errors(paths());
         form->setCompanionWindows(&progress, &errors);
         errors.AddError("an entry of this session", "Main", "Test");

@@ -33,7 +33,8 @@ TEST(WindowTitlesTest, EveryWindowShowsItsOwnTitleAlone) {
     TempFolder folder;
     const ProgramPaths paths(folder.file("brevlin"), folder.file("cfg"));
     TFormMain form(paths);
-    TFormProgress progress(RunState::instance(), paths.lastOperationFile());
+    RunState state;
+    TFormProgress progress(state, paths.lastOperationFile());
     TFormErrors errors(paths);
     form.setCompanionWindows(&progress, &errors);
     for (QWidget* window : {static_cast<QWidget*>(&form), static_cast<QWidget*>(&progress),

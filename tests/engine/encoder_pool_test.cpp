@@ -1,22 +1,25 @@
 #include "engine/console_arguments.h"
-#include "engine/console_line_sink.h"
 #include "engine/console_run_error.h"
-#include "engine/console_runner.h"
+#include "engine/encoder_pool.h"
 #include "util/hex_text.h"
 #include "util/process_table.h"
 
+#include "encoder_run.h"
 #include "eventually.h"
 #include "process_state.h"
 #include "temp_folder.h"
+
+#include <QEventLoop>
+#include <QTimer>
 
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
 #include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -24,31 +27,11 @@ namespace {
 using Lines = std::vector<std::string>;
 const std::string FakeChild = FAKE_CONSOLE_CHILD;
 
-class RecordingSink : public ConsoleLineSink {
-public:
-    void lineFinished(int processId, const std::string& line) override {
-        processIds.push_back(processId);
-        lines.push_back(line);
-        if (onLine)
-            onLine(processId, line);
-    }
-    void idle() override {
-        ++idleCalls;
-        if (onIdle)
-            onIdle();
-    }
-    bool stopRequested() const override { return stop && stop(); }
-    Lines lines;
-    std::vector<int> processIds;
-    int idleCalls = 0;
-    std::function<void(int, const std::string&)> onLine;
-    std::function<void()> onIdle;
-    std::function<bool()> stop;
-};
+using PoolRun = EncoderRun;
 
-std::uint32_t runFake(const Lines& arguments, Lines* list, ConsoleLineSink* sink,
+std::uint32_t runFake(const Lines& arguments, Lines* list = nullptr,
                       std::chrono::milliseconds exitWait = ConsoleRunner::DefaultExitWait) {
-    return ConsoleRunner(exitWait).RunConsole(FakeChild, arguments, list, sink);
+    return PoolRun(exitWait).run(FakeChild, arguments, list);
 }
 
 // Opening a FIFO for writing and closing it releases a fake child waiting on it.
@@ -64,14 +47,20 @@ std::string makeFifo(const TempFolder& folder) {
     return path;
 }
 
-TEST(ConsoleRunner, ExitCodes) {
+std::size_t countDescriptors() {
+    std::size_t count = 0;
+    for (int fd = 0; fd < 1024; ++fd)
+        count += ::fcntl(fd, F_GETFD) != -1;
+    return count;
+}
+
+TEST(EncoderPool, ExitCodes) {
     const std::pair<Lines, std::uint32_t> cases[] = {
         {{"exit", "0"}, 0},           {{"exit", "3"}, 3},         {{"exit", "255"}, 255},
         {{"signal", "15"}, 128 + 15}, {{"signal", "2"}, 128 + 2},
     };
     for (const auto& [arguments, code] : cases) {
-        EXPECT_EQ(runFake(arguments, nullptr, nullptr), code)
-            << arguments[0] << " " << arguments[1];
+        EXPECT_EQ(runFake(arguments), code) << arguments[0] << " " << arguments[1];
     }
 }
 
@@ -81,14 +70,14 @@ bool groupAlive(int group) {
     return ::kill(-group, 0) == 0;
 }
 
-// Abort asked for on a line, while the child is silent, while it is stopped, and for a
-// "#!" script: the very process and its whole group are killed at once, exit code 1.
-TEST(ConsoleRunner, StopRequestKillsTheChildAndItsGroupAtOnce) {
+// Abort on a line, while the child is silent, while it is stopped, and for a "#!"
+// script: the very process and its whole group are killed at once, exit code 1.
+TEST(EncoderPool, StopKillsTheChildAndItsGroupAtOnce) {
     TempFolder folder;
     const std::string fifo = makeFifo(folder);
     const std::string script = folder.write("encoder", "#!/bin/sh\nsleep 600 &\nsleep 600\n");
     ::chmod(script.c_str(), 0700);
-    enum class StopAt { Line, Idle };
+    enum class StopAt { Line, Start };
     struct Case {
         const char* name;
         std::string program;
@@ -98,72 +87,80 @@ TEST(ConsoleRunner, StopRequestKillsTheChildAndItsGroupAtOnce) {
     };
     const Case cases[] = {
         {"printing child, stopped at its line", FakeChild, {"ready"}, StopAt::Line, false},
-        {"silent child with a grandchild", FakeChild, {"family", fifo}, StopAt::Idle, false},
-        {"child held by SIGSTOP", FakeChild, {"ready"}, StopAt::Idle, true},
-        {"silent #! script with children", script, {}, StopAt::Idle, false},
+        {"silent child with a grandchild", FakeChild, {"family", fifo}, StopAt::Start, false},
+        {"child held by SIGSTOP", FakeChild, {"ready"}, StopAt::Line, true},
+        {"silent #! script with children", script, {}, StopAt::Start, false},
     };
     for (const Case& c : cases) {
-        RecordingSink sink;
-        bool stop = false;
-        int group = 0;
-        sink.stop = [&] { return stop; };
-        sink.onLine = [&](int processId, const std::string& line) {
-            group = processId;
-            if (line == "ready" && c.holdAtLine)
-                ::kill(processId, SIGSTOP);
-            stop = stop || (line == "ready" && c.stopAt == StopAt::Line);
+        PoolRun run;
+        run.onLine = [&](int job, const std::string& line) {
+            if (line != "ready")
+                return;
+            if (c.holdAtLine)
+                ::kill(run.pool.processId(job), SIGSTOP);
+            run.pool.stop(job);
         };
-        sink.onIdle = [&] { stop = stop || c.stopAt == StopAt::Idle; };
-        const std::uint32_t code =
-            ConsoleRunner().RunConsole(c.program, c.arguments, nullptr, &sink);
-        EXPECT_EQ(code, 1u) << c.name;
-        ASSERT_GT(group, 0) << c.name;
-        EXPECT_TRUE(eventually([&] { return !groupAlive(group); })) << c.name;
+        run.onStarted = [&] {
+            if (c.stopAt == StopAt::Start)
+                QTimer::singleShot(0, [&] { run.pool.stop(run.job); });
+        };
+        EXPECT_EQ(run.run(c.program, c.arguments), 1u) << c.name;
+        ASSERT_GT(run.processId, 0) << c.name;
+        EXPECT_TRUE(eventually([&] { return !groupAlive(run.processId); })) << c.name;
     }
 }
 
 // The priority choice reaches the encoder as its nice value from its first instruction
 // on; a raise the user may not make leaves it at this process's own level and says so.
-TEST(ConsoleRunner, ChildStartsAtTheNiceValueItIsGiven) {
+TEST(EncoderPool, ChildStartsAtTheNiceValueItIsGiven) {
     const int own = ::getpriority(PRIO_PROCESS, 0);
     for (const int wanted : {19, 10, 0, -5, -10}) {
-        ConsoleRunner runner;
-        runner.setNiceValue(wanted);
+        PoolRun run;
         Lines list;
-        EXPECT_EQ(runner.RunConsole(FakeChild, {"nice"}, &list, nullptr), 0u);
+        EXPECT_EQ(run.run(FakeChild, {"nice"}, &list, wanted), 0u);
         ASSERT_FALSE(list.empty());
         const int got = std::stoi(list[0]);
         if (wanted >= own) {
-            EXPECT_FALSE(runner.niceRefused()) << wanted;
+            EXPECT_FALSE(run.pool.niceRefused()) << wanted;
             EXPECT_EQ(got, wanted);
         } else {
-            EXPECT_EQ(got, runner.niceRefused() ? own : wanted) << wanted;
+            EXPECT_EQ(got, run.pool.niceRefused() ? own : wanted) << wanted;
         }
         EXPECT_EQ(::getpriority(PRIO_PROCESS, 0), own) << "this process keeps its level";
     }
-    ConsoleRunner plain;
+    PoolRun plain;
     Lines list;
-    EXPECT_EQ(plain.RunConsole(FakeChild, {"nice"}, &list, nullptr), 0u);
+    EXPECT_EQ(plain.run(FakeChild, {"nice"}, &list), 0u);
     EXPECT_EQ(list.at(0), std::to_string(own));
-    EXPECT_FALSE(plain.niceRefused());
+    EXPECT_FALSE(plain.pool.niceRefused());
 }
 
-TEST(ConsoleRunner, FinalLineAndProcessIdReachTheSink) {
+TEST(EncoderPool, FinalLineAndJobReachTheListener) {
     Lines list;
-    RecordingSink sink;
+    PoolRun run;
     // "a" CR LF "last": the bytes after the last line end come with the final finish.
-    EXPECT_EQ(runFake({"bytes", HexText("a\r\nlast")}, &list, &sink), 0u);
+    EXPECT_EQ(run.run(FakeChild, {"bytes", HexText("a\r\nlast")}, &list), 0u);
     EXPECT_EQ(list, (Lines{"a", "last"}));
-    EXPECT_EQ(sink.lines, (Lines{"a", "last"}));
-    ASSERT_EQ(sink.processIds.size(), 2u);
-    EXPECT_GT(sink.processIds[0], 0);
-    EXPECT_NE(sink.processIds[0], ProcessTable::currentProcessId());
-    EXPECT_EQ(sink.processIds[1], sink.processIds[0]);
+    EXPECT_EQ(run.lines, (Lines{"a", "last"}));
+    EXPECT_EQ(run.jobs, (std::vector<int>{run.job, run.job}));
+    EXPECT_GT(run.processId, 0);
+    EXPECT_NE(run.processId, ProcessTable::currentProcessId());
 }
 
-TEST(ConsoleRunner, StandardOutputAndErrorArriveInterleavedInOrder) {
+// A job's lines name the real output where the encoder prints the partial one.
+TEST(EncoderPool, LinesShowTheRealOutputName) {
+    PoolRun run;
     Lines list;
-    EXPECT_EQ(runFake({"interleave", "40"}, &list, nullptr), 0u);
+    run.onStarted = [&] { run.pool.showPathAs(run.job, "/o/.brevlin-x.mp3", "/o/a b.mp3"); };
+    EXPECT_EQ(run.run(FakeChild, {"bytes", HexText("Encoding in to /o/.brevlin-x.mp3\n")}, &list),
+              0u);
+    EXPECT_EQ(list.at(0), "Encoding in to /o/a b.mp3");
+    EXPECT_EQ(run.lines.at(0), "Encoding in to /o/a b.mp3");
+}
+
+TEST(EncoderPool, StandardOutputAndErrorArriveInterleavedInOrder) {
+    Lines list;
+    EXPECT_EQ(runFake({"interleave", "40"}, &list), 0u);
     Lines expected;
     for (int i = 1; i <= 40; ++i)
         expected.push_back((i % 2 ? "out " : "err ") + std::to_string(i));
@@ -171,21 +168,21 @@ TEST(ConsoleRunner, StandardOutputAndErrorArriveInterleavedInOrder) {
     EXPECT_EQ(list, expected);
 }
 
-TEST(ConsoleRunner, HugeLineArrivesInPiecesWhileTheChildStillWrites) {
+TEST(EncoderPool, HugeLineArrivesInPiecesWhileTheChildStillWrites) {
     const std::size_t size = 10 * 1024 * 1024;
-    RecordingSink sink;
+    PoolRun run;
     std::size_t pieces = 0;
     bool allFull = true;
     char stateAtFirstPiece = 0;
-    sink.onLine = [&](int processId, const std::string& line) {
+    run.onLine = [&](int job, const std::string& line) {
         if (pieces == 0)
-            stateAtFirstPiece = ProcessState(processId);
+            stateAtFirstPiece = ProcessState(run.pool.processId(job));
         if (line.empty())
             return;
         ++pieces;
         allFull = allFull && line.size() == 1024;
     };
-    EXPECT_EQ(runFake({"big", std::to_string(size)}, nullptr, &sink), 0u);
+    EXPECT_EQ(run.run(FakeChild, {"big", std::to_string(size)}), 0u);
     EXPECT_EQ(pieces, size / 1024);
     EXPECT_TRUE(allFull);
     // The child cannot have finished 10 MB into a pipe that nobody empties, so the
@@ -194,25 +191,32 @@ TEST(ConsoleRunner, HugeLineArrivesInPiecesWhileTheChildStillWrites) {
     EXPECT_NE(stateAtFirstPiece, 'Z');
 }
 
-TEST(ConsoleRunner, ChildOutlivingTheExitWaitGivesStillActiveAndIsReapedLater) {
+// A child that outlives the exit wait is reported as still active and killed: nothing
+// the program started is left running or a zombie.
+TEST(EncoderPool, ChildOutlivingTheExitWaitGivesStillActiveAndIsKilled) {
     TempFolder folder;
     const std::string fifo = makeFifo(folder);
-    RecordingSink sink;
-    EXPECT_EQ(runFake({"linger", fifo}, nullptr, &sink, std::chrono::milliseconds(100)),
-              ConsoleRunner::StillActive);
-    ASSERT_EQ(sink.processIds.size(), 1u); // the final (empty) line
-    const int child = sink.processIds[0];
-    EXPECT_NE(ProcessState(child), 0); // still running
-    release(fifo);
-    EXPECT_TRUE(eventually([&] { return ProcessState(child) == 0; })) << "left a zombie";
+    PoolRun run(std::chrono::milliseconds(100));
+    EXPECT_EQ(run.run(FakeChild, {"linger", fifo}), ConsoleRunner::StillActive);
+    EXPECT_EQ(run.lines, (Lines{""})); // the final (empty) line
+    QEventLoop loop;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (ProcessState(run.processId) == 0)
+            loop.quit();
+    });
+    poll.start(5);
+    loop.exec();
+    EXPECT_EQ(ProcessState(run.processId), 0) << "left running or a zombie";
 }
 
-TEST(ConsoleRunner, GrandchildHoldingThePipeKeepsTheReadGoing) {
+TEST(EncoderPool, GrandchildHoldingThePipeKeepsTheReadGoing) {
     TempFolder folder;
     const std::string fifo = makeFifo(folder);
     Lines list;
-    RecordingSink sink;
-    sink.onLine = [&](int processId, const std::string& line) {
+    PoolRun run;
+    run.onLine = [&](int job, const std::string& line) {
+        const int processId = run.pool.processId(job);
         if (line != "child done")
             return;
         // The child has ended (a zombie until the runner reaps it); only now is the
@@ -220,24 +224,28 @@ TEST(ConsoleRunner, GrandchildHoldingThePipeKeepsTheReadGoing) {
         EXPECT_TRUE(eventually([&] { return ProcessState(processId) == 'Z'; }));
         release(fifo);
     };
-    EXPECT_EQ(runFake({"grandchild", fifo}, &list, &sink), 0u);
+    EXPECT_EQ(run.run(FakeChild, {"grandchild", fifo}, &list), 0u);
     EXPECT_EQ(list, (Lines{"child done", "grandchild done", ""}));
 }
 
-TEST(ConsoleRunner, IdleHookRunsWhileTheChildIsSilent) {
+// A silent child never holds up the event loop: a timer of the window still fires.
+TEST(EncoderPool, EventLoopRunsWhileTheChildIsSilent) {
     TempFolder folder;
     const std::string fifo = makeFifo(folder);
-    RecordingSink sink;
-    sink.onIdle = [&] {
-        if (sink.idleCalls == 3)
+    PoolRun run;
+    int ticks = 0;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        if (++ticks == 3)
             release(fifo);
-    };
-    EXPECT_EQ(runFake({"quiet", fifo}, nullptr, &sink), 0u);
-    EXPECT_GE(sink.idleCalls, 3);
-    EXPECT_EQ(sink.lines, (Lines{""}));
+    });
+    run.onStarted = [&] { timer.start(1); };
+    EXPECT_EQ(run.run(FakeChild, {"quiet", fifo}), 0u);
+    EXPECT_GE(ticks, 3);
+    EXPECT_EQ(run.lines, (Lines{""}));
 }
 
-TEST(ConsoleRunner, HostileNamesReachTheChildAsOneArgumentEach) {
+TEST(EncoderPool, HostileNamesReachTheChildAsOneArgumentEach) {
     const Lines names = {
         "/tmp/with blanks.wav",
         "/tmp/\"double\" \"quotes\".wav",
@@ -249,7 +257,7 @@ TEST(ConsoleRunner, HostileNamesReachTheChildAsOneArgumentEach) {
         Lines list;
         const auto arguments = ConsoleArguments::withFiles(
             "args --tt \"a title\" <input_file> <output_file>", name, "/out/x.mp3");
-        EXPECT_EQ(runFake(arguments, &list, nullptr), 0u);
+        EXPECT_EQ(runFake(arguments, &list), 0u);
         const std::string expectedName = name[0] == '-' ? "./" + name : name;
         EXPECT_EQ(list, (Lines{"arg:" + HexText("--tt"), "arg:" + HexText("a title"),
                                "arg:" + HexText(expectedName), "arg:" + HexText("/out/x.mp3"), ""}))
@@ -258,7 +266,7 @@ TEST(ConsoleRunner, HostileNamesReachTheChildAsOneArgumentEach) {
     EXPECT_NE(::access("/tmp/brevlin-pwned", F_OK), 0);
 }
 
-TEST(ConsoleRunner, ProgramsThatCannotRunStartNoChild) {
+TEST(EncoderPool, ProgramsThatCannotRunStartNoChild) {
     TempFolder folder;
     // A script without "#!" would be run by a shell's fallback; the runner never does that.
     const std::string marker = folder.file("marker");
@@ -276,40 +284,40 @@ TEST(ConsoleRunner, ProgramsThatCannotRunStartNoChild) {
         {folder.path(), "Executable image is not a supported type"},
     };
     for (const auto& [program, message] : cases) {
-        RecordingSink sink;
+        PoolRun run;
         try {
-            ConsoleRunner().RunConsole(program, {}, nullptr, &sink);
+            run.run(program, {});
             ADD_FAILURE() << program << " ran";
         } catch (const ConsoleRunError& error) {
             EXPECT_EQ(std::string(error.what()), message);
         }
-        EXPECT_TRUE(sink.lines.empty()) << program;
+        EXPECT_EQ(run.pool.running(), 0u) << program;
     }
     EXPECT_NE(::access(marker.c_str(), F_OK), 0);
 }
 
-TEST(ConsoleRunner, FindsBareNamesInPath) {
+TEST(EncoderPool, FindsBareNamesInPath) {
     TempFolder folder;
     const std::string tool = folder.write("brevlin-fake-tool", "#!/bin/sh\nexit 7\n");
     ::chmod(tool.c_str(), 0755);
     const std::string oldPath = std::getenv("PATH");
     ::setenv("PATH", ("/nonexistent:" + folder.path() + ":" + oldPath).c_str(), 1);
     EXPECT_EQ(ConsoleRunner::findProgram("brevlin-fake-tool"), tool);
-    EXPECT_EQ(ConsoleRunner().RunConsole("brevlin-fake-tool", {}, nullptr, nullptr), 7u);
+    EXPECT_EQ(PoolRun().run("brevlin-fake-tool", {}), 7u);
     ::setenv("PATH", oldPath.c_str(), 1);
     // A name with a folder part is never searched.
     EXPECT_THROW(ConsoleRunner::findProgram("./brevlin-fake-tool"), ConsoleRunError);
 }
 
-TEST(ConsoleRunner, ChildSeesNothingButThePipeAndDevNull) {
+TEST(EncoderPool, ChildSeesNothingButThePipeAndDevNull) {
     // Descriptors of this process, even inheritable ones, do not reach the child.
     int leaky[2];
     ASSERT_EQ(::pipe(leaky), 0);
     Lines list;
-    EXPECT_EQ(ConsoleRunner().RunConsole(
+    EXPECT_EQ(PoolRun().run(
                   "/bin/sh",
                   {"-c", "ls /proc/self/fd | sort -n | tr '\\n' ' '; readlink /proc/self/fd/0"},
-                  &list, nullptr),
+                  &list),
               0u);
     ::close(leaky[0]);
     ::close(leaky[1]);
@@ -318,24 +326,25 @@ TEST(ConsoleRunner, ChildSeesNothingButThePipeAndDevNull) {
     EXPECT_EQ(list[0], "0 1 2 3 /dev/null");
 }
 
-TEST(ConsoleRunner, ExceptionFromTheSinkClosesEverythingAndLeavesNoZombie) {
-    const auto countDescriptors = [] {
-        std::size_t count = 0;
-        for (int fd = 0; fd < 1024; ++fd)
-            count += ::fcntl(fd, F_GETFD) != -1;
-        return count;
-    };
+// A pool that goes with its encoders still running kills and reaps them and closes
+// every descriptor it opened.
+TEST(EncoderPool, PoolGoingAwayEndsItsChildrenAndClosesEverything) {
+    TempFolder folder;
+    const std::string fifo = makeFifo(folder);
     const std::size_t before = countDescriptors();
-    RecordingSink sink;
-    int child = 0;
-    sink.onLine = [&](int processId, const std::string&) {
-        child = processId;
-        throw std::runtime_error("receiver failed");
-    };
-    EXPECT_THROW(runFake({"interleave", "10"}, nullptr, &sink), std::runtime_error);
+    std::vector<int> children;
+    {
+        PoolRun run;
+        for (int i = 0; i < 3; ++i)
+            children.push_back(
+                run.pool.processId(run.pool.start(FakeChild, {"family", fifo}, nullptr)));
+        EXPECT_EQ(run.pool.running(), 3u);
+    }
     EXPECT_EQ(countDescriptors(), before);
-    ASSERT_GT(child, 0);
-    EXPECT_TRUE(eventually([&] { return ProcessState(child) == 0; })) << "left a zombie";
+    for (const int child : children) {
+        EXPECT_EQ(ProcessState(child), 0) << "left running or a zombie";
+        EXPECT_TRUE(eventually([&] { return !groupAlive(child); }));
+    }
 }
 
 } // namespace

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "engine/console_runner.h"
+
+#include <QObject>
+#include <QTimer>
+
+#include <chrono>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+// The encoders of a conversion, any number at once, watched on the application's event
+// loop: a notifier on each output pipe assembles its console lines as they come, and a
+// notifier on each process descriptor reports its end. Nothing blocks and nothing waits
+// for one child while another has something to say. A child whose output has closed may
+// take the exit wait to end; one that outlives it is reported as StillActive and killed.
+// Children still running when the pool goes are killed and reaped.
+class EncoderPool {
+public:
+    class Listener {
+    public:
+        virtual ~Listener() = default;
+        // Every finished line of a job, including the final one after its end.
+        virtual void encoderLine(int job, const std::string& line) {
+            (void)job;
+            (void)line;
+        }
+        // The job has ended with its exit code: the exit status, 1 for a stopped job,
+        // 128 + the signal for one ended by another signal, StillActive for one that
+        // outlived the exit wait. The pool may be used again from here.
+        virtual void encoderEnded(int job, std::uint32_t exitCode) = 0;
+    };
+
+    explicit EncoderPool(Listener& listener,
+                         std::chrono::milliseconds exitWait = ConsoleRunner::DefaultExitWait);
+    ~EncoderPool();
+    EncoderPool(const EncoderPool&) = delete;
+    EncoderPool& operator=(const EncoderPool&) = delete;
+
+    // Starts program with arguments at the nice value when one is given and returns the
+    // job's number. Its lines also go to outputLines when given, which must outlive the
+    // job. Raises ConsoleRunError when the program cannot be started.
+    int start(const std::string& program, const std::vector<std::string>& arguments,
+              std::vector<std::string>* outputLines, std::optional<int> niceValue = std::nullopt);
+    // Watches a child started elsewhere, as start would have started it.
+    int adopt(ConsoleRunner::Started started, std::vector<std::string>* outputLines);
+    // The job's lines show `shown` wherever the encoder prints `written`: an encoder
+    // writing a partial output names the real output in the log.
+    void showPathAs(int job, const std::string& written, const std::string& shown);
+    // Whether the last job had to start at this process's own level.
+    bool niceRefused() const { return m_niceRefused; }
+    // Kills a job, or every job, and its process group at once; each is then reported
+    // ended with exit code 1 once the system has taken it down.
+    void stop(int job);
+    void stopAll();
+    std::size_t running() const { return m_jobs.size(); }
+    // The process id of a running job's child (0 when it is not running).
+    int processId(int job) const;
+    bool isRunning(int job) const { return m_jobs.count(job) > 0; }
+
+private:
+    class Job;
+    friend class Job;
+    void jobEnded(int job, std::uint32_t exitCode);
+    void retire(std::unique_ptr<Job> job);
+    void reapLeftovers();
+
+    Listener& m_listener;
+    std::chrono::milliseconds m_exitWait;
+    std::map<int, std::unique_ptr<Job>> m_jobs;
+    // Ended jobs whose notifiers may still be in their own signal: they go on the next
+    // turn of the event loop, or with the pool.
+    std::vector<std::unique_ptr<Job>> m_retired;
+    // Children killed after the exit wait, reaped when they are gone.
+    std::vector<std::unique_ptr<ChildProcess>> m_leftovers;
+    QObject m_context;
+    QTimer m_leftoverReaper;
+    int m_nextJob = 1;
+    bool m_niceRefused = false;
+};
