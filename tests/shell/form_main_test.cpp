@@ -499,8 +499,8 @@ TEST_F(FormMainTest, CommandTableKeysAndMenus) {
         {"actShowHideErrors", QKeySequence(Qt::Key_F12)},
         {"actShowHideProgressWindow", QKeySequence(Qt::Key_F10)},
         {"actAddFiles", QKeySequence(Qt::CTRL | Qt::Key_O)},
-        {"actAddFolder", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O)},
-        {"actLoadFileList", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L)},
+        {"actAddFolder", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_D)},
+        {"actLoadFileList", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O)},
         {"actLoadPreset", QKeySequence()},
         {"actSavePreset", QKeySequence(Qt::CTRL | Qt::Key_S)},
         {"actSaveBat", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_B)},
@@ -514,7 +514,7 @@ TEST_F(FormMainTest, CommandTableKeysAndMenus) {
     EXPECT_EQ(menus, QStringList({"File", "File list", "View", "Language", "LAME", "|", "Help"}));
     EXPECT_FALSE(form->findChild<QMenu*>("mnuView")->menuAction()->isVisible());
     EXPECT_TRUE(form->findChild<QAction*>("mnuLoadLameSettings")->text().endsWith("\tCtrl+O"));
-    EXPECT_TRUE(form->findChild<QAction*>("mnuLoadFileList")->text().endsWith("\tCtrl+Shift+L"));
+    EXPECT_TRUE(form->findChild<QAction*>("mnuLoadFileList")->text().endsWith("\tCtrl+Shift+O"));
     // "Add folder..." follows "Add files to list..." in the File list menu and the list's
     // context menu.
     for (const char* menu : {"mnuFileList", "popLvFiles"}) {
