@@ -130,6 +130,10 @@ void addMain(TableBuilder& t) {
     t.message("InputIsOutput", "Input and output are the same file: \"%s\"");
     t.message("PriorityNotRaised", "Priority \"%s\" needs the right to raise priority: the "
                                    "encoder runs at the program's own priority.");
+    t.message("LameNotRunnable",
+              "The LAME encoder \"%s\" cannot be run: there is no such program, or it is not "
+              "an executable program.\\nInstall it with \"sudo apt install lame\", or enter the "
+              "path of the lame program under \"LAME encoder\" on the Options page.");
 
     // The open dialog's filter is made of the OpenDialogFilterN keys that a language file
     // holds; the numbering may have gaps. The English file lists these pieces.

@@ -793,12 +793,10 @@ void TFormMain::btnBrowseLameExeClick() {
 }
 
 void TFormMain::edLameExeChange() {
+    // The encoder is what the box says, also when it cannot run: the box tells so at once,
+    // and a run never falls back to another program. An empty box means the default.
     const std::string text = tsOptions->edLameExe->text().toStdString();
-    // A bare name is run through PATH, so one that PATH finds is a path too.
-    const bool bareName = text.find('/') == std::string::npos;
-    if (ProgramSettings::isExistingFile(text) ||
-        (bareName && !OptionsPage::resolvedLamePath(text).empty()))
-        setLamePath(text);
+    setLamePath(text.empty() ? m_paths.defaultLamePath() : text);
 }
 
 void TFormMain::receiveHandOff(const std::vector<std::string>& names) {
@@ -815,6 +813,7 @@ void TFormMain::LoadStrings() {
         return;
     CaptionApplier::apply(this, CaptionWindow::Main);
     InitFilters();
+    tsOptions->setLameHint(m_lamePath);
 }
 
 void TFormMain::PrepareLangIniList() {

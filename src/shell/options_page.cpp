@@ -2,6 +2,7 @@
 
 #include "controls/button_ex.h"
 #include "controls/button_styles.h"
+#include "engine/lame_encoder_check.h"
 #include "shell/named.h"
 
 #include "shell/desktop_integration.h"
@@ -13,13 +14,11 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalBlocker>
-#include <QStandardPaths>
 #include <QThread>
 #include <QVBoxLayout>
 
@@ -41,6 +40,10 @@ OptionsPage::OptionsPage(MainActions& actions, QWidget* parent)
     edLameExe = named(new QLineEdit(this), "edLameExe");
     btnBrowseLameExe =
         ButtonStyles::create(ButtonStyles::Standard, "btnBrowseLameExe", this, "Browse...");
+    lblLameExeProblem = named(new QLabel(this), "lblLameExeProblem");
+    lblLameExeProblem->setStyleSheet("color: red;");
+    lblLameExeProblem->setWordWrap(true);
+    lblLameExeProblem->hide();
     chProgressInNewWindow = named(new QCheckBox("Show conversion progress in a new window", this),
                                   "chProgressInNewWindow");
     chProgressInNewWindow->setChecked(true);
@@ -94,6 +97,7 @@ OptionsPage::OptionsPage(MainActions& actions, QWidget* parent)
     lameRow->addWidget(btnBrowseLameExe);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(lameRow);
+    layout->addWidget(lblLameExeProblem);
     layout->addWidget(chProgressInNewWindow);
     auto* jobsRow = new QHBoxLayout;
     jobsRow->addWidget(lblParallelJobs);
@@ -139,15 +143,8 @@ void OptionsPage::showLamePath(const std::string& path) {
 }
 
 void OptionsPage::setLameHint(const std::string& path) {
-    edLameExe->setToolTip(QString::fromStdString(resolvedLamePath(path)));
-}
-
-std::string OptionsPage::resolvedLamePath(const std::string& path) {
-    if (path.empty())
-        return std::string();
-    const QString name = QString::fromStdString(path);
-    if (name.contains('/'))
-        return QFileInfo(name).isFile() ? QFileInfo(name).absoluteFilePath().toStdString()
-                                        : std::string();
-    return QStandardPaths::findExecutable(name).toStdString();
+    edLameExe->setToolTip(QString::fromStdString(LameEncoderCheck::runnablePath(path)));
+    const std::string problem = LameEncoderCheck::problemText(path);
+    lblLameExeProblem->setText(QString::fromStdString(problem));
+    lblLameExeProblem->setVisible(!problem.empty());
 }

@@ -3,6 +3,7 @@
 #include "controls/link_label.h"
 #include "engine/form_errors.h"
 #include "engine/form_progress.h"
+#include "engine/lame_encoder_check.h"
 #include "engine/progress_panel.h"
 #include "engine/run_state.h"
 #include "settings/lame_params.h"
@@ -476,8 +477,48 @@ TEST_F(FormMainTest, LameEncoderBoxShowsTheBareNameInUseAndItsFullPath) {
     form->tsOptions->edLameExe->setText("sh");
     EXPECT_EQ(form->lamePath(), "sh");
     EXPECT_EQ(form->tsOptions->edLameExe->toolTip(), QStandardPaths::findExecutable("sh"));
-    form->tsOptions->edLameExe->setText("no-such-encoder-here");
-    EXPECT_EQ(form->lamePath(), "sh");
+}
+
+// The encoder is what the box says: the box keeps what was typed, and the line under it
+// says at once when that is no executable program, with the fix. A run then never falls
+// back to another encoder. An emptied box means the default encoder.
+TEST_F(FormMainTest, LameEncoderBoxSaysAtOnceWhenThePathIsNoProgram) {
+    const std::string installed = QStandardPaths::findExecutable("lame").toStdString();
+    ASSERT_FALSE(installed.empty());
+    const std::string plainFile = folder.write("plain/lame", "#!/bin/sh\n");
+    ::chmod(plainFile.c_str(), 0644);
+    std::filesystem::create_directories(folder.file("dir/lame"));
+    struct Case {
+        std::string typed;
+        std::string runsFrom; // "" when it cannot run
+    };
+    const Case cases[] = {
+        {"/opt/nowhere/lame", ""},     // missing
+        {folder.file("dir/lame"), ""}, // a folder
+        {plainFile, ""},               // not executable
+        {"no-such-encoder-here", ""},  // a bare name PATH does not find
+        {"lame", installed},           // a bare name PATH finds
+        {installed, installed},        // a valid path
+    };
+    auto form = start();
+    OptionsPage& options = *form->tsOptions;
+    for (const Case& c : cases) {
+        options.edLameExe->setText(QString::fromStdString(c.typed));
+        EXPECT_EQ(options.edLameExe->text().toStdString(), c.typed);
+        EXPECT_EQ(form->lamePath(), c.typed);
+        EXPECT_EQ(options.edLameExe->toolTip().toStdString(), c.runsFrom) << c.typed;
+        EXPECT_EQ(LameEncoderCheck::runnablePath(c.typed), c.runsFrom) << c.typed;
+        const std::string said = options.lblLameExeProblem->text().toStdString();
+        EXPECT_EQ(options.lblLameExeProblem->isVisibleTo(&options), c.runsFrom.empty()) << c.typed;
+        EXPECT_EQ(said, LameEncoderCheck::problemText(c.typed)) << c.typed;
+        if (c.runsFrom.empty()) {
+            EXPECT_NE(said.find("\"" + c.typed + "\" cannot be run"), std::string::npos) << said;
+            EXPECT_NE(said.find("sudo apt install lame"), std::string::npos) << said;
+        }
+    }
+    options.edLameExe->setText({});
+    EXPECT_EQ(form->lamePath(), paths().defaultLamePath());
+    EXPECT_TRUE(options.lblLameExeProblem->isHidden());
 }
 
 TEST_F(FormMainTest, EmptyListDisablesTheListCommands) {
