@@ -369,17 +369,16 @@ void addOptions(TableBuilder& t) {
     t.control("actSetAssoc", "Add \"Open with ...\" to context menu");
     t.control("actUnAssoc", "Remove \"Open with ...\" from context menu");
     t.control("chShortcut_Desktop", "Create shortcut on the Desktop");
-    t.control("chShortcut_StartMenu", "Create shortcut in the Start Menu");
+    t.control("chShortcut_StartMenu", "Create shortcut in the applications menu");
     t.control("gbSupportedFiles", "Supported files");
     t.control("gbShortcuts", "Shortcuts");
-    t.control("actDeleteRegKeys", "Delete all registry keys created by program and exit");
+    t.control("actDeleteRegKeys", "Remove the program's \"Open with ...\" entry and exit");
     t.control("lblLameExe", "LAME encoder :");
     t.control("btnBrowseLameExe", "Browse...");
     t.control("gbDefaultSettings", "Default settings");
     t.control("actDefaultLAMESettings", "Default LAME Settings");
     t.caption("actDefaultAppSettings", "Default settings...", {inMain("actDefaultSettings")});
-    t.control("lblAdminWarning",
-              "To perform these operations, you must have administrator privileges");
+    t.control("lblAdminWarning", "These entries are made for you alone, in your own folders");
     t.control("chProgressInNewWindow", "Show conversion progress in a new window");
     t.control("lblParallelJobs", "Simultaneous conversions");
     t.combo("cbParallelJobs", {"One per processor core"});

@@ -162,8 +162,8 @@ void TFormMain::FormCreate() {
     m_quitSignals = new QuitSignals(this);
     connect(m_quitSignals, &QuitSignals::quitRequested, this, &TFormMain::requestQuit);
     // The close sequence belongs to closing this window (Exit, the title bar, a request
-    // from the system), never to the application's quit: "Delete all registry keys created
-    // by program and exit" quits without it and leaves every file of the program alone.
+    // from the system), never to the application's quit: "Remove the program's "Open with
+    // ..." entry and exit" quits without it and leaves every file of the program alone.
     connect(qApp, &QGuiApplication::commitDataRequest, this, &TFormMain::requestQuit);
 }
 

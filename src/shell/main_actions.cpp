@@ -64,7 +64,7 @@ MainActions::MainActions(QWidget* window) : QObject(window), m_window(window) {
     actSetAssoc = make("actSetAssoc", "Add \"Open with ...\" to context menu", {}, {});
     actUnAssoc = make("actUnAssoc", "Remove \"Open with ...\" from context menu", {}, {});
     actDeleteRegKeys =
-        make("actDeleteRegKeys", "Delete all registry keys created by program and exit", {}, {});
+        make("actDeleteRegKeys", "Remove the program's \"Open with ...\" entry and exit", {}, {});
     actDefaultSettings = make("actDefaultSettings", "Brevlin default settings...", {}, {});
     actDefaultLAMESettings = make("actDefaultLAMESettings", "LAME default settings...", {}, {});
     actShowHideProgressWindow =

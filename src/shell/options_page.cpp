@@ -60,12 +60,11 @@ OptionsPage::OptionsPage(MainActions& actions, QWidget* parent)
     gbSupportedFiles = named(new QGroupBox("Supported files", this), "gbSupportedFiles");
     btnSetAssoc = actionButton(actions.actSetAssoc, "btnSetAssoc", gbSupportedFiles);
     btnUnAssoc = actionButton(actions.actUnAssoc, "btnUnAssoc", gbSupportedFiles);
-    // Readable texts even without a language file (not the bare control names).
-    lblAdminWarning =
-        named(new QLabel("To perform these operations, you must have administrator privileges",
-                         gbSupportedFiles),
-              "lblAdminWarning");
-    lblAdminWarning->setStyleSheet("color: red;");
+    // Readable texts even without a language file (not the bare control names). Everything
+    // here is done in the user's own folders, so the note warns of nothing.
+    lblAdminWarning = named(
+        new QLabel("These entries are made for you alone, in your own folders", gbSupportedFiles),
+        "lblAdminWarning");
     lblAdminWarning->setWordWrap(true);
     auto* supported = new QVBoxLayout(gbSupportedFiles);
     supported->addWidget(btnSetAssoc);
@@ -75,8 +74,9 @@ OptionsPage::OptionsPage(MainActions& actions, QWidget* parent)
     gbShortcuts = named(new QGroupBox("Shortcuts", this), "gbShortcuts");
     chShortcut_Desktop =
         named(new QCheckBox("Create shortcut on the Desktop", gbShortcuts), "chShortcut_Desktop");
-    chShortcut_StartMenu = named(new QCheckBox("Create shortcut in the Start Menu", gbShortcuts),
-                                 "chShortcut_StartMenu");
+    chShortcut_StartMenu =
+        named(new QCheckBox("Create shortcut in the applications menu", gbShortcuts),
+              "chShortcut_StartMenu");
     auto* shortcuts = new QVBoxLayout(gbShortcuts);
     shortcuts->addWidget(chShortcut_Desktop);
     shortcuts->addWidget(chShortcut_StartMenu);
