@@ -389,6 +389,8 @@ void addOptions(TableBuilder& t) {
 void addAbout(TableBuilder& t) {
     t.section("ABOUT");
     t.tab("About");
+    t.control("lblReleaseDate", "15 December 2026");
+    t.control("lblUses", "This program uses:");
 }
 
 std::vector<CaptionEntry> buildTable() {

@@ -97,7 +97,11 @@ TFormMain::TFormMain(const ProgramPaths& paths, QWidget* parent)
     FormCreate();
 }
 
-TFormMain::~TFormMain() = default;
+TFormMain::~TFormMain() {
+    // Dropping Qt's translation tells every window of the language change: this one while
+    // it is still whole.
+    m_qtTranslations.follow(std::string());
+}
 
 void TFormMain::FormCreate() {
     // Every window's title stands alone: no application name is set for the window
@@ -807,6 +811,7 @@ void TFormMain::receiveHandOff(const std::vector<std::string>& names) {
 // ---- languages ----
 
 void TFormMain::LoadStrings() {
+    m_qtTranslations.follow(LangIni::path());
     // Only a first run without a language file keeps the window's own texts; with a
     // settings file every caption shows at least its built-in default.
     if (!LangIni::isOpen() && !IniFile(m_paths.settingsFile()).exists())
