@@ -25,6 +25,20 @@ void replaceAll(std::string& text, const std::string& from, const std::string& t
         text.replace(at, from.size(), to);
 }
 
+// A description that ends by naming its masks, "WAV files (*.wav)", without them: Qt's
+// dialog shows the masks it is given in parentheses after the description, and takes the
+// masks from there. A closing part without a mask, "(WAV, MP3, ...)", is description.
+std::string withoutShownMasks(const std::string& description) {
+    const std::size_t open = description.rfind('(');
+    if (open == std::string::npos || description.back() != ')' ||
+        description.find('*', open) == std::string::npos)
+        return description;
+    std::size_t end = open;
+    while (end > 0 && description[end - 1] == ' ')
+        --end;
+    return description.substr(0, end);
+}
+
 } // namespace
 
 FileDialogFilters FileDialogFilters::builtInFilters() {
@@ -56,7 +70,8 @@ std::string FileDialogFilters::toQtFilter(const std::string& filter) {
         replaceAll(patterns, ";", " ");
         if (!result.empty())
             result += ";;";
-        result += parts[i] + " (" + patterns + ")";
+        const std::string description = withoutShownMasks(parts[i]);
+        result += (description.empty() ? "" : description + " ") + "(" + patterns + ")";
     }
     return result;
 }

@@ -2,12 +2,28 @@
 
 #include "filelist/file_intake.h"
 
+#include <QAbstractItemView>
+#include <QCompleter>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <stdexcept>
 
 namespace {
+
+// The name box's completion list is a window of its own. It opens when the dialog's file
+// system model has read the folder typed into the box, which may be after Enter closed the
+// dialog, while the window system has not yet moved the focus away from the box: the list
+// would then stay on screen. A closed dialog's box lets go of the focus and its list closes.
+void closeCompletionOnFinish(QFileDialog* dialog) {
+    QObject::connect(dialog, &QDialog::finished, dialog, [dialog] {
+        for (QCompleter* completer : dialog->findChildren<QCompleter*>()) {
+            if (QWidget* box = completer->widget())
+                box->clearFocus();
+            completer->popup()->hide();
+        }
+    });
+}
 
 QFileDialog* dialog(QWidget* parent, const char* name, QFileDialog::AcceptMode acceptMode,
                     QFileDialog::FileMode fileMode) {
@@ -16,6 +32,7 @@ QFileDialog* dialog(QWidget* parent, const char* name, QFileDialog::AcceptMode a
     dialog->setAcceptMode(acceptMode);
     dialog->setFileMode(fileMode);
     dialog->setSizeGripEnabled(true);
+    closeCompletionOnFinish(dialog);
     return dialog;
 }
 

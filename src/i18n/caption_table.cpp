@@ -131,6 +131,10 @@ void addMain(TableBuilder& t) {
     t.message("LengthMismatch", "The input is kept: the output's length does not match it");
     t.message("PriorityNotRaised", "Priority \"%s\" needs the right to raise priority: the "
                                    "encoder runs at the program's own priority.");
+    t.message("LameNotRunnable",
+              "The LAME encoder \"%s\" cannot be run: there is no such program, or it is not "
+              "an executable program.\\nInstall it with \"sudo apt install lame\", or enter the "
+              "path of the lame program under \"LAME encoder\" on the Options page.");
 
     // The open dialog's filter is made of the OpenDialogFilterN keys that a language file
     // holds; the numbering may have gaps. The English file lists these pieces.
@@ -366,17 +370,16 @@ void addOptions(TableBuilder& t) {
     t.control("actSetAssoc", "Add \"Open with ...\" to context menu");
     t.control("actUnAssoc", "Remove \"Open with ...\" from context menu");
     t.control("chShortcut_Desktop", "Create shortcut on the Desktop");
-    t.control("chShortcut_StartMenu", "Create shortcut in the Start Menu");
+    t.control("chShortcut_StartMenu", "Create shortcut in the applications menu");
     t.control("gbSupportedFiles", "Supported files");
     t.control("gbShortcuts", "Shortcuts");
-    t.control("actDeleteRegKeys", "Delete all registry keys created by program and exit");
+    t.control("actDeleteRegKeys", "Remove the program's \"Open with ...\" entry and exit");
     t.control("lblLameExe", "LAME encoder :");
     t.control("btnBrowseLameExe", "Browse...");
     t.control("gbDefaultSettings", "Default settings");
     t.control("actDefaultLAMESettings", "Default LAME Settings");
     t.caption("actDefaultAppSettings", "Default settings...", {inMain("actDefaultSettings")});
-    t.control("lblAdminWarning",
-              "To perform these operations, you must have administrator privileges");
+    t.control("lblAdminWarning", "These entries are made for you alone, in your own folders");
     t.control("chProgressInNewWindow", "Show conversion progress in a new window");
     t.control("lblParallelJobs", "Simultaneous conversions");
     t.combo("cbParallelJobs", {"One per processor core"});
@@ -387,6 +390,8 @@ void addOptions(TableBuilder& t) {
 void addAbout(TableBuilder& t) {
     t.section("ABOUT");
     t.tab("About");
+    t.control("lblReleaseDate", "15 December 2026");
+    t.control("lblUses", "This program uses:");
 }
 
 std::vector<CaptionEntry> buildTable() {

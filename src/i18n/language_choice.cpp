@@ -2,7 +2,7 @@
 
 #include <QString>
 #include <filesystem>
-#include <map>
+#include <utility>
 
 namespace {
 
@@ -15,53 +15,66 @@ QString comparable(const std::string& text) {
     return QString::fromStdString(text).trimmed().toUpper();
 }
 
+// The languages that have a file name of their own. Norwegian, Chinese and the
+// Serbo-Croatian languages each share one name, as they share one primary language; the
+// first language of a shared name is the one the name stands for.
+const std::pair<QLocale::Language, const char*> LanguageFiles[] = {
+    {QLocale::Arabic, "Arabic.ini"},
+    {QLocale::Bulgarian, "Bulgarian.ini"},
+    {QLocale::Chinese, "Chinese.ini"},
+    {QLocale::Czech, "Czech.ini"},
+    {QLocale::Danish, "Danish.ini"},
+    {QLocale::German, "German.ini"},
+    {QLocale::Greek, "Greek.ini"},
+    {QLocale::Spanish, "Spanish.ini"},
+    {QLocale::Finnish, "Finnish.ini"},
+    {QLocale::French, "French.ini"},
+    {QLocale::Hebrew, "Hebrew.ini"},
+    {QLocale::Hungarian, "Hungarian.ini"},
+    {QLocale::Icelandic, "Icelandic.ini"},
+    {QLocale::Italian, "Italian.ini"},
+    {QLocale::Japanese, "Japanese.ini"},
+    {QLocale::Korean, "Korean.ini"},
+    {QLocale::Dutch, "Dutch.ini"},
+    {QLocale::NorwegianBokmal, "Norwegian.ini"},
+    {QLocale::NorwegianNynorsk, "Norwegian.ini"},
+    {QLocale::Polish, "Polish.ini"},
+    {QLocale::Portuguese, "Portuguese.ini"},
+    {QLocale::Romanian, "Romanian.ini"},
+    {QLocale::Russian, "Russian.ini"},
+    {QLocale::Croatian, "Croatian.ini"},
+    {QLocale::Serbian, "Croatian.ini"},
+    {QLocale::Bosnian, "Croatian.ini"},
+    {QLocale::Slovak, "Slovak.ini"},
+    {QLocale::Albanian, "Albanian.ini"},
+    {QLocale::Swedish, "Swedish.ini"},
+    {QLocale::Thai, "Thai.ini"},
+    {QLocale::Turkish, "Turkish.ini"},
+    {QLocale::Ukrainian, "Ukrainian.ini"},
+    {QLocale::Belarusian, "Belarusian.ini"},
+    {QLocale::Slovenian, "Slovenian.ini"},
+    {QLocale::Estonian, "Estonian.ini"},
+    {QLocale::Latvian, "Latvian.ini"},
+    {QLocale::Lithuanian, "Lithuanian.ini"},
+    {QLocale::Vietnamese, "Vietnamese.ini"},
+};
+
 } // namespace
 
 std::string LanguageChoice::firstRunFileName(QLocale::Language language) {
-    // The languages that have a file name of their own. Norwegian, Chinese and the
-    // Serbo-Croatian languages each share one name, as they share one primary language.
-    static const std::map<QLocale::Language, const char*> names = {
-        {QLocale::Arabic, "Arabic.ini"},
-        {QLocale::Bulgarian, "Bulgarian.ini"},
-        {QLocale::Chinese, "Chinese.ini"},
-        {QLocale::Czech, "Czech.ini"},
-        {QLocale::Danish, "Danish.ini"},
-        {QLocale::German, "German.ini"},
-        {QLocale::Greek, "Greek.ini"},
-        {QLocale::Spanish, "Spanish.ini"},
-        {QLocale::Finnish, "Finnish.ini"},
-        {QLocale::French, "French.ini"},
-        {QLocale::Hebrew, "Hebrew.ini"},
-        {QLocale::Hungarian, "Hungarian.ini"},
-        {QLocale::Icelandic, "Icelandic.ini"},
-        {QLocale::Italian, "Italian.ini"},
-        {QLocale::Japanese, "Japanese.ini"},
-        {QLocale::Korean, "Korean.ini"},
-        {QLocale::Dutch, "Dutch.ini"},
-        {QLocale::NorwegianBokmal, "Norwegian.ini"},
-        {QLocale::NorwegianNynorsk, "Norwegian.ini"},
-        {QLocale::Polish, "Polish.ini"},
-        {QLocale::Portuguese, "Portuguese.ini"},
-        {QLocale::Romanian, "Romanian.ini"},
-        {QLocale::Russian, "Russian.ini"},
-        {QLocale::Croatian, "Croatian.ini"},
-        {QLocale::Serbian, "Croatian.ini"},
-        {QLocale::Bosnian, "Croatian.ini"},
-        {QLocale::Slovak, "Slovak.ini"},
-        {QLocale::Albanian, "Albanian.ini"},
-        {QLocale::Swedish, "Swedish.ini"},
-        {QLocale::Thai, "Thai.ini"},
-        {QLocale::Turkish, "Turkish.ini"},
-        {QLocale::Ukrainian, "Ukrainian.ini"},
-        {QLocale::Belarusian, "Belarusian.ini"},
-        {QLocale::Slovenian, "Slovenian.ini"},
-        {QLocale::Estonian, "Estonian.ini"},
-        {QLocale::Latvian, "Latvian.ini"},
-        {QLocale::Lithuanian, "Lithuanian.ini"},
-        {QLocale::Vietnamese, "Vietnamese.ini"},
-    };
-    const auto found = names.find(language);
-    return found != names.end() ? found->second : "English.ini";
+    for (const auto& [named, file] : LanguageFiles)
+        if (named == language)
+            return file;
+    return "English.ini";
+}
+
+QLocale::Language LanguageChoice::languageOfFile(const std::string& langFile) {
+    const QString name =
+        QString::fromStdString(std::filesystem::path(langFile).filename().string());
+    for (const auto& [language, file] : LanguageFiles)
+        if (name.compare(QLatin1String(file), Qt::CaseInsensitive) == 0)
+            return language;
+    return QLocale::English;
 }
 
 std::string LanguageChoice::firstRunFile(const std::string& langFolder,

@@ -14,6 +14,9 @@ public:
     // The language file name the first run looks for: "German.ini" for German, and so on;
     // "English.ini" for English and for every language without a file name of its own.
     static std::string firstRunFileName(QLocale::Language language);
+    // The language a language file is named after, the other way round ("German.ini" and
+    // ".../lang/german.ini" give German); English for every other name.
+    static QLocale::Language languageOfFile(const std::string& langFile);
     // The path of that file in the lang folder when it exists there, otherwise empty.
     static std::string firstRunFile(const std::string& langFolder, QLocale::Language language);
 

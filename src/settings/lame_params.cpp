@@ -1,6 +1,7 @@
 #include "settings/lame_params.h"
 
 #include "i18n/lang_ini.h"
+#include "settings/simple_scale.h"
 #include "util/number_text.h"
 #include "util/trim_blanks.h"
 
@@ -42,7 +43,7 @@ std::string simpleParams(const LameSettings::Simple& simple) {
         params += IsValidBitrate(bitrate) && simple.CBR ? " --preset cbr " : " --preset ";
         params += std::to_string(bitrate);
     } else {
-        params += " -V " + std::to_string(10 - simple.Quality.position());
+        params += " -V " + std::to_string(SimpleScale::vbrLevel(simple.Quality.position()));
         if (simple.VBRAlgorithm.index() == 1)
             params += " --vbr-new";
         else if (simple.VBRAlgorithm.index() == 2)

@@ -8,6 +8,7 @@
 #include "settings/lame_settings_fields.h"
 #include "settings/scale_box.h"
 #include "settings/simple_page.h"
+#include "settings/simple_scale.h"
 #include "settings/tick_slider.h"
 #include "settings/up_down.h"
 #include "util/number_text.h"
@@ -220,8 +221,10 @@ void SettingsBinder::showSimpleValues() {
     const int bitrate = settings().SIMPLE.Bitrate.position();
     m_simple->lblSimpleBitrateValue->setText(QString::number(bitrate));
     m_simple->chSimpleCbr->setEnabled(IsValidBitrate(bitrate));
-    m_simple->lblSimpleQualityValue->setText(
-        QString::number(settings().SIMPLE.Quality.position() * 10));
+    const int quality = settings().SIMPLE.Quality.position();
+    m_simple->lblSimpleQualityValue->setText(QString::number(quality * 10));
+    m_simple->tbSimpleQuality->setToolTip(
+        QString::fromStdString(SimpleScale::qualityHint(quality)));
 }
 
 void SettingsBinder::InitControls() {

@@ -1,5 +1,7 @@
 #include "settings/simple_scale.h"
 
+#include <algorithm>
+
 namespace SimpleScale {
 
 namespace {
@@ -51,6 +53,17 @@ std::vector<Mark> qualityMarks(bool active) {
             {50, MarkColour::Base, false},
             {80, MarkColour::Base, true},
             {100, high, false}};
+}
+
+int vbrLevel(int position) {
+    return 10 - position;
+}
+
+std::string qualityHint(int position) {
+    // Average bitrates of "-V 0" to "-V 9" on typical music, from LAME's usage notes.
+    static const int typicalKbps[] = {245, 225, 190, 175, 165, 130, 115, 100, 85, 65};
+    const int level = std::clamp(vbrLevel(position), 0, 9);
+    return "V" + std::to_string(level) + " ~" + std::to_string(typicalKbps[level]) + " kbps";
 }
 
 } // namespace SimpleScale

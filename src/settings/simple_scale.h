@@ -1,9 +1,11 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 // The numbers painted above the two sliders of the Simple page: where each one goes and
-// how it looks. Pure geometry, so the painting widget only measures texts and draws.
+// how it looks, and what a quality position means to LAME. Pure geometry and numbers, so
+// the painting widget only measures texts and draws.
 namespace SimpleScale {
 
 enum class MarkColour { Base, Maroon, Green };
@@ -33,5 +35,11 @@ int textTop(int boxHeight, int textHeight);
 // only then are the ends drawn in maroon and green.
 std::vector<Mark> bitrateMarks(bool active);
 std::vector<Mark> qualityMarks(bool active);
+
+// LAME's VBR quality ("-V") of quality slider position 1 to 10: 9 to 0, best last.
+int vbrLevel(int position);
+// The quality slider's hint at a position: the "-V" level and the typical bitrate LAME's
+// documentation gives for it, "V2 ~190 kbps".
+std::string qualityHint(int position);
 
 } // namespace SimpleScale

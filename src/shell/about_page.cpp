@@ -3,6 +3,7 @@
 #include "shell/named.h"
 
 #include "controls/link_label.h"
+#include "controls/rounded_panel.h"
 #include "engine/lame_version.h"
 #include "settings/panel_placement.h"
 #include "shell/main_actions.h"
@@ -10,31 +11,19 @@
 #include "tagging/id3lib_version.h"
 
 #include <QLabel>
-#include <QPainterPath>
 #include <QPushButton>
-#include <QRegion>
 #include <QVBoxLayout>
-
-namespace {
-
-void clipToRoundedRect(QWidget* widget, int radius) {
-    QPainterPath path;
-    path.addRoundedRect(QRectF(widget->rect()), radius, radius);
-    widget->setMask(QRegion(path.toFillPolygon().toPolygon()));
-}
-
-} // namespace
 
 AboutPage::AboutPage(QWidget* parent) : QWidget(parent) {
     setObjectName("tsAbout");
-    pnAboutBg = named(new QWidget(this), "pnAboutBg");
+    pnAboutBg = named(new RoundedPanel(5, this), "pnAboutBg");
     pnAboutBg->setAutoFillBackground(true);
     pnAboutBg->setBackgroundRole(QPalette::Base);
-    pnAbout = named(new QWidget(pnAboutBg), "pnAbout");
+    pnAbout = named(new RoundedPanel(2, pnAboutBg), "pnAbout");
     pnAbout->setAutoFillBackground(true);
     pnAbout->setBackgroundRole(QPalette::Base);
     pnAbout->setFixedSize(380, 340);
-    pnAboutU = named(new QWidget(pnAbout), "pnAboutU");
+    pnAboutU = named(new RoundedPanel(8, pnAbout), "pnAboutU");
     pnAboutU->setAutoFillBackground(true);
     pnAboutU->setBackgroundRole(QPalette::AlternateBase);
 
@@ -128,12 +117,6 @@ void AboutPage::CenterPnAbout() {
                   centeredOrigin(pnAboutBg->height(), pnAbout->height()));
 }
 
-void AboutPage::roundCorners() {
-    clipToRoundedRect(pnAboutBg, 5);
-    clipToRoundedRect(pnAbout, 2);
-    clipToRoundedRect(pnAboutU, 8);
-}
-
 void AboutPage::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (!m_versionsShown)
@@ -143,5 +126,4 @@ void AboutPage::showEvent(QShowEvent* event) {
 void AboutPage::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     CenterPnAbout();
-    roundCorners();
 }

@@ -31,8 +31,6 @@ public:
     void showVersions();
     void InitAboutTab();
     void CenterPnAbout();
-    // Clips the panels to their rounded corners.
-    void roundCorners();
     // The shared click handler of the links and the two logos.
     void ShellRun(const std::string& address);
 

@@ -97,7 +97,11 @@ TFormMain::TFormMain(const ProgramPaths& paths, QWidget* parent)
     FormCreate();
 }
 
-TFormMain::~TFormMain() = default;
+TFormMain::~TFormMain() {
+    // Dropping Qt's translation tells every window of the language change: this one while
+    // it is still whole.
+    m_qtTranslations.follow(std::string());
+}
 
 void TFormMain::FormCreate() {
     // Every window's title stands alone: no application name is set for the window
@@ -162,8 +166,8 @@ void TFormMain::FormCreate() {
     m_quitSignals = new QuitSignals(this);
     connect(m_quitSignals, &QuitSignals::quitRequested, this, &TFormMain::requestQuit);
     // The close sequence belongs to closing this window (Exit, the title bar, a request
-    // from the system), never to the application's quit: "Delete all registry keys created
-    // by program and exit" quits without it and leaves every file of the program alone.
+    // from the system), never to the application's quit: "Remove the program's "Open with
+    // ..." entry and exit" quits without it and leaves every file of the program alone.
     connect(qApp, &QGuiApplication::commitDataRequest, this, &TFormMain::requestQuit);
 }
 
@@ -807,12 +811,10 @@ void TFormMain::btnBrowseLameExeClick() {
 }
 
 void TFormMain::edLameExeChange() {
+    // The encoder is what the box says, also when it cannot run: the box tells so at once,
+    // and a run never falls back to another program. An empty box means the default.
     const std::string text = tsOptions->edLameExe->text().toStdString();
-    // A bare name is run through PATH, so one that PATH finds is a path too.
-    const bool bareName = text.find('/') == std::string::npos;
-    if (ProgramSettings::isExistingFile(text) ||
-        (bareName && !OptionsPage::resolvedLamePath(text).empty()))
-        setLamePath(text);
+    setLamePath(text.empty() ? m_paths.defaultLamePath() : text);
 }
 
 void TFormMain::receiveHandOff(const std::vector<std::string>& names) {
@@ -823,12 +825,14 @@ void TFormMain::receiveHandOff(const std::vector<std::string>& names) {
 // ---- languages ----
 
 void TFormMain::LoadStrings() {
+    m_qtTranslations.follow(LangIni::path());
     // Only a first run without a language file keeps the window's own texts; with a
     // settings file every caption shows at least its built-in default.
     if (!LangIni::isOpen() && !IniFile(m_paths.settingsFile()).exists())
         return;
     CaptionApplier::apply(this, CaptionWindow::Main);
     InitFilters();
+    tsOptions->setLameHint(m_lamePath);
 }
 
 void TFormMain::PrepareLangIniList() {

@@ -2,6 +2,7 @@
 
 #include "controls/button_ex.h"
 #include "engine/job_runner.h"
+#include "i18n/qt_translations.h"
 #include "settings/lame_settings_model.h"
 #include "settings/lame_settings_observer.h"
 #include "shell/desktop_integration.h"
@@ -227,6 +228,8 @@ private:
     DesktopIntegration m_desktop;
     DesktopIntegrationActions* m_desktopActions = nullptr;
     LanguageMenu* m_languages = nullptr;
+    // Qt's own dialogs speak the language of the captions.
+    QtTranslations m_qtTranslations;
     TFormProgress* m_progressWindow = nullptr;
     TFormErrors* m_errorsWindow = nullptr;
     OverwriteAnswerer* m_answerer = nullptr;

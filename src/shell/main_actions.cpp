@@ -46,9 +46,9 @@ MainActions::MainActions(QWidget* window) : QObject(window), m_window(window) {
     // Ctrl+O belongs to "Add files to list...": this command only shows the key in its
     // menu item and is reached by mouse.
     actLoadPreset = make("actLoadPreset", {}, "Load LAME settings...", {});
-    // Ctrl+Shift+O adds a folder, beside Ctrl+O for files; list files load with Ctrl+Shift+L.
+    // The list commands keep their keys: Ctrl+Shift+O loads a list file, Ctrl+Shift+S saves one.
     actLoadFileList =
-        make("actLoadFileList", {}, "Load file list...", Qt::CTRL | Qt::SHIFT | Qt::Key_L);
+        make("actLoadFileList", {}, "Load file list...", Qt::CTRL | Qt::SHIFT | Qt::Key_O);
     actSaveFileList =
         make("actSaveFileList", {}, "Save file list...", Qt::CTRL | Qt::SHIFT | Qt::Key_S);
     actVisitLameHP = make("actVisitLameHP", LameHomePage, LameHomePage, {});
@@ -57,14 +57,14 @@ MainActions::MainActions(QWidget* window) : QObject(window), m_window(window) {
     actShowHideToolBar->setChecked(true);
     actSaveBat = make("actSaveBat", "Save BAT file...", {}, Qt::CTRL | Qt::SHIFT | Qt::Key_B);
     actAddFiles = make("actAddFiles", "Add files to list...", {}, Qt::CTRL | Qt::Key_O);
-    actAddFolder = make("actAddFolder", "Add folder...", {}, Qt::CTRL | Qt::SHIFT | Qt::Key_O);
+    actAddFolder = make("actAddFolder", "Add folder...", {}, Qt::CTRL | Qt::SHIFT | Qt::Key_D);
     actRemoveSelected =
         make("actRemoveSelected", "Remove selected files from list", {}, Qt::CTRL | Qt::Key_Delete);
     actShowHideErrors = make("actShowHideErrors", "Show/Hide Error Log", {}, Qt::Key_F12);
     actSetAssoc = make("actSetAssoc", "Add \"Open with ...\" to context menu", {}, {});
     actUnAssoc = make("actUnAssoc", "Remove \"Open with ...\" from context menu", {}, {});
     actDeleteRegKeys =
-        make("actDeleteRegKeys", "Delete all registry keys created by program and exit", {}, {});
+        make("actDeleteRegKeys", "Remove the program's \"Open with ...\" entry and exit", {}, {});
     actDefaultSettings = make("actDefaultSettings", "Brevlin default settings...", {}, {});
     actDefaultLAMESettings = make("actDefaultLAMESettings", "LAME default settings...", {}, {});
     actShowHideProgressWindow =
@@ -112,7 +112,7 @@ void MainActions::buildMenuBar(QMenuBar* bar) {
     list->addActions(
         {actAddFiles, actAddFolder, actRemoveSelected, actSelectAll, actInvertSelection});
     list->addSeparator();
-    mnuLoadFileList = forwarder(list, "mnuLoadFileList", actLoadFileList, "Ctrl+Shift+L");
+    mnuLoadFileList = forwarder(list, "mnuLoadFileList", actLoadFileList, "Ctrl+Shift+O");
     mnuSaveFileList = forwarder(list, "mnuSaveFileList", actSaveFileList, "Ctrl+Shift+S");
 
     QMenu* view = bar->addMenu("View");
@@ -151,7 +151,7 @@ QMenu* MainActions::buildListMenu(QWidget* parent) {
     popLvFiles->addActions(
         {actAddFiles, actAddFolder, actRemoveSelected, actSelectAll, actInvertSelection});
     popLvFiles->addSeparator();
-    popLoadFileList = forwarder(popLvFiles, "popLoadFileList", actLoadFileList, "Ctrl+Shift+L");
+    popLoadFileList = forwarder(popLvFiles, "popLoadFileList", actLoadFileList, "Ctrl+Shift+O");
     popSaveFileList = forwarder(popLvFiles, "popSaveFileList", actSaveFileList, "Ctrl+Shift+S");
     return popLvFiles;
 }

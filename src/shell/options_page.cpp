@@ -2,6 +2,7 @@
 
 #include "controls/button_ex.h"
 #include "controls/button_styles.h"
+#include "engine/lame_encoder_check.h"
 #include "shell/named.h"
 
 #include "shell/desktop_integration.h"
@@ -13,13 +14,11 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalBlocker>
-#include <QStandardPaths>
 #include <QThread>
 #include <QVBoxLayout>
 
@@ -41,6 +40,10 @@ OptionsPage::OptionsPage(MainActions& actions, QWidget* parent)
     edLameExe = named(new QLineEdit(this), "edLameExe");
     btnBrowseLameExe =
         ButtonStyles::create(ButtonStyles::Standard, "btnBrowseLameExe", this, "Browse...");
+    lblLameExeProblem = named(new QLabel(this), "lblLameExeProblem");
+    lblLameExeProblem->setStyleSheet("color: red;");
+    lblLameExeProblem->setWordWrap(true);
+    lblLameExeProblem->hide();
     chProgressInNewWindow = named(new QCheckBox("Show conversion progress in a new window", this),
                                   "chProgressInNewWindow");
     chProgressInNewWindow->setChecked(true);
@@ -57,12 +60,11 @@ OptionsPage::OptionsPage(MainActions& actions, QWidget* parent)
     gbSupportedFiles = named(new QGroupBox("Supported files", this), "gbSupportedFiles");
     btnSetAssoc = actionButton(actions.actSetAssoc, "btnSetAssoc", gbSupportedFiles);
     btnUnAssoc = actionButton(actions.actUnAssoc, "btnUnAssoc", gbSupportedFiles);
-    // Readable texts even without a language file (not the bare control names).
-    lblAdminWarning =
-        named(new QLabel("To perform these operations, you must have administrator privileges",
-                         gbSupportedFiles),
-              "lblAdminWarning");
-    lblAdminWarning->setStyleSheet("color: red;");
+    // Readable texts even without a language file (not the bare control names). Everything
+    // here is done in the user's own folders, so the note warns of nothing.
+    lblAdminWarning = named(
+        new QLabel("These entries are made for you alone, in your own folders", gbSupportedFiles),
+        "lblAdminWarning");
     lblAdminWarning->setWordWrap(true);
     auto* supported = new QVBoxLayout(gbSupportedFiles);
     supported->addWidget(btnSetAssoc);
@@ -72,8 +74,9 @@ OptionsPage::OptionsPage(MainActions& actions, QWidget* parent)
     gbShortcuts = named(new QGroupBox("Shortcuts", this), "gbShortcuts");
     chShortcut_Desktop =
         named(new QCheckBox("Create shortcut on the Desktop", gbShortcuts), "chShortcut_Desktop");
-    chShortcut_StartMenu = named(new QCheckBox("Create shortcut in the Start Menu", gbShortcuts),
-                                 "chShortcut_StartMenu");
+    chShortcut_StartMenu =
+        named(new QCheckBox("Create shortcut in the applications menu", gbShortcuts),
+              "chShortcut_StartMenu");
     auto* shortcuts = new QVBoxLayout(gbShortcuts);
     shortcuts->addWidget(chShortcut_Desktop);
     shortcuts->addWidget(chShortcut_StartMenu);
@@ -94,6 +97,7 @@ OptionsPage::OptionsPage(MainActions& actions, QWidget* parent)
     lameRow->addWidget(btnBrowseLameExe);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(lameRow);
+    layout->addWidget(lblLameExeProblem);
     layout->addWidget(chProgressInNewWindow);
     auto* jobsRow = new QHBoxLayout;
     jobsRow->addWidget(lblParallelJobs);
@@ -139,15 +143,8 @@ void OptionsPage::showLamePath(const std::string& path) {
 }
 
 void OptionsPage::setLameHint(const std::string& path) {
-    edLameExe->setToolTip(QString::fromStdString(resolvedLamePath(path)));
-}
-
-std::string OptionsPage::resolvedLamePath(const std::string& path) {
-    if (path.empty())
-        return std::string();
-    const QString name = QString::fromStdString(path);
-    if (name.contains('/'))
-        return QFileInfo(name).isFile() ? QFileInfo(name).absoluteFilePath().toStdString()
-                                        : std::string();
-    return QStandardPaths::findExecutable(name).toStdString();
+    edLameExe->setToolTip(QString::fromStdString(LameEncoderCheck::runnablePath(path)));
+    const std::string problem = LameEncoderCheck::problemText(path);
+    lblLameExeProblem->setText(QString::fromStdString(problem));
+    lblLameExeProblem->setVisible(!problem.empty());
 }

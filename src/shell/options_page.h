@@ -33,15 +33,16 @@ public:
     // Shows the encoder in use: its path as the box's text, without running the box's
     // change handler.
     void showLamePath(const std::string& path);
-    // The box's hint: the full path the encoder runs from (a bare name is found through
-    // PATH), empty when it is not found.
+    // Tells about the encoder at path: the box's hint is the full path it runs from (a
+    // bare name is found through PATH), empty when it cannot run; then the line under the
+    // box says why it cannot run and how to mend it.
     void setLameHint(const std::string& path);
-    // That full path, or "" when there is no such program.
-    static std::string resolvedLamePath(const std::string& path);
 
     QLabel* lblLameExe;
     QLineEdit* edLameExe;
     TButtonEx* btnBrowseLameExe;
+    // Shown only while the encoder in the box cannot be run.
+    QLabel* lblLameExeProblem;
     QCheckBox* chProgressInNewWindow;
     // "Simultaneous conversions": item 0 is one per processor core, items 1 to 16 that
     // many; the item's index is the ParallelJobs value.

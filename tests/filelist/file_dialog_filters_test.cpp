@@ -52,8 +52,14 @@ TEST(FileDialogFilters, ListDialogTextsFromLanguageFile) {
 
 TEST(FileDialogFilters, ToQtFilter) {
     const std::pair<std::string, std::string> cases[] = {
-        {"File list (*.LST)|*.lst", "File list (*.LST) (*.lst)"},
+        {"File list (*.LST)|*.lst", "File list (*.lst)"},
         {"Wave|*.wav|MP3|*.mp3;*.mp2|", "Wave (*.wav);;MP3 (*.mp3 *.mp2)"},
+        // A description that names its masks shows them once, as the dialog matches them.
+        {"WAV files (*.wav)|*.wav|MP2 and MP1 files (*.mp2, *.mp1)|*.mp2;*.mp1",
+         "WAV files (*.wav);;MP2 and MP1 files (*.mp2 *.mp1)"},
+        {"All supported files (WAV, MP3, ...)|*.wav;*.mp3",
+         "All supported files (WAV, MP3, ...) (*.wav *.mp3)"},
+        {"(*.wav)|*.wav", "(*.wav)"},
         {"|", ""},
         {"", ""},
     };

@@ -7,7 +7,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QLineEdit>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 #include <filesystem>
@@ -121,6 +123,51 @@ TEST_F(FileListDialogsTest, AddFolderAddsTheFolderLikeADrop) {
     m_dialogs.actAddFolderExecute();
     EXPECT_EQ(m_list.fullPaths(),
               (std::vector<std::string>{top + "/x.wav", top + "/deep/z.wav", top + "/y.mp3"}));
+}
+
+// A folder typed with its trailing "/" and Enter: the name box's completion list, filled
+// once the dialog's file system model has read the typed folder (which may be after the
+// dialog closed), never stays on screen. Only a window system that moves the focus on its
+// own time showed it, so the test also runs in the desktop variant of these tests.
+TEST_F(FileListDialogsTest, AddFolderTypedWithItsSlashLeavesNoCompletionList) {
+    const std::string top = m_folder.file("top");
+    for (const char* sub : {"/one", "/two", "/three"})
+        std::filesystem::create_directories(top + sub);
+    m_folder.write("top/x.wav", "x");
+    QFileDialog* dialog = m_dialogs.dlgOpenFolder();
+    bool topRead = false;
+    for (auto* model : dialog->findChildren<QFileSystemModel*>())
+        QObject::connect(model, &QFileSystemModel::directoryLoaded, dialog,
+                         [&topRead, top](const QString& path) {
+                             topRead = topRead || QDir(path) == QDir(q(top));
+                         });
+    m_window.show();
+    QTimer::singleShot(0, [top] {
+        QWidget* shown = QApplication::activeModalWidget();
+        auto* nameBox = shown->findChild<QLineEdit*>("fileNameEdit");
+        ASSERT_NE(nameBox, nullptr);
+        nameBox->setFocus();
+        // Typed at once, as a paste is: Enter comes before the folder has been read.
+        nameBox->setText(q(top) + "/");
+        QTest::keyClick(nameBox, Qt::Key_Return);
+        // A completion list already open takes the first Enter for itself.
+        if (shown->isVisible())
+            QTest::keyClick(nameBox, Qt::Key_Return);
+    });
+    m_dialogs.actAddFolderExecute();
+    EXPECT_EQ(m_list.fullPaths(), std::vector<std::string>{top + "/x.wav"});
+    // The dialog's model reads the typed folder now at the latest, as it does when the
+    // reading outlasts the dialog.
+    for (auto* model : dialog->findChildren<QFileSystemModel*>()) {
+        const QModelIndex folder = model->index(q(top));
+        if (model->canFetchMore(folder))
+            model->fetchMore(folder);
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&topRead] { return topRead; }));
+    QApplication::processEvents();
+    for (QWidget* window : QApplication::topLevelWidgets())
+        EXPECT_FALSE(window->isVisible() && window->windowType() == Qt::Popup)
+            << window->metaObject()->className();
 }
 
 } // namespace

@@ -33,6 +33,26 @@ TEST(LanguageChoice, FirstRunFileNameFollowsThePrimaryLanguage) {
             << QLocale::languageToString(c.language).toStdString();
 }
 
+// Qt's own translation is chosen by the language a language file is named after; a
+// shared name stands for its first language.
+TEST(LanguageChoice, LanguageOfFileIsTheFirstRunTableTheOtherWayRound) {
+    const struct {
+        const char* file;
+        QLocale::Language language;
+    } cases[] = {
+        {"German.ini", QLocale::German},
+        {"/usr/lib/brevlin/lang/french.INI", QLocale::French},
+        {"Norwegian.ini", QLocale::NorwegianBokmal},
+        {"Croatian.ini", QLocale::Croatian},
+        {"English.ini", QLocale::English},
+        {"Mine.ini", QLocale::English},
+        {"German.ini.bak", QLocale::English},
+        {"", QLocale::English},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(LanguageChoice::languageOfFile(c.file), c.language) << c.file;
+}
+
 TEST(LanguageChoice, FirstRunFileMustExistInTheLangFolder) {
     TempFolder folder;
     folder.write("German.ini", "[INFO]\nLangName=Deutsch\n");

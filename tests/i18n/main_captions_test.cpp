@@ -6,6 +6,7 @@
 #include "i18n/caption_applier.h"
 #include "i18n/caption_table.h"
 #include "i18n/lang_ini.h"
+#include "shell/about_page.h"
 #include "shell/form_main.h"
 #include "shell/main_actions.h"
 #include "util/ini_file.h"
@@ -17,14 +18,18 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTest>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <tuple>
 
 namespace {
 
@@ -192,6 +197,29 @@ TEST_F(MainCaptionsTest, StartsInTheSavedLanguageAndKeepsItWhenTheChosenFileIsGo
     std::filesystem::remove(m_folder.file("lang/French.ini"));
     m_main->SaveInfoToIni();
     EXPECT_EQ(savedLangFile(), german);
+}
+
+// Qt's own texts, the file dialogs' buttons among them, speak the chosen language, from
+// the start and after every switch; the About page's texts come from the language file.
+TEST_F(MainCaptionsTest, QtOwnTextsAndTheAboutPageFollowTheChosenLanguage) {
+    start("[MAIN]\nMode=S\nLangFile=" + m_folder.file("lang/German.ini") + "\n");
+    const auto cancelText = [this] {
+        return dialog("dlgOpen")
+            ->findChild<QDialogButtonBox*>()
+            ->button(QDialogButtonBox::Cancel)
+            ->text();
+    };
+    EXPECT_EQ(cancelText(), "Abbrechen");
+    EXPECT_EQ(m_main->tsAbout->lblUses->text(), "Dieses Programm verwendet:");
+    EXPECT_EQ(m_main->tsAbout->lblReleaseDate->text(), "15. Dezember 2026");
+    for (const auto& [language, cancel, uses] :
+         {std::tuple<QString, QString, QString>{"Français", "Annuler", "Ce programme utilise :"},
+          {"English", "Cancel", "This program uses:"}}) {
+        choose(language);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return cancelText() == cancel; }))
+            << cancelText().toStdString();
+        EXPECT_EQ(m_main->tsAbout->lblUses->text(), uses);
+    }
 }
 
 TEST_F(MainCaptionsTest, OutsideLanguageFileChecksTheListedNamesakeAndSavesThatFile) {

@@ -282,13 +282,20 @@ TEST_F(SettingsPagesTest, ConstantBitrateFollowsTheSlider) {
     EXPECT_TRUE(simple.chSimpleCbr->isChecked());
 }
 
-TEST_F(SettingsPagesTest, QualitySliderShowsTenTimesItsPosition) {
+// The label shows ten times the position; the slider's hint names the "-V" level the
+// command line gets and its typical bitrate.
+TEST_F(SettingsPagesTest, QualitySliderShowsTenTimesItsPositionAndHintsItsLevel) {
     simple.tbSimpleQuality->setValue(1);
     EXPECT_EQ(simple.lblSimpleQualityValue->text(), "10");
     EXPECT_TRUE(view().contains("-V 9 ")) << view().toStdString();
+    EXPECT_EQ(simple.tbSimpleQuality->toolTip(), "V9 ~65 kbps");
+    simple.tbSimpleQuality->setValue(8);
+    EXPECT_TRUE(view().contains("-V 2 ")) << view().toStdString();
+    EXPECT_EQ(simple.tbSimpleQuality->toolTip(), "V2 ~190 kbps");
     simple.tbSimpleQuality->setValue(10);
     EXPECT_EQ(simple.lblSimpleQualityValue->text(), "100");
     EXPECT_TRUE(view().contains("-V 0 ")) << view().toStdString();
+    EXPECT_EQ(simple.tbSimpleQuality->toolTip(), "V0 ~245 kbps");
 }
 
 TEST_F(SettingsPagesTest, BitrateSliderTicksEverySixteen) {

@@ -32,6 +32,7 @@
 #include <QCheckBox>
 #include <QEventLoop>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -208,6 +209,11 @@ TEST_F(CaptionMarkersTest, EveryMessageAndDialogTextComesFromTheLanguageFile) {
         m_shown.add(dialog->nameFilters().join("\n"));
         m_shown.add(dialog->defaultSuffix());
     }
+
+    // What the Options page says of an encoder that cannot run.
+    m_form->tsOptions->edLameExe->setText("/opt/nowhere/lame");
+    m_shown.add(m_form->tsOptions->lblLameExeProblem->text());
+    m_form->tsOptions->edLameExe->setText(FAKE_LAME);
 
     // Encoding with a tag, decoding, a missing input, an output that exists and a source
     // whose tags cannot be read.

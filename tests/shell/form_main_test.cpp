@@ -3,6 +3,7 @@
 #include "controls/link_label.h"
 #include "engine/form_errors.h"
 #include "engine/form_progress.h"
+#include "engine/lame_encoder_check.h"
 #include "engine/progress_panel.h"
 #include "engine/run_state.h"
 #include "settings/lame_params.h"
@@ -480,8 +481,48 @@ TEST_F(FormMainTest, LameEncoderBoxShowsTheBareNameInUseAndItsFullPath) {
     form->tsOptions->edLameExe->setText("sh");
     EXPECT_EQ(form->lamePath(), "sh");
     EXPECT_EQ(form->tsOptions->edLameExe->toolTip(), QStandardPaths::findExecutable("sh"));
-    form->tsOptions->edLameExe->setText("no-such-encoder-here");
-    EXPECT_EQ(form->lamePath(), "sh");
+}
+
+// The encoder is what the box says: the box keeps what was typed, and the line under it
+// says at once when that is no executable program, with the fix. A run then never falls
+// back to another encoder. An emptied box means the default encoder.
+TEST_F(FormMainTest, LameEncoderBoxSaysAtOnceWhenThePathIsNoProgram) {
+    const std::string installed = QStandardPaths::findExecutable("lame").toStdString();
+    ASSERT_FALSE(installed.empty());
+    const std::string plainFile = folder.write("plain/lame", "#!/bin/sh\n");
+    ::chmod(plainFile.c_str(), 0644);
+    std::filesystem::create_directories(folder.file("dir/lame"));
+    struct Case {
+        std::string typed;
+        std::string runsFrom; // "" when it cannot run
+    };
+    const Case cases[] = {
+        {"/opt/nowhere/lame", ""},     // missing
+        {folder.file("dir/lame"), ""}, // a folder
+        {plainFile, ""},               // not executable
+        {"no-such-encoder-here", ""},  // a bare name PATH does not find
+        {"lame", installed},           // a bare name PATH finds
+        {installed, installed},        // a valid path
+    };
+    auto form = start();
+    OptionsPage& options = *form->tsOptions;
+    for (const Case& c : cases) {
+        options.edLameExe->setText(QString::fromStdString(c.typed));
+        EXPECT_EQ(options.edLameExe->text().toStdString(), c.typed);
+        EXPECT_EQ(form->lamePath(), c.typed);
+        EXPECT_EQ(options.edLameExe->toolTip().toStdString(), c.runsFrom) << c.typed;
+        EXPECT_EQ(LameEncoderCheck::runnablePath(c.typed), c.runsFrom) << c.typed;
+        const std::string said = options.lblLameExeProblem->text().toStdString();
+        EXPECT_EQ(options.lblLameExeProblem->isVisibleTo(&options), c.runsFrom.empty()) << c.typed;
+        EXPECT_EQ(said, LameEncoderCheck::problemText(c.typed)) << c.typed;
+        if (c.runsFrom.empty()) {
+            EXPECT_NE(said.find("\"" + c.typed + "\" cannot be run"), std::string::npos) << said;
+            EXPECT_NE(said.find("sudo apt install lame"), std::string::npos) << said;
+        }
+    }
+    options.edLameExe->setText({});
+    EXPECT_EQ(form->lamePath(), paths().defaultLamePath());
+    EXPECT_TRUE(options.lblLameExeProblem->isHidden());
 }
 
 TEST_F(FormMainTest, EmptyListDisablesTheListCommands) {
@@ -503,8 +544,8 @@ TEST_F(FormMainTest, CommandTableKeysAndMenus) {
         {"actShowHideErrors", QKeySequence(Qt::Key_F12)},
         {"actShowHideProgressWindow", QKeySequence(Qt::Key_F10)},
         {"actAddFiles", QKeySequence(Qt::CTRL | Qt::Key_O)},
-        {"actAddFolder", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O)},
-        {"actLoadFileList", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L)},
+        {"actAddFolder", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_D)},
+        {"actLoadFileList", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O)},
         {"actLoadPreset", QKeySequence()},
         {"actSavePreset", QKeySequence(Qt::CTRL | Qt::Key_S)},
         {"actSaveBat", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_B)},
@@ -518,7 +559,7 @@ TEST_F(FormMainTest, CommandTableKeysAndMenus) {
     EXPECT_EQ(menus, QStringList({"File", "File list", "View", "Language", "LAME", "|", "Help"}));
     EXPECT_FALSE(form->findChild<QMenu*>("mnuView")->menuAction()->isVisible());
     EXPECT_TRUE(form->findChild<QAction*>("mnuLoadLameSettings")->text().endsWith("\tCtrl+O"));
-    EXPECT_TRUE(form->findChild<QAction*>("mnuLoadFileList")->text().endsWith("\tCtrl+Shift+L"));
+    EXPECT_TRUE(form->findChild<QAction*>("mnuLoadFileList")->text().endsWith("\tCtrl+Shift+O"));
     // "Add folder..." follows "Add files to list..." in the File list menu and the list's
     // context menu.
     for (const char* menu : {"mnuFileList", "popLvFiles"}) {
