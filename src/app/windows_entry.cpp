@@ -27,12 +27,9 @@
 
 namespace {
 
-// The interactive program also serves the names a second start hands over.
-int runInteractive(BrevlinApplication& application, TFormMain& formMain,
-                   const WindowsStart& start) {
-    InstanceServer server(&formMain);
-    QObject::connect(&server, &InstanceServer::handOffReceived, &formMain,
-                     &TFormMain::receiveHandOff);
+// What a test of two real processes follows: the names received and the list after each
+// batch of them.
+void connectInstanceReport(InstanceServer& server, TFormMain& formMain) {
     QObject::connect(&server, &InstanceServer::activated, [] { InstanceReport("activated"); });
     QObject::connect(&server, &InstanceServer::handOffReceived,
                      [](const std::vector<std::string>& names) {
@@ -47,6 +44,16 @@ int runInteractive(BrevlinApplication& application, TFormMain& formMain,
             line += " " + HexText(path);
         InstanceReport(line);
     });
+}
+
+// The interactive program also serves the names a second start hands over.
+int runInteractive(BrevlinApplication& application, TFormMain& formMain,
+                   const WindowsStart& start) {
+    InstanceServer server(&formMain);
+    QObject::connect(&server, &InstanceServer::handOffReceived, &formMain,
+                     &TFormMain::receiveHandOff);
+    if (InstanceReportEnabled())
+        connectInstanceReport(server, formMain);
     if (start.serveHandOffs && server.listen(start.socketPath))
         InstanceReport("listening");
     formMain.show();
@@ -112,6 +119,7 @@ extern "C" __attribute__((visibility("default"))) int brevlinRunWindows(const Wi
     ParseProgramParams(
         paths.presetsFolder(), formMain.lameSettings(),
         [&formMain](const std::string& name) { formMain.fileIntake().appendPending(name); });
+    formMain.fileIntake().start();
     TFormProgress formProgress(&formMain);
     TFormErrors formErrors(&formMain);
     formErrors.errorLog().bSaveErrorLog = programSettings.readBool("MAIN", "bSaveErrorLog", true);
