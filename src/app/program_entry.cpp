@@ -46,9 +46,8 @@ private:
 } // namespace
 
 ProgramEntry::ProgramEntry(int& argc, char** argv)
-    : m_argc(argc), m_argv(argv),
-      m_arguments(ProgramArguments::fromMain(argc, argv)), m_paths(ProgramPaths::forThisProcess()),
-      m_start(m_arguments, m_paths.settingsFile()) {
+    : m_argc(argc), m_argv(argv), m_arguments(ProgramArguments::fromMain(argc, argv)),
+      m_paths(ProgramPaths::forThisProcess()), m_start(m_arguments, m_paths.settingsFile()) {
     ProgramArguments::setCurrent(m_arguments);
 }
 

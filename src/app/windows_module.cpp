@@ -8,8 +8,8 @@ int WindowsModule::run(const WindowsStart& start, const std::string& programFold
     // Never unloaded: the windows' code may still be named by exit handlers.
     void* module = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
     using Entry = int (*)(const WindowsStart*);
-    const auto entry = module ? reinterpret_cast<Entry>(::dlsym(module, "brevlinRunWindows"))
-                              : nullptr;
+    const auto entry =
+        module ? reinterpret_cast<Entry>(::dlsym(module, "brevlinRunWindows")) : nullptr;
     if (entry)
         return entry(&start);
     const char* reason = ::dlerror();

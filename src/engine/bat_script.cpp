@@ -8,7 +8,6 @@
 #include "util/text_rules.h"
 #include "util/trim_blanks.h"
 
-
 namespace {
 
 // The output folder as typed: one trailing "/", then a trailing "/." dropped, blanks
@@ -88,9 +87,8 @@ std::string BatScript::shellText() const {
 void BatScript::SaveBat(const std::string& path) const {
     const bool shell = isShellScriptName(path);
     const std::string text = shell ? shellText() : batText();
-    if (SafeFileWriter::replace(path, text,
-                                shell ? SafeFileWriter::Mode::Executable
-                                      : SafeFileWriter::Mode::Plain))
+    if (SafeFileWriter::replace(
+            path, text, shell ? SafeFileWriter::Mode::Executable : SafeFileWriter::Mode::Plain))
         throw ScriptWriteError(path);
 }
 

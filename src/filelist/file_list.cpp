@@ -1,9 +1,9 @@
 #include "filelist/file_list.h"
 
 #include "filelist/file_kinds.h"
+#include "util/path_text.h"
 #include "util/program_paths.h"
 #include "util/trim_blanks.h"
-#include "util/path_text.h"
 
 #include <algorithm>
 #include <climits>

@@ -24,7 +24,8 @@ std::string lowerExtension(const std::string& name) {
 // One open folder, read entry by entry.
 class FolderWalk::Reader {
 public:
-    explicit Reader(const std::string& path) : m_dir(::opendir(path.empty() ? "/" : path.c_str())) {}
+    explicit Reader(const std::string& path)
+        : m_dir(::opendir(path.empty() ? "/" : path.c_str())) {}
     ~Reader() {
         if (m_dir)
             ::closedir(m_dir);

@@ -1,7 +1,7 @@
 #include "i18n/ini_list.h"
 
-#include "util/ini_file.h"
 #include "util/case_insensitive.h"
+#include "util/ini_file.h"
 
 #include <QString>
 #include <algorithm>

@@ -1,8 +1,8 @@
 #include "shell/desktop_integration.h"
 
 #include "engine/error_sink.h"
-#include "util/program_paths.h"
 #include "util/path_text.h"
+#include "util/program_paths.h"
 #include "util/safe_file_writer.h"
 
 #include <QDir>

@@ -24,8 +24,9 @@ protected:
     void dropAndWait(const Names& names) {
         QSignalSpy idle(&m_intake, &FileIntake::idle);
         m_intake.dropFiles(names);
-        if (m_intake.busy())
+        if (m_intake.busy()) {
             ASSERT_TRUE(idle.wait(60000));
+        }
     }
 
     std::string make(const std::string& name) {

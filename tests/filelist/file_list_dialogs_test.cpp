@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QSignalSpy>
 #include <QTimer>
 #include <QWidget>
 #include <filesystem>
@@ -118,7 +119,9 @@ TEST_F(FileListDialogsTest, AddFolderAddsTheFolderLikeADrop) {
     m_folder.write("top/notes.txt", "x");
     EXPECT_EQ(m_dialogs.dlgOpenFolder()->fileMode(), QFileDialog::Directory);
     answerNextDialog({q(top)});
+    QSignalSpy searched(&m_intake, &FileIntake::idle);
     m_dialogs.actAddFolderExecute();
+    ASSERT_TRUE(searched.wait(60000)); // the folder is searched in steps on the event loop
     EXPECT_EQ(m_list.fullPaths(),
               (std::vector<std::string>{top + "/x.wav", top + "/deep/z.wav", top + "/y.mp3"}));
 }

@@ -130,8 +130,7 @@ TEST_F(FileListViewTest, UnreadableDroppedListFileIsReported) {
         m_view.lvFilesDragDrop(nullptr, &shellDrop, QPoint());
         return message.toStdString();
     });
-    EXPECT_NE(reported.find("\"" + listFile + "\" cannot be read"), std::string::npos)
-        << reported;
+    EXPECT_NE(reported.find("\"" + listFile + "\" cannot be read"), std::string::npos) << reported;
     EXPECT_EQ(m_list.count(), 0);
 }
 

@@ -305,8 +305,9 @@ TEST_F(ProgramSettingsTest, FilesToKeepAsTheyAre) {
     const std::string denied = folder.write("denied.ini", "[MAIN]\n");
     ::chmod(denied.c_str(), 0220);
     ::chmod(folder.path().c_str(), 0755);
-    EXPECT_NE(RunUnprivileged([&denied] { return ProgramSettings::reasonToKeep(IniFile(denied)); })
-                  .find("cannot be read"),
+    EXPECT_NE(RunUnprivileged([&denied] {
+                  return ProgramSettings::reasonToKeep(IniFile(denied));
+              }).find("cannot be read"),
               std::string::npos);
 }
 

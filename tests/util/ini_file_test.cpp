@@ -59,7 +59,7 @@ TEST(IniFileRead, IntegersAndBooleans) {
         const char* value;
         long expected;
     };
-    const Case cases[] = {{"12", 12},  {"-3", -3},  {"0x1F", 31}, {"0X10", 16}, {" 42 ", 42},
+    const Case cases[] = {{"12", 12},   {"-3", -3},  {"0x1F", 31}, {"0X10", 16}, {" 42 ", 42},
                           {"7abc", -1}, {"abc", -1}, {"", -1},     {"0x", -1},   {"\"5\"", 5}};
     TempFolder folder;
     for (const auto& c : cases) {

@@ -71,7 +71,8 @@ TEST(SafeFileWriter, WritesThroughLinksAndKeepsThem) {
     EXPECT_EQ(TempFolder::read(folder.file("real/missing.ini")), "made");
     for (const char* link : {"relative.ini", "chain.ini", "dangling.ini"})
         EXPECT_TRUE(std::filesystem::is_symlink(folder.file(link))) << link;
-    EXPECT_EQ(namesIn(folder.file("real")), (std::vector<std::string>{"missing.ini", "settings.ini"}));
+    EXPECT_EQ(namesIn(folder.file("real")),
+              (std::vector<std::string>{"missing.ini", "settings.ini"}));
 }
 
 TEST(SafeFileWriter, FailureIsReportedAndLeavesTheOldFileWhole) {

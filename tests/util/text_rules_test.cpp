@@ -18,7 +18,7 @@ TEST(TextRules, PathParts) {
     const Case cases[] = {
         {"/music/song.wav", "/music/song.mp3", "/music", "song.wav", "/music/.tmp"},
         {"/x.wav", "/x.mp3", "", "x.wav", "/.tmp"}, // root: empty folder part
-        {"x.wav", "x.mp3", "", "x.wav", ".tmp"},     // bare name: the current folder
+        {"x.wav", "x.mp3", "", "x.wav", ".tmp"},    // bare name: the current folder
         {"/a.b/song", "/a.b/song.mp3", "/a.b", "song", "/a.b/.tmp"}, // dot in a folder
         {"/a/./song.tar.gz", "/a/./song.tar.mp3", "/a", "song.tar.gz", "/a/./.tmp"},
         {"/a/b/", "/a/b/.mp3", "/a/b", "", "/a/b/.tmp"},
@@ -39,8 +39,8 @@ TEST(TextRules, TextRules) {
         const char* tail;
         bool ends;
     };
-    const EndCase ends[] = {{"a.sh", ".sh", true},   {"a.SH", ".sh", false}, {"sh", ".sh", false},
-                            {"", "", true},          {"x/", "/", true},      {"x/.", "/.", true}};
+    const EndCase ends[] = {{"a.sh", ".sh", true}, {"a.SH", ".sh", false}, {"sh", ".sh", false},
+                            {"", "", true},        {"x/", "/", true},      {"x/.", "/.", true}};
     for (const auto& c : ends)
         EXPECT_EQ(endsWith(c.text, c.tail), c.ends) << c.text << " " << c.tail;
 
@@ -49,16 +49,20 @@ TEST(TextRules, TextRules) {
         const char* b;
         bool same;
     };
-    const SameCase same[] = {{"MAIN", "main", true},       {"Key", "kEY", true},
-                             {"a", "ab", false},           {"", "", true},
+    const SameCase same[] = {{"MAIN", "main", true},
+                             {"Key", "kEY", true},
+                             {"a", "ab", false},
+                             {"", "", true},
                              {"\xc3\x84", "\xc3\xa4", false}, // only ASCII letters fold
                              {"[", "{", false}};
     for (const auto& c : same)
         EXPECT_EQ(equalsNoCase(c.a, c.b), c.same) << c.a << " " << c.b;
 
-    const std::pair<const char*, const char*> breaks[] = {
-        {"one\\ntwo", "one\ntwo"}, {"\\n\\n", "\n\n"}, {"no break", "no break"},
-        {"back\\\\n", "back\\\n"}, {"\\", "\\"}};
+    const std::pair<const char*, const char*> breaks[] = {{"one\\ntwo", "one\ntwo"},
+                                                          {"\\n\\n", "\n\n"},
+                                                          {"no break", "no break"},
+                                                          {"back\\\\n", "back\\\n"},
+                                                          {"\\", "\\"}};
     for (const auto& [text, expanded] : breaks)
         EXPECT_EQ(expandLineBreaks(text), expanded) << text;
 
@@ -69,9 +73,9 @@ TEST(TextRules, TextRules) {
     };
     const Substitution substitutions[] = {
         {"File \"%s\" exists", "/a b", "File \"/a b\" exists"},
-        {"%s and %s", "x", "x and %s"},      // only the first
-        {"no place", "x", "no place"},       // nothing to replace
-        {"%s", "%s\\n", "%s\\n"},            // the argument is taken as it is
+        {"%s and %s", "x", "x and %s"}, // only the first
+        {"no place", "x", "no place"},  // nothing to replace
+        {"%s", "%s\\n", "%s\\n"},       // the argument is taken as it is
     };
     for (const auto& c : substitutions)
         EXPECT_EQ(substituteArgument(c.format, c.argument), c.result) << c.format;
