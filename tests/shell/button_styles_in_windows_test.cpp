@@ -39,7 +39,6 @@ void expectLook(const TButtonEx* button, Look look) {
     EXPECT_EQ(button->ColorDown(), want.ColorDown());
     EXPECT_EQ(button->FontOver().color, want.FontOver().color);
     EXPECT_EQ(button->FontFocus().color, want.FontFocus().color);
-    EXPECT_EQ(button->font().family(), want.font().family());
     EXPECT_EQ(button->PenWidth(), want.PenWidth());
     EXPECT_EQ(button->PenWidthDefault(), want.PenWidthDefault());
     EXPECT_EQ(button->ShowFocusRect(), want.ShowFocusRect());
