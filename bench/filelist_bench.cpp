@@ -6,6 +6,7 @@
 #include "wav_writer.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <benchmark/benchmark.h>
 #include <cstdlib>
 #include <filesystem>
@@ -81,15 +82,23 @@ private:
     std::string m_sources; // outside the dropped tree
 };
 
-// Dropping a folder tree: eleven searches and one AddToList per file found. No tags are
+// Drops the folder and runs the event loop until its search, done in steps, has ended.
+void dropAndWait(FileIntake& intake, const std::string& folder) {
+    QEventLoop loop;
+    QObject::connect(&intake, &FileIntake::idle, &loop, &QEventLoop::quit);
+    intake.dropFiles({folder});
+    if (intake.busy())
+        loop.exec();
+}
+
+// Dropping a folder tree: one walk in steps and one AddToList per file found. No tags are
 // read: that happens when a file is converted.
 void BM_DropFolderTree(benchmark::State& state) {
     const Tree& tree = Tree::ofSize(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         FileList list;
         FileIntake intake(list);
-        intake.setEventPump([] {});
-        intake.dropFiles({tree.root()});
+        dropAndWait(intake, tree.root());
         if (list.count() != state.range(0))
             state.SkipWithError("not every file was added");
     }
@@ -106,7 +115,7 @@ void BM_DropFolderTreeWithView(benchmark::State& state) {
         FileListView view(list, intake);
         view.resize(700, 400);
         view.show();
-        intake.dropFiles({tree.root()});
+        dropAndWait(intake, tree.root());
         QApplication::processEvents();
     }
     state.SetComplexityN(state.range(0));
@@ -122,11 +131,10 @@ void BM_CommandsOnLongList(benchmark::State& state) {
     const Tree& tree = Tree::ofSize(static_cast<int>(state.range(0)));
     FileList list;
     FileIntake intake(list);
-    intake.setEventPump([] {});
     FileListView view(list, intake);
     view.resize(700, 400);
     view.show();
-    intake.dropFiles({tree.root()});
+    dropAndWait(intake, tree.root());
     QApplication::processEvents();
     for (auto _ : state) {
         list.invertSelection();

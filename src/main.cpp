@@ -1,5 +1,5 @@
 #include "app/program_entry.h"
 
 int main(int argc, char* argv[]) {
-    return ProgramEntry(argc, argv, BREVLIN_WINDOWS_MODULE).run();
+    return ProgramEntry(argc, argv).run();
 }

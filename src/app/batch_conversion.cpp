@@ -15,6 +15,7 @@
 #include "tagging/tag_writer.h"
 #include "util/conversion_routines.h"
 #include "util/ini_file.h"
+#include "util/path_text.h"
 #include "util/program_paths.h"
 #include "util/same_file.h"
 
@@ -32,18 +33,10 @@ bool fileExists(const std::string& path) {
 }
 
 void createFolderOf(const std::string& path) {
-    const std::string folder = ProgramPaths::folderOf(path);
+    const std::string folder = folderOf(path);
     std::error_code ignored;
     if (!folder.empty())
         std::filesystem::create_directories(folder, ignored);
-}
-
-std::string withExtension(const std::string& path, const std::string& extension) {
-    const auto slash = path.rfind('/');
-    const auto dot = path.rfind('.');
-    const bool hasExtension =
-        dot != std::string::npos && (slash == std::string::npos || dot > slash);
-    return (hasExtension ? path.substr(0, dot) : path) + extension;
 }
 
 bool isBlankOnly(const std::string& text) {

@@ -45,10 +45,9 @@ private:
 
 } // namespace
 
-ProgramEntry::ProgramEntry(int& argc, char** argv, std::string moduleFallback)
-    : m_argc(argc), m_argv(argv), m_moduleFallback(std::move(moduleFallback)),
-      m_arguments(ProgramArguments::fromMain(argc, argv)), m_paths(ProgramPaths::forThisProcess()),
-      m_start(m_arguments, m_paths.settingsFile()) {
+ProgramEntry::ProgramEntry(int& argc, char** argv)
+    : m_argc(argc), m_argv(argv), m_arguments(ProgramArguments::fromMain(argc, argv)),
+      m_paths(ProgramPaths::forThisProcess()), m_start(m_arguments, m_paths.settingsFile()) {
     ProgramArguments::setCurrent(m_arguments);
 }
 
@@ -119,5 +118,5 @@ int ProgramEntry::runWindows(bool serveHandOffs) {
         start.batchSources = &*batchSources;
         start.headStart = headStart.get();
     }
-    return WindowsModule::run(start, m_paths.programFolder(), m_moduleFallback);
+    return WindowsModule::run(start, m_paths.programFolder());
 }

@@ -21,8 +21,7 @@ class InstanceLock;
 // real processes can follow it.
 class ProgramEntry {
 public:
-    // moduleFallback: where the windows module is when it is not beside the executable.
-    ProgramEntry(int& argc, char** argv, std::string moduleFallback = std::string());
+    ProgramEntry(int& argc, char** argv);
     ~ProgramEntry();
 
     // Runs the program and returns the process's exit status.
@@ -37,7 +36,6 @@ private:
 
     int& m_argc;
     char** m_argv;
-    std::string m_moduleFallback;
     ProgramArguments m_arguments;
     ProgramPaths m_paths;
     ProgramStart m_start;

@@ -26,8 +26,6 @@ public:
 
     // "-b" or "-batch" anywhere on the command line, in any letter case.
     bool batch() const { return m_batch; }
-    // bMultipleInstances in section MAIN of the program settings, default off.
-    bool allowMany() const { return m_allowMany; }
     // The road of an interactive start, once the instance lock is held; a batch start
     // takes no lock and never hands over.
     Path choose(bool lockAlreadyExisted) const;

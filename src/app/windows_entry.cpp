@@ -28,12 +28,9 @@
 
 namespace {
 
-// The interactive program also serves the names a second start hands over.
-int runInteractive(BrevlinApplication& application, TFormMain& formMain,
-                   const WindowsStart& start) {
-    InstanceServer server(&formMain);
-    QObject::connect(&server, &InstanceServer::handOffReceived, &formMain,
-                     &TFormMain::receiveHandOff);
+// What a test of two real processes follows: the names received and the list after each
+// batch of them.
+void connectInstanceReport(InstanceServer& server, TFormMain& formMain) {
     QObject::connect(&server, &InstanceServer::activated, [] { InstanceReport("activated"); });
     QObject::connect(&server, &InstanceServer::handOffReceived,
                      [](const std::vector<std::string>& names) {
@@ -48,6 +45,16 @@ int runInteractive(BrevlinApplication& application, TFormMain& formMain,
             line += " " + HexText(path);
         InstanceReport(line);
     });
+}
+
+// The interactive program also serves the names a second start hands over.
+int runInteractive(BrevlinApplication& application, TFormMain& formMain,
+                   const WindowsStart& start) {
+    InstanceServer server(&formMain);
+    QObject::connect(&server, &InstanceServer::handOffReceived, &formMain,
+                     &TFormMain::receiveHandOff);
+    if (InstanceReportEnabled())
+        connectInstanceReport(server, formMain);
     if (start.serveHandOffs && server.listen(start.socketPath))
         InstanceReport("listening");
     formMain.show();
@@ -119,6 +126,7 @@ extern "C" __attribute__((visibility("default"))) int brevlinRunWindows(const Wi
     ParseProgramParams(
         paths.presetsFolder(), formMain.lameSettings(),
         [&formMain](const std::string& name) { formMain.fileIntake().appendPending(name); });
+    formMain.fileIntake().start();
     RunState runState;
     TFormProgress formProgress(runState, paths.lastOperationFile(), &formMain);
     TFormErrors formErrors(&formMain);

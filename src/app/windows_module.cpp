@@ -2,26 +2,18 @@
 
 #include <cstdio>
 #include <dlfcn.h>
-#include <vector>
 
-int WindowsModule::run(const WindowsStart& start, const std::string& programFolder,
-                       const std::string& fallback) {
-    std::vector<std::string> places{programFolder + "/" + FileName};
-    if (!fallback.empty())
-        places.push_back(fallback);
-    std::string problem = "no place to look";
-    for (const std::string& place : places) {
-        // Never unloaded: the windows' code may still be named by exit handlers.
-        void* module = ::dlopen(place.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
-        if (!module) {
-            problem = ::dlerror();
-            continue;
-        }
-        using Entry = int (*)(const WindowsStart*);
-        if (auto entry = reinterpret_cast<Entry>(::dlsym(module, "brevlinRunWindows")))
-            return entry(&start);
-        problem = ::dlerror();
-    }
-    std::fprintf(stderr, "brevlin: cannot load the windows (%s)\n", problem.c_str());
+int WindowsModule::run(const WindowsStart& start, const std::string& programFolder) {
+    const std::string path = programFolder + "/" + FileName;
+    // Never unloaded: the windows' code may still be named by exit handlers.
+    void* module = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
+    using Entry = int (*)(const WindowsStart*);
+    const auto entry =
+        module ? reinterpret_cast<Entry>(::dlsym(module, "brevlinRunWindows")) : nullptr;
+    if (entry)
+        return entry(&start);
+    const char* reason = ::dlerror();
+    std::fprintf(stderr, "brevlin: cannot load the windows module %s: %s\n", path.c_str(),
+                 reason ? reason : "no entry");
     return 1;
 }

@@ -5,14 +5,13 @@
 #include <string>
 
 // Loads the windows part of the program (libbrevlin-windows.so) and runs its entry. The
-// module is looked for beside the executable, where the install puts it too, and then at
-// the fallback the caller names (the build's own module, for copies of the executable).
+// module is looked for only beside the executable, where the build and the install put
+// it: the program never loads windows code from anywhere else.
 class WindowsModule {
 public:
     static constexpr const char* FileName = "libbrevlin-windows.so";
 
-    // The module's exit status; 1, with the reason on standard error, when no module
-    // can be loaded.
-    static int run(const WindowsStart& start, const std::string& programFolder,
-                   const std::string& fallback);
+    // The module's exit status; 1, with a message naming the module on standard error,
+    // when it cannot be loaded.
+    static int run(const WindowsStart& start, const std::string& programFolder);
 };

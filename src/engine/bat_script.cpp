@@ -2,27 +2,13 @@
 
 #include "engine/shell_script.h"
 #include "filelist/file_kinds.h"
+#include "util/case_insensitive.h"
+#include "util/path_text.h"
+#include "util/safe_file_writer.h"
+#include "util/text_rules.h"
 #include "util/trim_blanks.h"
 
-#include <QFile>
-#include <QSaveFile>
-#include <QString>
-
 namespace {
-
-bool endsWith(const std::string& text, const std::string& tail) {
-    return text.size() >= tail.size() &&
-           text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
-}
-
-// Replaces the extension after the last "/" (or appends one when there is none).
-std::string withExtension(const std::string& path, const std::string& extension) {
-    const auto slash = path.rfind('/');
-    const auto dot = path.rfind('.');
-    const bool hasExtension =
-        dot != std::string::npos && (slash == std::string::npos || dot > slash);
-    return (hasExtension ? path.substr(0, dot) : path) + extension;
-}
 
 // The output folder as typed: one trailing "/", then a trailing "/." dropped, blanks
 // trimmed. An empty folder stays empty, so the output lands in the root folder.
@@ -32,13 +18,6 @@ std::string cleanedFolder(std::string folder) {
     if (endsWith(folder, "/."))
         folder.resize(folder.size() - 2);
     return TrimBlanks(folder);
-}
-
-std::string lowered(std::string text) {
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return text;
 }
 
 } // namespace
@@ -54,7 +33,7 @@ std::string BatScript::withoutPlaceholders(const std::string& params) {
 }
 
 bool BatScript::isShellScriptName(const std::string& path) {
-    return endsWith(lowered(path), ".sh");
+    return path.size() >= 3 && equalsNoCase(path.substr(path.size() - 3), ".sh");
 }
 
 std::string BatScript::outputFor(const FileListEntry& row, const std::string& inputPath) const {
@@ -108,16 +87,9 @@ std::string BatScript::shellText() const {
 void BatScript::SaveBat(const std::string& path) const {
     const bool shell = isShellScriptName(path);
     const std::string text = shell ? shellText() : batText();
-    const QString name = QString::fromStdString(path);
-    QSaveFile file(name);
-    const bool written = file.open(QIODevice::WriteOnly) &&
-                         file.write(text.data(), static_cast<qint64>(text.size())) ==
-                             static_cast<qint64>(text.size()) &&
-                         file.commit();
-    if (!written)
+    if (SafeFileWriter::replace(
+            path, text, shell ? SafeFileWriter::Mode::Executable : SafeFileWriter::Mode::Plain))
         throw ScriptWriteError(path);
-    if (shell)
-        QFile::setPermissions(name, QFile::permissions(name) | QFile::ExeOwner | QFile::ExeUser);
 }
 
 ScriptWriteError::ScriptWriteError(const std::string& path)

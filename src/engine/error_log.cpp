@@ -1,10 +1,11 @@
 #include "engine/error_log.h"
 
 #include "i18n/lang_ini.h"
+#include "util/safe_file_writer.h"
+#include "util/text_rules.h"
 
 #include <QDateTime>
 #include <QLocale>
-#include <fstream>
 #include <stdexcept>
 
 namespace {
@@ -29,11 +30,6 @@ bool holdsOnlyBlanks(const std::vector<std::string>& lines) {
             if (static_cast<unsigned char>(c) > ' ')
                 return false;
     return true;
-}
-
-void writeLines(std::ofstream& out, const std::vector<std::string>& lines) {
-    for (const auto& line : lines)
-        out << line << '\n';
 }
 
 } // namespace
@@ -77,19 +73,20 @@ void ErrorLog::ClearErrors() {
     changed();
 }
 
-void ErrorLog::SaveErrorLog() const {
+bool ErrorLog::SaveErrorLog() {
     if (holdsOnlyBlanks(m_lines))
-        return;
-    std::ofstream out(m_logFile, std::ios::binary | std::ios::app);
-    if (out)
-        writeLines(out, m_lines);
+        return true;
+    const std::error_code error = SafeFileWriter::append(m_logFile, joinLines(m_lines));
+    if (!error)
+        return true;
+    // The entry stays in the window, which is where the user learns of it.
+    AddError("Unable to write to " + m_logFile + " (" + error.message() + ")", "ErrorLog",
+             "SaveErrorLog");
+    return false;
 }
 
 void ErrorLog::saveAs(const std::string& path) const {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (out)
-        writeLines(out, m_lines);
-    if (!out || !out.flush())
+    if (SafeFileWriter::replace(path, joinLines(m_lines)))
         throw std::runtime_error("Unable to write to " + path);
 }
 

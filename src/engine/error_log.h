@@ -25,8 +25,9 @@ public:
     const std::vector<std::string>& lines() const { return m_lines; }
 
     // Appends the lines to the log file, creating it when missing. A log holding nothing
-    // but blanks writes nothing; a file that cannot be written is skipped silently.
-    void SaveErrorLog() const;
+    // but blanks writes nothing. A file that cannot be written adds an entry saying so
+    // and gives false.
+    bool SaveErrorLog();
     // Writes the lines to path, replacing the file; raises std::runtime_error
     // ("Unable to write to <path>") when that fails.
     void saveAs(const std::string& path) const;

@@ -105,13 +105,17 @@ void TFormErrors::ShowErrors() {
     raise();
 }
 
-void TFormErrors::SaveErrorLog() const {
-    m_log.SaveErrorLog();
+bool TFormErrors::SaveErrorLog() {
+    if (m_log.SaveErrorLog())
+        return true;
+    ShowErrors();
+    return false;
 }
 
 void TFormErrors::actClearErrorsExecute() {
-    if (m_log.bSaveErrorLog)
-        m_log.SaveErrorLog();
+    // Entries that could not be saved stay, with the entry that says why.
+    if (m_log.bSaveErrorLog && !SaveErrorLog())
+        return;
     m_log.ClearErrors();
 }
 

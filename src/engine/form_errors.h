@@ -25,7 +25,7 @@ public:
     void ClearErrors();
     void ShowErrors();
     int ErrorCount() const { return m_log.ErrorCount(); }
-    void SaveErrorLog() const;
+    bool SaveErrorLog();
     void LoadStrings();
 
     QPlainTextEdit* me;

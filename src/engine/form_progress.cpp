@@ -9,6 +9,8 @@
 #include "engine/running_files_view.h"
 #include "i18n/caption_applier.h"
 #include "i18n/lang_ini.h"
+#include "util/safe_file_writer.h"
+#include "util/text_rules.h"
 
 #include <QAction>
 #include <QApplication>
@@ -147,9 +149,7 @@ void TFormProgress::EndEncoding() {
     setWindowTitle(QString::fromStdString(
         m_state.bAbort ? GetLangStr("MAIN", "OperationAborted", "Operation aborted by user!")
                        : GetLangStr("MAIN", "Done", "Done")));
-    std::ofstream out(m_lastOperationFile, std::ios::binary | std::ios::trunc);
-    for (const auto& line : memoLines())
-        out << line << '\n';
+    SafeFileWriter::replace(m_lastOperationFile, joinLines(memoLines()));
     if (m_mainPanel)
         m_mainPanel->hide();
 }

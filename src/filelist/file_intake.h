@@ -3,16 +3,21 @@
 #include <QObject>
 #include <QTimer>
 #include <chrono>
-#include <functional>
+#include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
 class FileList;
+class FolderWalk;
 
 // Every road by which files reach the list: chosen files, list files (".lst", one path
 // per line, each line ended by CR LF), dropped files and folders, and the pending-file
 // queue fed by the command line and by second instances. Every road ends in
-// FileList::AddToList, which alone decides admission.
+// FileList::AddToList, which alone decides admission. A folder is searched in small steps
+// on the event loop; what arrives meanwhile waits behind it, so names are added in the
+// order they came. A conversion takes its rows when it starts: rows added during it are
+// simply appended.
 class FileIntake : public QObject {
     Q_OBJECT
 public:
@@ -21,11 +26,15 @@ public:
     // How deep a dropped folder is searched.
     static constexpr int FindFilesDepth = 20;
 
-    // The timer tmExpl runs from creation on, so the command-line files queued during
-    // start-up are added once it fires.
+    // Rows go to list; nothing runs before start().
     explicit FileIntake(FileList& list,
                         std::chrono::milliseconds explInterval = DefaultExplInterval,
                         QObject* parent = nullptr);
+    ~FileIntake() override;
+
+    // The start step: starts tmExpl, so the command-line files queued during start-up are
+    // added once it fires.
+    void start();
 
     // The pending-file queue.
     const std::vector<std::string>& PendingFiles() const { return m_pendingFiles; }
@@ -43,14 +52,17 @@ public:
 
     // Files chosen in the open dialog, in the dialog's order.
     void addFiles(const std::vector<std::string>& names);
-    // Adds each line of a list file; raises std::runtime_error when it cannot be read.
+    // Adds each line of a list file; raises std::runtime_error when it cannot be read
+    // (and then adds nothing).
     void loadListFile(const std::string& path);
     // Writes every row's full path; raises std::runtime_error when it cannot be written.
     void saveListFile(const std::string& path) const;
     // Files, folders and list files dropped on the window, handled in case-insensitive
-    // name order. A folder is searched once per supported kind, in kind order; pending
-    // events are processed after each search.
+    // name order. A folder's files are added by kind, in kind order. A list file that
+    // cannot be read raises std::runtime_error; the names before it are still added.
     void dropFiles(std::vector<std::string> names);
+    // Whether names are still waiting behind a folder search; idle() tells when none is.
+    bool busy() const { return m_walk || !m_queue.empty(); }
 
     // A list file larger than this is not read.
     static constexpr std::size_t MaxListFileSize = 256 * 1024 * 1024;
@@ -59,28 +71,37 @@ public:
     static std::vector<std::string> ReadListFile(const std::string& path);
     // Splits text into lines; CR LF, CR and LF each end a line.
     static std::vector<std::string> splitLines(const std::string& text);
-    // The files matching mask (a wildcard such as "*.wav", letter case ignored) in folder
-    // and its subfolders down to depth levels: grouped by folder in sorted path order,
-    // and by name within a folder.
-    static std::vector<std::string> FindFiles(const std::string& mask, const std::string& folder,
-                                              int depth);
     // Sorts names without regard to letter case, with the locale's collation.
     static void sortWithoutCase(std::vector<std::string>& names);
 
-    // What runs between the searches of a folder drop; processes pending events unless
-    // replaced.
-    void setEventPump(std::function<void()> pump) { m_eventPump = std::move(pump); }
+    // Folder entries read, or rows added, in one step of a folder search.
+    static constexpr std::size_t EntriesPerStep = 512;
 
 signals:
     // tmExpl fired and the queued names went to the list.
     void pendingFilesAdded();
+    // The last folder search ended and every name waiting behind it was added.
+    void idle();
 
 private:
-    class FolderTree;
-    void dropFolder(const std::string& folder);
+    // One thing to add, in arrival order.
+    struct Item {
+        enum class Kind { File, Folder, BatchEnd } kind;
+        std::string name;
+    };
+    void enqueue(Item::Kind kind, const std::string& name = std::string());
+    void enqueueDropped(const std::string& name);
+    // Adds what waits, up to the next folder, whose search then starts.
+    void drain();
+    void searchStep();
 
     FileList& m_list;
     std::vector<std::string> m_pendingFiles;
     QTimer m_tmExpl;
-    std::function<void()> m_eventPump;
+    std::deque<Item> m_queue;
+    std::unique_ptr<FolderWalk> m_walk; // the search that the queue waits for
+    bool m_walkRead = false;            // its tree is read
+    std::vector<std::string> m_found;   // its files, added step by step
+    std::size_t m_foundAdded = 0;
+    QTimer m_searchStep;
 };

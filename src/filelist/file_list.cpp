@@ -1,6 +1,7 @@
 #include "filelist/file_list.h"
 
 #include "filelist/file_kinds.h"
+#include "util/path_text.h"
 #include "util/program_paths.h"
 #include "util/trim_blanks.h"
 
@@ -77,7 +78,7 @@ bool FileList::AddToList(const std::string& name) {
     if (!IsSupportedExt(row.Kind))
         return false;
     row.FileName = path.substr(path.rfind('/') + 1);
-    row.Directory = ProgramPaths::folderOf(path);
+    row.Directory = folderOf(path);
     // Paths compare with their letter case: a.wav and A.WAV are two files here.
     if (!m_paths.insert(row.fullPath()).second)
         return false;

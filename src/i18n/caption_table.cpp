@@ -1,5 +1,7 @@
 #include "i18n/caption_table.h"
 
+#include "util/case_insensitive.h"
+
 #include <algorithm>
 #include <cctype>
 #include <initializer_list>
@@ -8,13 +10,6 @@ namespace {
 
 using Role = CaptionRole;
 using Window = CaptionWindow;
-
-bool equalNoCase(const std::string& a, const std::string& b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) ==
-                      std::tolower(static_cast<unsigned char>(y));
-           });
-}
 
 CaptionTarget inMain(const std::string& name, Role role = Role::Text, int index = -1) {
     return {Window::Main, name, role, index};
@@ -431,7 +426,7 @@ const std::vector<std::string>& CaptionTable::sections() {
 
 const CaptionEntry* CaptionTable::find(const std::string& section, const std::string& key) {
     for (const CaptionEntry& entry : entries())
-        if (equalNoCase(entry.section, section) && equalNoCase(entry.key, key))
+        if (equalsNoCase(entry.section, section) && equalsNoCase(entry.key, key))
             return &entry;
     return nullptr;
 }
@@ -459,7 +454,7 @@ std::string CaptionTable::tabPageOf(const std::string& section) {
         {"OPTIONS", "tsOptions"},
         {"ABOUT", "tsAbout"}};
     for (const auto& [name, page] : pages)
-        if (equalNoCase(name, section))
+        if (equalsNoCase(name, section))
             return page;
     return std::string();
 }

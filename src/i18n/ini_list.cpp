@@ -1,5 +1,6 @@
 #include "i18n/ini_list.h"
 
+#include "util/case_insensitive.h"
 #include "util/ini_file.h"
 
 #include <QString>
@@ -15,8 +16,7 @@ QString comparable(const std::string& text) {
 bool hasExtension(const std::string& fileName, const std::string& extension) {
     const std::string suffix = "." + extension;
     return fileName.size() > suffix.size() &&
-           QString::fromStdString(fileName.substr(fileName.size() - suffix.size()))
-                   .compare(QString::fromStdString(suffix), Qt::CaseInsensitive) == 0;
+           equalsNoCase(fileName.substr(fileName.size() - suffix.size()), suffix);
 }
 
 // The names of the plain files of a folder (hidden ones included), sorted.

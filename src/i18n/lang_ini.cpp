@@ -1,6 +1,7 @@
 #include "i18n/lang_ini.h"
 
 #include "util/ini_file.h"
+#include "util/text_rules.h"
 
 #include <memory>
 
@@ -9,12 +10,6 @@ namespace {
 std::unique_ptr<IniFile>& current() {
     static std::unique_ptr<IniFile> file;
     return file;
-}
-
-std::string withLineBreaks(std::string text) {
-    for (std::size_t at = text.find("\\n"); at != std::string::npos; at = text.find("\\n", at + 1))
-        text.replace(at, 2, "\n");
-    return text;
 }
 
 } // namespace
@@ -45,14 +40,10 @@ std::string LangIni::read(const std::string& section, const std::string& key,
 
 std::string GetLangStr(const std::string& section, const std::string& key,
                        const std::string& defaultText) {
-    return withLineBreaks(LangIni::read(section, key, defaultText));
+    return expandLineBreaks(LangIni::read(section, key, defaultText));
 }
 
 std::string GetLangStrFmt(const std::string& section, const std::string& key,
                           const std::string& defaultFormat, const std::string& argument) {
-    std::string text = GetLangStr(section, key, defaultFormat);
-    const auto at = text.find("%s");
-    if (at != std::string::npos)
-        text.replace(at, 2, argument);
-    return text;
+    return substituteArgument(GetLangStr(section, key, defaultFormat), argument);
 }

@@ -1,13 +1,14 @@
 #include "shell/desktop_integration.h"
 
 #include "engine/error_sink.h"
+#include "util/path_text.h"
 #include "util/program_paths.h"
+#include "util/safe_file_writer.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 namespace {
@@ -24,13 +25,10 @@ QString qs(const std::string& text) {
     return QString::fromStdString(text);
 }
 
-bool writeFile(const std::string& path, const std::string& content) {
+bool writeFile(const std::string& path, const std::string& content,
+               SafeFileWriter::Mode mode = SafeFileWriter::Mode::Plain) {
     QDir().mkpath(QFileInfo(qs(path)).absolutePath());
-    QSaveFile file(qs(path));
-    return file.open(QIODevice::WriteOnly) &&
-           file.write(content.data(), static_cast<qint64>(content.size())) ==
-               static_cast<qint64>(content.size()) &&
-           file.commit();
+    return !SafeFileWriter::replace(path, content, mode);
 }
 
 bool exists(const std::string& path) {
@@ -80,7 +78,7 @@ std::string DesktopIntegration::execArgument(const std::string& path) {
 }
 
 std::string DesktopIntegration::iconLine() const {
-    const std::string icon = ProgramPaths::folderOf(m_executable) + "/icons/brevlin.svg";
+    const std::string icon = folderOf(m_executable) + "/icons/brevlin.svg";
     return exists(icon) ? "Icon=" + entryValue(icon) + "\n" : std::string();
 }
 
@@ -148,7 +146,7 @@ std::string DesktopIntegration::shortcutEntry(const std::string& description,
            "Name=" +
            entryValue(description) + "\nComment=" + entryValue(description) +
            "\nExec=" + execArgument(targetPath) +
-           "\nPath=" + entryValue(ProgramPaths::folderOf(targetPath) + "/") + "\n" + iconLine();
+           "\nPath=" + entryValue(folderOf(targetPath) + "/") + "\n" + iconLine();
 }
 
 bool DesktopIntegration::ShortcutPresent(const std::string& folderName,
@@ -166,9 +164,9 @@ void DesktopIntegration::CreateShortcut(const std::string& description,
         return;
     const std::string path = folder + "/" + fileName;
     // The desktop starts only launchers on the Desktop that are marked executable.
-    if (writeFile(path, shortcutEntry(description, targetPath)) && folderName == DesktopFolder)
-        QFile::setPermissions(qs(path),
-                              QFile::permissions(qs(path)) | QFile::ExeOwner | QFile::ExeUser);
+    writeFile(path, shortcutEntry(description, targetPath),
+              folderName == DesktopFolder ? SafeFileWriter::Mode::Executable
+                                          : SafeFileWriter::Mode::Plain);
 }
 
 void DesktopIntegration::RemoveShortcut(const std::string& folderName,

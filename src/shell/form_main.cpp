@@ -133,7 +133,6 @@ void TFormMain::FormCreate() {
     pcLame->setCurrentWidget(tsLameBasic);
 
     setLamePath(m_paths.defaultLamePath());
-    tsInOut->edOutDir->setText(qs(m_paths.programFolder()));
     tsInOut->edOutDir->setText(qs(desktopFolder()));
     m_helpFile = m_paths.helpFolder() + "/Bvn.chm";
     m_settings.HelpFile = m_helpFile;
@@ -362,6 +361,13 @@ void TFormMain::applyProgramSettings(const ProgramSettings& s) {
 
 void TFormMain::SaveInfoToIni() {
     IniFile ini(m_paths.settingsFile());
+    // A read-only or unreadable file stays as it is, byte for byte; the log says why.
+    const std::string reason = ProgramSettings::reasonToKeep(ini);
+    if (!reason.empty()) {
+        if (m_errorsWindow)
+            m_errorsWindow->AddError(reason, "Main", "SaveInfoToIni");
+        return;
+    }
     currentProgramSettings().save(ini);
 }
 
@@ -394,8 +400,6 @@ void TFormMain::closeEvent(QCloseEvent* event) {
 }
 
 bool TFormMain::FormClose() {
-    if (m_errorsWindow && m_settings.bSaveErrorLog)
-        m_errorsWindow->SaveErrorLog();
     // A failure to write the last LAME settings is not reported; the close goes on.
     m_lameSettings.SaveLameSettings(m_paths.lastSettingsFile());
     setAcceptDrops(false);
@@ -408,6 +412,9 @@ bool TFormMain::FormClose() {
         setAcceptDrops(true);
         return false;
     }
+    // After the settings, so that a settings file left as it was is in the log too.
+    if (m_errorsWindow && m_settings.bSaveErrorLog)
+        m_errorsWindow->SaveErrorLog();
     m_closeDone = true;
     return true;
 }

@@ -112,7 +112,6 @@ public:
     FileList& fileList() { return *m_fileList; }
     FileIntake& fileIntake() { return *m_intake; }
     TagPage* tagPage() const { return m_tagPage; }
-    SettingsBinder* settingsBinder() const { return m_binder; }
     // The text of the last failure that kept the window open at close.
     const std::string& lastCloseError() const { return m_lastCloseError; }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -104,7 +105,26 @@ std::string ProgramSettings::lamePath(const IniFile& ini, const std::string& cur
     return ini.readString(Section, "LameExe", current);
 }
 
+std::string ProgramSettings::reasonToKeep(const IniFile& ini) {
+    const std::string problem = ini.readProblem();
+    if (!problem.empty())
+        return "The settings were not saved: " + problem;
+    struct stat info {};
+    const std::string& path = ini.path();
+    // No write permission for anyone counts for root too: the owner chose it.
+    if (::stat(path.c_str(), &info) == 0 &&
+        ((info.st_mode & 0222) == 0 || ::access(path.c_str(), W_OK) != 0))
+        return "The settings were not saved: \"" + path + "\" is read-only";
+    return std::string();
+}
+
 void ProgramSettings::save(IniFile& ini) const {
+    ini.beginUpdate(); // one replacement of the file for all keys
+    writeKeys(ini);
+    ini.endUpdate();
+}
+
+void ProgramSettings::writeKeys(IniFile& ini) const {
     if (isExistingFile(LameExe))
         ini.writeString(Section, "LameExe", LameExe);
     ini.writeString(Section, "Mode", ExpertMode ? "Expert" : "Simple");

@@ -59,8 +59,12 @@ struct ProgramSettings {
     static std::string lamePath(const IniFile& ini, const std::string& current);
     // Writes the keys in their fixed order; LameExe and LangFile only when they name an
     // existing file, the geometry only when not maximized, the hidden options never.
-    // Raises IniWriteError at the first key that cannot be written.
+    // The file is replaced once, for all keys; raises IniWriteError when that fails.
     void save(IniFile& ini) const;
+    // Why the settings file is to be left as it is rather than saved: it is read-only, or
+    // it is there but could not be read (a save would lose what it holds). Empty when it
+    // may be saved.
+    static std::string reasonToKeep(const IniFile& ini);
     // "Default settings...": the option values go back to their defaults; mode, geometry,
     // output folder, language and hidden options stay.
     void restoreDefaults();
@@ -70,4 +74,7 @@ struct ProgramSettings {
     // A stored width or height made to fit the screen, but never below the minimum.
     static int clampedExtent(int extent, int minimum, int screenExtent);
     static bool isExistingFile(const std::string& path);
+
+private:
+    void writeKeys(IniFile& ini) const;
 };

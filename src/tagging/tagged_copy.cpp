@@ -1,6 +1,7 @@
 #include "tagging/tagged_copy.h"
 
 #include "util/file_descriptor.h"
+#include "util/path_text.h"
 
 #include <cerrno>
 #include <climits>
@@ -112,13 +113,6 @@ bool sameAudio(int first, const Layout& a, int second, const Layout& b) {
     return true;
 }
 
-std::string folderOf(const std::string& path) {
-    const auto slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 std::string resolved(const std::string& path) {
     char buffer[PATH_MAX];
     return ::realpath(path.c_str(), buffer) ? std::string(buffer) : std::string();
@@ -148,7 +142,7 @@ std::optional<TaggedCopy> TaggedCopy::create(const std::string& path) {
     if (!source.valid() || ::fstat(source.get(), &info) != 0 || !S_ISREG(info.st_mode))
         return std::nullopt;
     // A short name: id3lib adds its own suffix for its temporary file beside it.
-    std::string name = folderOf(original) + "/.brevlin-XXXXXX";
+    std::string name = siblingPath(original, ".brevlin-XXXXXX");
     FileDescriptor target(::mkostemp(name.data(), O_CLOEXEC));
     if (!target.valid())
         return std::nullopt;

@@ -25,3 +25,8 @@ bool replaceFirstNoCase(std::string& text, const std::string& needle,
     text.replace(at, needle.size(), replacement);
     return true;
 }
+
+bool equalsNoCase(const std::string& a, const std::string& b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                              [](char x, char y) { return lower(x) == lower(y); });
+}

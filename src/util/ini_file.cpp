@@ -1,13 +1,13 @@
 #include "util/ini_file.h"
 
+#include "util/case_insensitive.h"
 #include "util/regular_file.h"
+#include "util/safe_file_writer.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -25,13 +25,6 @@ std::string trimmed(const std::string& text) {
     while (end > begin && isBlank(text[end - 1]))
         --end;
     return text.substr(begin, end - begin);
-}
-
-bool equalNoCase(const std::string& a, const std::string& b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) ==
-                      std::tolower(static_cast<unsigned char>(y));
-           });
 }
 
 std::string unquoted(const std::string& value) {
@@ -53,17 +46,10 @@ std::string limited(const std::string& value, std::size_t maxBytes) {
 
 // A file that is not an ordinary file, or is larger than any settings file could be,
 // reads as an empty one.
-std::string fileContent(const std::string& path, bool& exists) {
+std::string fileContent(const std::string& path, RegularFile::Status& status) {
     RegularFile::Content content = RegularFile::read(path, IniFile::MaxFileSize);
-    exists = content.status == RegularFile::Status::Read;
+    status = content.status;
     return std::move(content.bytes);
-}
-
-std::string folderOf(const std::string& path) {
-    const auto slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
 }
 
 } // namespace
@@ -80,7 +66,7 @@ struct IniFile::Lines {
         std::string value; // raw value after "=", untrimmed
     };
 
-    bool exists = false;
+    RegularFile::Status status = RegularFile::Status::Missing;
     std::string content;
     std::vector<Line> lines;
     std::string lineEnd = "\n";
@@ -122,7 +108,7 @@ struct IniFile::Lines {
     // Index of the first line of the first matching section's body, or npos.
     std::size_t sectionBody(const std::string& section) const {
         for (std::size_t i = 0; i < lines.size(); ++i)
-            if (lines[i].isSection && equalNoCase(lines[i].name, section))
+            if (lines[i].isSection && equalsNoCase(lines[i].name, section))
                 return i + 1;
         return std::string::npos;
     }
@@ -132,7 +118,7 @@ struct IniFile::Lines {
         if (body == std::string::npos)
             return std::string::npos;
         for (std::size_t i = body; i < lines.size() && !lines[i].isSection; ++i)
-            if (!lines[i].name.empty() && equalNoCase(lines[i].name, key))
+            if (!lines[i].name.empty() && equalsNoCase(lines[i].name, key))
                 return i;
         return std::string::npos;
     }
@@ -140,37 +126,14 @@ struct IniFile::Lines {
 
 IniFile::IniFile(std::string path) : m_path(std::move(path)) {}
 
-namespace {
-
-// Writes the new content beside the file and renames it over the original, so the
-// original stays whole when anything fails (full disk, read-only folder).
-void replaceFile(const std::string& path, const std::string& content) {
-    const std::string temporary = folderOf(path) + "/.brevlin-ini-XXXXXX";
-    std::vector<char> name(temporary.begin(), temporary.end());
-    name.push_back('\0');
-    const int fd = ::mkstemp(name.data());
-    if (fd < 0)
-        throw IniWriteError(path);
-    struct stat original;
-    const mode_t mode = ::stat(path.c_str(), &original) == 0 ? original.st_mode & 07777 : 0644;
-    bool ok = ::fchmod(fd, mode) == 0;
-    std::size_t written = 0;
-    while (ok && written < content.size()) {
-        const ssize_t count = ::write(fd, content.data() + written, content.size() - written);
-        if (count < 0 && errno == EINTR)
-            continue;
-        ok = count > 0;
-        if (ok)
-            written += static_cast<std::size_t>(count);
-    }
-    ok = ::close(fd) == 0 && ok;
-    if (!ok || ::rename(name.data(), path.c_str()) != 0) {
-        ::unlink(name.data());
-        throw IniWriteError(path);
-    }
+bool IniFile::mayReplace(RegularFile::Status status) {
+    return status == RegularFile::Status::Read || status == RegularFile::Status::Missing;
 }
 
-} // namespace
+std::string IniFile::readProblem() const {
+    const RegularFile::Status status = lines().status;
+    return mayReplace(status) ? std::string() : RegularFile::problem(m_path, status, MaxFileSize);
+}
 
 bool IniFile::Stamp::operator==(const Stamp& other) const {
     return exists == other.exists && device == other.device && inode == other.inode &&
@@ -199,7 +162,7 @@ const IniFile::Lines& IniFile::lines() const {
     const Stamp stamp = stampOf(m_path);
     if (!m_lines || !(stamp == m_stamp)) {
         auto lines = std::make_shared<Lines>();
-        lines->content = fileContent(m_path, lines->exists);
+        lines->content = fileContent(m_path, lines->status);
         lines->parse();
         m_lines = std::move(lines);
         m_stamp = stamp;
@@ -208,8 +171,11 @@ const IniFile::Lines& IniFile::lines() const {
 }
 
 void IniFile::store(std::string content) {
+    // A file that is there but could not be read would lose everything it holds.
+    if (!mayReplace(lines().status))
+        throw IniWriteError(m_path);
     auto lines = std::make_shared<Lines>();
-    lines->exists = true;
+    lines->status = RegularFile::Status::Read;
     lines->content = std::move(content);
     lines->parse();
     m_lines = std::move(lines);
@@ -217,11 +183,9 @@ void IniFile::store(std::string content) {
         m_updatePending = true;
         return;
     }
-    try {
-        replaceFile(m_path, m_lines->content);
-    } catch (...) {
+    if (SafeFileWriter::replace(m_path, m_lines->content)) {
         m_lines.reset();
-        throw;
+        throw IniWriteError(m_path);
     }
     m_stamp = stampOf(m_path);
 }

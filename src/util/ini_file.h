@@ -1,5 +1,7 @@
 #pragma once
 
+#include "util/regular_file.h"
+
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -20,13 +22,16 @@
 class IniFile {
 public:
     static constexpr std::size_t MaxValueLength = 2047;
-    // A file that is not a regular file or is larger than this reads as an empty file.
+    // A file that is not a regular file, cannot be read or is larger than this reads as an
+    // empty file, and is never replaced: a write raises IniWriteError.
     static constexpr std::size_t MaxFileSize = 16 * 1024 * 1024;
 
     explicit IniFile(std::string path);
 
     const std::string& path() const { return m_path; }
     bool exists() const;
+    // Why the file, which is there, could not be read; empty when it was read or is missing.
+    std::string readProblem() const;
 
     std::string readString(const std::string& section, const std::string& key,
                            const std::string& defaultValue) const;
@@ -59,6 +64,7 @@ private:
         bool operator==(const Stamp& other) const;
     };
     static Stamp stampOf(const std::string& path);
+    static bool mayReplace(RegularFile::Status status);
     const Lines& lines() const;
     void store(std::string content);
 

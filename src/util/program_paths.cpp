@@ -1,16 +1,13 @@
 #include "util/program_paths.h"
 
+#include "util/path_text.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <limits.h>
 #include <unistd.h>
 
 namespace {
-
-bool endsWith(const std::string& text, const std::string& tail) {
-    return text.size() >= tail.size() &&
-           text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
-}
 
 std::string baseNameWithoutExtension(const std::string& path) {
     std::string name = path.substr(path.rfind('/') + 1);
@@ -29,7 +26,7 @@ std::string userConfigHome() {
 } // namespace
 
 ProgramPaths::ProgramPaths(const std::string& executablePath, const std::string& configHome)
-    : m_executable(executablePath), m_programFolder(folderOf(executablePath)) {
+    : m_executable(executablePath), m_programFolder(::folderOf(executablePath)) {
     const std::string folder = m_programFolder.empty() ? "/" : m_programFolder;
     m_dataFolder = ::access(folder.c_str(), W_OK) == 0 ? m_programFolder : configHome + "/brevlin";
 }
@@ -42,16 +39,6 @@ std::string ProgramPaths::currentExecutable() {
     char buffer[PATH_MAX];
     const ssize_t length = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
     return length > 0 ? std::string(buffer, static_cast<std::size_t>(length)) : std::string();
-}
-
-std::string ProgramPaths::folderOf(const std::string& path) {
-    const auto slash = path.rfind('/');
-    std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-    if (endsWith(folder, "/"))
-        folder.pop_back();
-    if (endsWith(folder, "/."))
-        folder.resize(folder.size() - 2);
-    return folder;
 }
 
 std::string ProgramPaths::settingsFile() const {

@@ -15,9 +15,6 @@ public:
     // The paths of the running executable, with the user's config folder.
     static ProgramPaths forThisProcess();
     static std::string currentExecutable();
-    // The folder part of a path: a trailing "/" and then a trailing "/." are dropped,
-    // and a file in the root folder has an empty folder part.
-    static std::string folderOf(const std::string& path);
 
     const std::string& executable() const { return m_executable; }
     const std::string& programFolder() const { return m_programFolder; }

@@ -14,8 +14,15 @@ RegularFile::Content RegularFile::read(const std::string& path, std::size_t maxB
     // Non-blocking, so that opening a FIFO without a writer returns at once.
     const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
     struct stat info {};
-    if (file.get() < 0 || ::fstat(file.get(), &info) != 0)
+    if (file.get() < 0) {
+        if (errno != ENOENT && errno != ENOTDIR)
+            content.status = Status::Unreadable;
         return content;
+    }
+    if (::fstat(file.get(), &info) != 0) {
+        content.status = Status::Unreadable;
+        return content;
+    }
     if (!S_ISREG(info.st_mode)) {
         content.status = Status::NotRegular;
         return content;
@@ -34,6 +41,7 @@ RegularFile::Content RegularFile::read(const std::string& path, std::size_t maxB
             continue;
         if (count < 0) {
             content.bytes.clear();
+            content.status = Status::Unreadable;
             return content;
         }
         if (count == 0)
@@ -62,6 +70,8 @@ std::string RegularFile::problem(const std::string& path, Status status, std::si
         return "\"" + path + "\" is not a regular file";
     case Status::TooLarge:
         return "\"" + path + "\" is larger than " + std::to_string(maxBytes) + " bytes";
+    case Status::Unreadable:
+        return "\"" + path + "\" cannot be read";
     default:
         return "Cannot open file \"" + path + "\"";
     }

@@ -9,7 +9,7 @@
 // hangs and nothing grows without bound.
 class RegularFile {
 public:
-    enum class Status { Read, Missing, NotRegular, TooLarge };
+    enum class Status { Read, Missing, Unreadable, NotRegular, TooLarge };
     struct Content {
         Status status = Status::Missing;
         std::string bytes; // the whole file when status is Read

@@ -34,8 +34,10 @@ std::size_t occurrences(const std::string& text, const std::string& part) {
 class BatchProgramTest : public ::testing::Test {
 protected:
     BatchProgramTest() {
-        // A copy of its own, so the program folder with its settings and logs is ours.
+        // A copy of its own, so the program folder with its settings and logs is ours; its
+        // windows module goes beside it, the only place the program loads it from.
         std::filesystem::copy_file(BREVLIN_EXECUTABLE, m_program);
+        std::filesystem::copy_file(BREVLIN_WINDOWS_MODULE, m_folder.file("libbrevlin-windows.so"));
     }
     int brevlin(const QStringList& arguments) {
         QProcess process;
@@ -68,6 +70,24 @@ TEST_F(BatchProgramTest, ConvertsAndLeavesTheSettingsFilesAlone) {
     EXPECT_EQ(TempFolder::read(m_folder.file("presets/__Last.ini")), last);
     EXPECT_FALSE(std::filesystem::exists(m_folder.file("last_operation.txt")));
     EXPECT_FALSE(std::filesystem::exists(m_folder.file("Errors.log")));
+}
+
+// The windows come only from the module beside the program: without it, a start ends with
+// status 1 and a message naming the module.
+TEST_F(BatchProgramTest, CopyWithoutItsModuleNamesTheModuleAndEnds) {
+    std::filesystem::remove(m_folder.file("libbrevlin-windows.so"));
+    TempFolder runtime;
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("XDG_RUNTIME_DIR", q(runtime.path()));
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    process.setProcessEnvironment(environment);
+    process.setWorkingDirectory(q(m_folder.path()));
+    process.start(q(m_program), {});
+    ASSERT_TRUE(process.waitForFinished(120000));
+    EXPECT_EQ(process.exitCode(), 1);
+    EXPECT_TRUE(process.readAllStandardError().contains(
+        q("cannot load the windows module " + m_folder.file("libbrevlin-windows.so")).toUtf8()));
 }
 
 // "brevlin -b album/*.flac" in a shell loop gives tagged MP3s: every field and the

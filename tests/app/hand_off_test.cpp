@@ -65,7 +65,8 @@ bool handOffFromThread(const std::string& socket, const std::string& executable,
 
 TEST(InstanceServer, MainWindowReceivesWhatTheMatchingClientHandsOver) {
     TempFolder folder;
-    TFormMain formMain;
+    // The window's own files go to the test's folder, never beside the test program.
+    TFormMain formMain(ProgramPaths(folder.file("brevlin"), folder.file("cfg")));
     InstanceServer server(&formMain);
     QObject::connect(&server, &InstanceServer::handOffReceived, &formMain,
                      &TFormMain::receiveHandOff);

@@ -19,6 +19,7 @@ protected:
         std::filesystem::create_directories(folder);
         const std::string program = folder + "/brevlin";
         std::filesystem::copy_file(BREVLIN_EXECUTABLE, program);
+        std::filesystem::copy_file(BREVLIN_WINDOWS_MODULE, folder + "/libbrevlin-windows.so");
         return program;
     }
 

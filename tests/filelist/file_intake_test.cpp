@@ -18,8 +18,15 @@ using namespace std::chrono_literals;
 
 class FileIntakeTest : public ::testing::Test {
 protected:
-    FileIntakeTest() : m_intake(m_list, 50ms) {
-        m_intake.setEventPump([this] { ++m_pumps; });
+    FileIntakeTest() : m_intake(m_list, 50ms) {}
+
+    // Drops names and waits until every folder search has ended.
+    void dropAndWait(const Names& names) {
+        QSignalSpy idle(&m_intake, &FileIntake::idle);
+        m_intake.dropFiles(names);
+        if (m_intake.busy()) {
+            ASSERT_TRUE(idle.wait(60000));
+        }
     }
 
     std::string make(const std::string& name) {
@@ -48,34 +55,61 @@ protected:
     TempFolder m_folder;
     FileList m_list;
     FileIntake m_intake;
-    int m_pumps = 0;
 };
 
-TEST_F(FileIntakeTest, FindFilesGroupsBySortedFolderThenName) {
+TEST_F(FileIntakeTest, DroppedFolderIsSearchedBySortedFolderThenName) {
     make("top/x.wav");
-    make("top/y.mp3");
     make("top/b.WAV");
     make("top/sub/z.wav");
     make("top/Sub2/deeper/d.wav");
     make("top/a/q.wav");
     make("top/.hidden/h.wav");
     folder("top/empty");
-    const Names found = relative(FileIntake::FindFiles("*.wav", m_folder.file("top/"), 20));
-    EXPECT_EQ(found, (Names{"top/b.WAV", "top/x.wav", "top/.hidden/h.wav", "top/a/q.wav",
-                            "top/sub/z.wav", "top/Sub2/deeper/d.wav"}));
-    EXPECT_EQ(relative(FileIntake::FindFiles("*.wav", m_folder.file("top"), 0)),
-              (Names{"top/b.WAV", "top/x.wav"}));
+    dropAndWait({m_folder.file("top/")});
+    EXPECT_EQ(listed(), (Names{"top/b.WAV", "top/x.wav", "top/.hidden/h.wav", "top/a/q.wav",
+                               "top/sub/z.wav", "top/Sub2/deeper/d.wav"}));
 }
 
-TEST_F(FileIntakeTest, FindFilesStopsAtTheDepth) {
+TEST_F(FileIntakeTest, DroppedFolderIsSearchedDownToTheDepth) {
     std::string path = "root";
     for (int level = 1; level <= 21; ++level) {
         path += "/" + std::to_string(level);
         make(path + "/f" + std::to_string(level) + ".wav");
     }
-    const Names found = FileIntake::FindFiles("*.wav", m_folder.file("root"), 20);
-    ASSERT_EQ(found.size(), 20u);
-    EXPECT_NE(found.back().find("/f20.wav"), std::string::npos);
+    dropAndWait({m_folder.file("root")});
+    ASSERT_EQ(m_list.count(), 20);
+    EXPECT_NE(listed().back().find("/f20.wav"), std::string::npos);
+}
+
+// Links back to a folder already read add nothing; a link to a folder elsewhere is
+// followed, and a file reached by two names is added once.
+TEST_F(FileIntakeTest, EachRealFolderIsReadOnceAndEachFileAddedOnce) {
+    make("drop/song.wav");
+    make("elsewhere/far.mp3");
+    ASSERT_EQ(::symlink(".", m_folder.file("drop/a").c_str()), 0);
+    ASSERT_EQ(::symlink(".", m_folder.file("drop/b").c_str()), 0);
+    ASSERT_EQ(::symlink("..", m_folder.file("drop/up").c_str()), 0);
+    ASSERT_EQ(::symlink(m_folder.file("elsewhere").c_str(), m_folder.file("drop/out").c_str()), 0);
+    ASSERT_EQ(::symlink("song.wav", m_folder.file("drop/same.wav").c_str()), 0);
+    dropAndWait({m_folder.file("drop")});
+    // "up" leads to the parent, whose "drop" and "elsewhere" were reached already.
+    EXPECT_EQ(listed(), (Names{"drop/same.wav", "drop/out/far.mp3"}));
+}
+
+// The search runs in steps on the event loop: the drop returns at once, and what was
+// dropped after the folder waits behind it.
+TEST_F(FileIntakeTest, LargeFolderIsSearchedInStepsAndKeepsTheOrder) {
+    for (std::size_t i = 0; i < 3 * FileIntake::EntriesPerStep; ++i)
+        make("big/" + std::to_string(i) + ".wav");
+    const std::string later = make("later.wav");
+    QSignalSpy idle(&m_intake, &FileIntake::idle);
+    m_intake.dropFiles({m_folder.file("big")});
+    m_intake.addFiles({later});
+    EXPECT_TRUE(m_intake.busy());
+    EXPECT_EQ(m_list.count(), 0);
+    ASSERT_TRUE(idle.wait(60000));
+    EXPECT_EQ(m_list.count(), static_cast<int>(3 * FileIntake::EntriesPerStep + 1));
+    EXPECT_EQ(listed().back(), "later.wav");
 }
 
 TEST_F(FileIntakeTest, DroppedFolderIsAddedByKindThenFolder) {
@@ -88,11 +122,10 @@ TEST_F(FileIntakeTest, DroppedFolderIsAddedByKindThenFolder) {
     make("A/b.ogg");
     make("A/sub/a.Flac");
     make("A/c.flac");
-    m_intake.dropFiles({m_folder.file("A")});
+    dropAndWait({m_folder.file("A")});
     // FLAC and Ogg files are searched after the other kinds.
     EXPECT_EQ(listed(), (Names{"A/x.wav", "A/sub/z.wav", "A/u.aif", "A/t.aiff", "A/y.mp3",
                                "A/c.flac", "A/sub/a.Flac", "A/b.ogg"}));
-    EXPECT_EQ(m_pumps, 11); // events are processed after the search for each kind
 }
 
 TEST_F(FileIntakeTest, DroppedNamesAreHandledInCaseInsensitiveOrder) {
@@ -100,7 +133,7 @@ TEST_F(FileIntakeTest, DroppedNamesAreHandledInCaseInsensitiveOrder) {
     const std::string bWav = make("b.wav");
     make("listed.wav");
     const std::string lst = m_folder.write("c.lst", m_folder.file("listed.wav") + "\r\n");
-    m_intake.dropFiles({bWav, lst, "", m_folder.file("A")});
+    dropAndWait({bWav, lst, "", m_folder.file("A")});
     EXPECT_EQ(listed(), (Names{"A/in-folder.wav", "b.wav", "listed.wav"}));
 }
 
@@ -206,7 +239,9 @@ TEST_F(FileIntakeTest, QueuedFoldersAreSearchedLikeDroppedOnes) {
 
 TEST_F(FileIntakeTest, PendingFilesArriveAsOneSortedBatch) {
     QSignalSpy batches(&m_intake, &FileIntake::pendingFilesAdded);
-    ASSERT_TRUE(m_intake.isExplActive()); // running from creation on
+    EXPECT_FALSE(m_intake.isExplActive()); // the constructor starts nothing
+    m_intake.start();
+    ASSERT_TRUE(m_intake.isExplActive());
     m_intake.appendPending(make("c.wav"));
     m_intake.appendPending(make("A.wav"));
     m_intake.receiveNames({make("b.wav"), make("D.wav")});
@@ -226,6 +261,7 @@ TEST_F(FileIntakeTest, PendingFilesArriveAsOneSortedBatch) {
 TEST_F(FileIntakeTest, StartingTheRunningTimerKeepsItsCountdown) {
     FileList list;
     FileIntake intake(list, 10s);
+    intake.start();
     const int started = intake.explRemainingTime();
     QDeadlineTimer deadline(5000);
     while (intake.explRemainingTime() > started - 30 && !deadline.hasExpired())

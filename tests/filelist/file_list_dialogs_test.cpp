@@ -9,6 +9,7 @@
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QLineEdit>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -120,7 +121,9 @@ TEST_F(FileListDialogsTest, AddFolderAddsTheFolderLikeADrop) {
     m_folder.write("top/notes.txt", "x");
     EXPECT_EQ(m_dialogs.dlgOpenFolder()->fileMode(), QFileDialog::Directory);
     answerNextDialog({q(top)});
+    QSignalSpy searched(&m_intake, &FileIntake::idle);
     m_dialogs.actAddFolderExecute();
+    ASSERT_TRUE(searched.wait(60000)); // the folder is searched in steps on the event loop
     EXPECT_EQ(m_list.fullPaths(),
               (std::vector<std::string>{top + "/x.wav", top + "/deep/z.wav", top + "/y.mp3"}));
 }
@@ -154,7 +157,9 @@ TEST_F(FileListDialogsTest, AddFolderTypedWithItsSlashLeavesNoCompletionList) {
         if (shown->isVisible())
             QTest::keyClick(nameBox, Qt::Key_Return);
     });
+    QSignalSpy searched(&m_intake, &FileIntake::idle);
     m_dialogs.actAddFolderExecute();
+    ASSERT_TRUE(searched.wait(60000)); // the folder is searched in steps on the event loop
     EXPECT_EQ(m_list.fullPaths(), std::vector<std::string>{top + "/x.wav"});
     // The dialog's model reads the typed folder now at the latest, as it does when the
     // reading outlasts the dialog.

@@ -3,6 +3,7 @@
 #include "filelist/file_list_view.h"
 
 #include "temp_folder.h"
+#include "unprivileged_child.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -11,6 +12,7 @@
 #include <QMimeData>
 #include <QUrl>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -119,13 +121,17 @@ TEST_F(FileListViewTest, UnreadableDroppedListFileIsReported) {
     const std::string listFile = m_folder.write("l.lst", "");
     ::chmod(listFile.c_str(), 0);
     shellDrop.setUrls({QUrl::fromLocalFile(QString::fromStdString(m_folder.file("l.lst")))});
-    QString reported;
-    QObject::connect(&m_view, &FileListView::intakeFailed,
-                     [&reported](const QString& message) { reported = message; });
-    m_view.lvFilesDragDrop(nullptr, &shellDrop, QPoint());
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root reads every file";
-    EXPECT_TRUE(reported.contains("l.lst"));
+    ::chmod(m_folder.path().c_str(), 0755);
+    // Root reads every file: the drop happens in a child that is not root.
+    const std::string reported = RunUnprivileged([this, &shellDrop] {
+        QString message;
+        QObject::connect(&m_view, &FileListView::intakeFailed,
+                         [&message](const QString& text) { message = text; });
+        m_view.lvFilesDragDrop(nullptr, &shellDrop, QPoint());
+        return message.toStdString();
+    });
+    EXPECT_NE(reported.find("\"" + listFile + "\" cannot be read"), std::string::npos) << reported;
+    EXPECT_EQ(m_list.count(), 0);
 }
 
 // Counts the dark pixels of one cell as drawn.

@@ -306,8 +306,15 @@ TEST_F(FormMainTest, LameSettingsDialogsStartInThePresetsFolder) {
     EXPECT_TRUE(form->isExpertMode());
 }
 
+// A settings file whose folder cannot be made (root included): its path leads through a
+// plain file.
+void makeUnwritable(const TempFolder& folder, const std::string& settingsFile) {
+    folder.write("blocker", "");
+    ::symlink(folder.file("blocker/brevlin.ini").c_str(), settingsFile.c_str());
+}
+
 TEST_F(FormMainTest, UnwritableSettingsFileKeepsTheWindowOpen) {
-    ::mkdir(settingsFile().c_str(), 0755); // a folder where the file should be
+    makeUnwritable(folder, settingsFile());
     auto form = start();
     RunState state;
     TFormProgress progress(state, paths().lastOperationFile());
@@ -324,7 +331,7 @@ TEST_F(FormMainTest, UnwritableSettingsFileKeepsTheWindowOpen) {
 // Only the close box keeps the window open when the settings cannot be written; a
 // termination signal still ends the program, with the failed save in the error log.
 TEST_F(FormMainTest, TerminationSignalEndsEvenWhenTheSettingsCannotBeWritten) {
-    ::mkdir(settingsFile().c_str(), 0755); // a folder where the file should be
+    makeUnwritable(folder, settingsFile());
     auto form = start();
     RunState state;
     TFormProgress progress(state, paths().lastOperationFile());
@@ -339,6 +346,34 @@ TEST_F(FormMainTest, TerminationSignalEndsEvenWhenTheSettingsCannotBeWritten) {
     EXPECT_FALSE(form->isVisible());
     EXPECT_EQ(form->lastCloseError(), "Unable to write to " + settingsFile());
     EXPECT_EQ(errors.ErrorCount(), 2); // the close box's try and the signal's
+}
+
+// A read-only settings file, and one too large to read, survive starts and closes byte
+// for byte; each close says why in the error log and still ends.
+TEST_F(FormMainTest, SettingsFilesToKeepSurviveStartsAndCloses) {
+    const std::string readOnly = "[MAIN]\nMode=Expert\nWidth=900\n";
+    std::string huge = "[MAIN]\nMode=Expert\n";
+    huge.resize(IniFile::MaxFileSize + 100, ';');
+    for (const std::string& content : {readOnly, huge}) {
+        folder.write("brevlin.ini", content);
+        ::chmod(settingsFile().c_str(), content == readOnly ? 0444 : 0644);
+        for (int start = 0; start < 2; ++start) {
+            auto form = this->start();
+            RunState state;
+            TFormProgress progress(state, paths().lastOperationFile());
+            TFormErrors errors(paths());
+            form->setCompanionWindows(&progress, &errors);
+            form->actions()->actSwitchMode->trigger();
+            EXPECT_TRUE(form->close());
+            EXPECT_EQ(errors.ErrorCount(), 1);
+            const auto& lines = errors.errorLog().lines();
+            EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [this](const std::string& line) {
+                return line.find(settingsFile()) != std::string::npos;
+            }));
+        }
+        ::chmod(settingsFile().c_str(), 0644);
+        EXPECT_TRUE(TempFolder::read(settingsFile()) == content) << content.substr(0, 30);
+    }
 }
 
 TEST_F(FormMainTest, TerminationSignalRunsTheCloseSequence) {

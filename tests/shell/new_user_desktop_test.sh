@@ -56,6 +56,7 @@ mkdir -m 700 "$XDG_RUNTIME_DIR"
 export BREVLIN_INSTANCE_REPORT=1 BREVLIN_HANDOFF_WAIT_MS=0 ASAN_OPTIONS=detect_leaks=0
 mkdir "$work/program"
 cp "$program" "$work/program/brevlin"
+cp "$(dirname "$program")/libbrevlin-windows.so" "$work/program/"
 python3 -c "
 import wave
 w = wave.open('$work/a.wav', 'wb'); w.setnchannels(2); w.setsampwidth(2); w.setframerate(44100)

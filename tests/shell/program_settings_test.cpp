@@ -3,8 +3,10 @@
 #include "util/ini_file.h"
 
 #include "temp_folder.h"
+#include "unprivileged_child.h"
 
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -234,17 +236,79 @@ TEST_F(ProgramSettingsTest, SaveRoundTrips) {
 }
 
 TEST_F(ProgramSettingsTest, UnwritableFileRaisesUnableToWrite) {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root writes everywhere";
     ::mkdir(folder.file("ro").c_str(), 0555);
-    IniFile ini(folder.file("ro/s.ini"));
-    try {
-        ProgramSettings().save(ini);
-        FAIL() << "no error";
-    } catch (const IniWriteError& error) {
-        EXPECT_EQ(std::string(error.what()), "Unable to write to " + folder.file("ro/s.ini"));
+    ::chmod(folder.path().c_str(), 0755);
+    // Root writes everywhere: the save runs in a child that is not root.
+    const std::string message = RunUnprivileged([this] {
+        IniFile ini(folder.file("ro/s.ini"));
+        try {
+            ProgramSettings().save(ini);
+        } catch (const IniWriteError& error) {
+            return std::string(error.what());
+        }
+        return std::string("no error");
+    });
+    EXPECT_EQ(message, "Unable to write to " + folder.file("ro/s.ini"));
+}
+
+// All keys go to the file with one rename, so a failure never leaves old and new keys
+// mixed; the folder sees the new file arrive once.
+TEST_F(ProgramSettingsTest, SaveReplacesTheFileOnce) {
+    const std::string path = folder.write("s.ini", "[MAIN]\nMode=Simple\n[OTHER]\nx=1\n");
+    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(::inotify_add_watch(watch, folder.path().c_str(), IN_MOVED_TO | IN_CREATE), 0);
+    ProgramSettings s;
+    s.ExpertMode = true;
+    IniFile ini(path);
+    s.save(ini);
+    int renames = 0, created = 0;
+    alignas(inotify_event) char buffer[4096];
+    ssize_t length;
+    while ((length = ::read(watch, buffer, sizeof buffer)) > 0)
+        for (char* at = buffer; at < buffer + length;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(at);
+            renames += (event->mask & IN_MOVED_TO) != 0;
+            created += (event->mask & IN_CREATE) != 0;
+            at += sizeof(inotify_event) + event->len;
+        }
+    ::close(watch);
+    EXPECT_EQ(renames, 1);
+    EXPECT_EQ(created, 1); // the one temporary file
+    EXPECT_EQ(IniFile(path).readString("MAIN", "Mode", ""), "Expert");
+    EXPECT_EQ(IniFile(path).readString("MAIN", "ParallelJobs", ""), "1");
+}
+
+// A read-only file is its owner's choice, for root too; a file that could not be read would
+// lose what it holds. Both are left as they are, and the reason names the file.
+TEST_F(ProgramSettingsTest, FilesToKeepAsTheyAre) {
+    const std::string plain = folder.write("plain.ini", "[MAIN]\n");
+    const std::string readOnly = folder.write("ro.ini", "[MAIN]\n");
+    ::chmod(readOnly.c_str(), 0444);
+    const std::string huge = folder.write("huge.ini", "[MAIN]\n");
+    ASSERT_EQ(::truncate(huge.c_str(), IniFile::MaxFileSize + 1), 0);
+    ::mkdir(folder.file("folder.ini").c_str(), 0755);
+    const std::pair<std::string, std::string> cases[] = {
+        {plain, ""},
+        {folder.file("missing.ini"), ""},
+        {readOnly, "is read-only"},
+        {huge, "is larger than"},
+        {folder.file("folder.ini"), "is not a regular file"},
+    };
+    for (const auto& [path, reason] : cases) {
+        const std::string found = ProgramSettings::reasonToKeep(IniFile(path));
+        if (reason.empty())
+            EXPECT_EQ(found, "") << path;
+        else
+            EXPECT_NE(found.find("\"" + path + "\" " + reason), std::string::npos) << found;
     }
-    ::chmod(folder.file("ro").c_str(), 0755);
+    const std::string denied = folder.write("denied.ini", "[MAIN]\n");
+    ::chmod(denied.c_str(), 0220);
+    ::chmod(folder.path().c_str(), 0755);
+    EXPECT_NE(RunUnprivileged([&denied] {
+                  return ProgramSettings::reasonToKeep(IniFile(denied));
+              }).find("cannot be read"),
+              std::string::npos);
 }
 
 TEST_F(ProgramSettingsTest, RestoreDefaultsLeavesModeGeometryFolderAndLanguage) {

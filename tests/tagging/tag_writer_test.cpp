@@ -4,6 +4,7 @@
 #include "small_file_system.h"
 #include "tag_reader.h"
 #include "temp_folder.h"
+#include "unprivileged_child.h"
 #include "wav_writer.h"
 
 #include <filesystem>
@@ -251,9 +252,15 @@ TEST_F(TagWriterTest, MissingOrUnwritableFileGivesFalse) {
 
     const std::string readOnly = freshMp3("ro.mp3");
     ::chmod(readOnly.c_str(), 0444);
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root writes read-only files";
-    EXPECT_FALSE(TagWriter::AddTag(readOnly, 1, 1, rec, false, options()));
+    ::chmod(m_folder.path().c_str(), 0755);
+    // Root writes read-only files: the tag is written by a child that is not root.
+    EXPECT_EQ(RunUnprivileged([&] {
+                  return std::string(TagWriter::AddTag(readOnly, 1, 1, rec, false, options())
+                                         ? "tagged"
+                                         : "not tagged");
+              }),
+              "not tagged");
+    EXPECT_EQ(TempFolder::read(readOnly), TempFolder::read(s_source->file("tone.mp3")));
 }
 
 TEST_F(TagWriterTest, FullDiskLeavesTheFileAsTheEncoderWroteIt) {

@@ -1,7 +1,9 @@
 #include "util/ini_file.h"
 
 #include "temp_folder.h"
+#include "unprivileged_child.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -57,7 +59,7 @@ TEST(IniFileRead, IntegersAndBooleans) {
         const char* value;
         long expected;
     };
-    const Case cases[] = {{"12", 12},  {"-3", -3},  {"0x1F", 31}, {"0X10", 16}, {" 42 ", 42},
+    const Case cases[] = {{"12", 12},   {"-3", -3},  {"0x1F", 31}, {"0X10", 16}, {" 42 ", 42},
                           {"7abc", -1}, {"abc", -1}, {"", -1},     {"0x", -1},   {"\"5\"", 5}};
     TempFolder folder;
     for (const auto& c : cases) {
@@ -98,36 +100,50 @@ TEST(IniFileWrite, CreatesMissingFile) {
     EXPECT_EQ(TempFolder::read(ini.path()), "[MAIN]\nflag=0\n");
 }
 
-// Runs a write into a read-only folder in a child process that is not root, since
-// root may write anywhere; returns the error text the write raised.
+// Root may write anywhere: the write runs in a child that is not root.
 std::string writeIntoReadOnlyFolder(const IniFile& ini) {
-    int pipeEnds[2];
-    if (::pipe(pipeEnds) != 0)
-        return "no pipe";
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(pipeEnds[0]);
-        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
-            ::_exit(2);
-        std::string message = "no error";
+    return RunUnprivileged([&ini] {
         try {
             IniFile copy(ini.path());
             copy.writeString("a", "k", "new");
         } catch (const IniWriteError& error) {
-            message = error.what();
+            return std::string(error.what());
         }
-        const auto written = ::write(pipeEnds[1], message.data(), message.size());
-        ::_exit(written < 0 ? 3 : 0);
+        return std::string("no error");
+    });
+}
+
+// A file that is there but could not be read (too large, not a regular file, denied)
+// reads as empty; writing it back would lose what it holds, so it is never replaced.
+TEST(IniFileWrite, FileThatCouldNotBeReadIsNeverReplaced) {
+    TempFolder folder;
+    const std::string huge = folder.write("huge.ini", "[a]\nk=old\n");
+    ASSERT_EQ(::truncate(huge.c_str(), IniFile::MaxFileSize + 1), 0);
+    ASSERT_EQ(::mkfifo(folder.file("fifo.ini").c_str(), 0666), 0);
+    for (const std::string& path : {huge, folder.file("fifo.ini")}) {
+        IniFile ini(path);
+        EXPECT_EQ(ini.readString("a", "k", "none"), "none") << path;
+        EXPECT_FALSE(ini.readProblem().empty()) << path;
+        EXPECT_THROW(ini.writeString("a", "k", "new"), IniWriteError) << path;
     }
-    ::close(pipeEnds[1]);
-    std::string message;
-    char buffer[256];
-    ssize_t count;
-    while ((count = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0)
-        message.append(buffer, static_cast<std::size_t>(count));
-    ::close(pipeEnds[0]);
-    ::waitpid(child, nullptr, 0);
-    return message;
+    EXPECT_EQ(std::filesystem::file_size(huge), IniFile::MaxFileSize + 1);
+    EXPECT_EQ(TempFolder::read(huge).substr(0, 10), "[a]\nk=old\n");
+
+    const std::string denied = folder.write("denied.ini", "[a]\nk=old\n");
+    ::chmod(denied.c_str(), 0222);
+    ::chmod(folder.path().c_str(), 0777);
+    EXPECT_EQ(RunUnprivileged([&denied] {
+                  IniFile ini(denied);
+                  try {
+                      ini.writeString("a", "k", "new");
+                  } catch (const IniWriteError&) {
+                      return ini.readProblem();
+                  }
+                  return std::string("written");
+              }),
+              "\"" + denied + "\" cannot be read");
+    ::chmod(denied.c_str(), 0644);
+    EXPECT_EQ(TempFolder::read(denied), "[a]\nk=old\n");
 }
 
 TEST(IniFileWrite, FailureRaisesAndLeavesOldFileWhole) {

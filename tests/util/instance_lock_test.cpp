@@ -44,10 +44,13 @@ TEST_F(InstanceLockTest, ExistsWhileAnyHolderRuns) {
 
 TEST_F(InstanceLockTest, LivesInAPrivateRuntimeFolder) {
     EXPECT_EQ(InstanceLock::pathFor("n", ".lock"), m_runtime.path() + "/n.lock");
-    // A runtime folder that others can enter is not used.
+    // A runtime folder that others can enter is not used: the fallback is made instead
+    // (here one of the test's own, not the user's real one).
     ::chmod(m_runtime.path().c_str(), 0755);
-    const std::string fallback = InstanceLock::runtimeFolder();
-    EXPECT_EQ(fallback, "/tmp/brevlin-" + std::to_string(::getuid()));
+    TempFolder tmp;
+    EXPECT_EQ(InstanceLock::tmpFallbackFolder(), "/tmp/brevlin-" + std::to_string(::getuid()));
+    const std::string fallback = InstanceLock::runtimeFolder(nullptr, tmp.file("brevlin-1000"));
+    EXPECT_EQ(fallback, tmp.file("brevlin-1000"));
     struct stat info;
     ASSERT_EQ(::stat(fallback.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0700u);

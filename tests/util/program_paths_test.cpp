@@ -1,24 +1,13 @@
 #include "util/program_paths.h"
 
 #include "temp_folder.h"
+#include "unprivileged_child.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
-
-TEST(ProgramPaths, FolderOfDropsTrailingSlashAndDot) {
-    const std::pair<const char*, const char*> cases[] = {
-        {"/opt/brevlin/brevlin", "/opt/brevlin"},
-        {"/opt/brevlin/./brevlin", "/opt/brevlin"},
-        {"/brevlin", ""},
-        {"/x.wav", ""},
-        {"brevlin", ""},
-    };
-    for (const auto& [path, folder] : cases)
-        EXPECT_EQ(ProgramPaths::folderOf(path), folder) << path;
-}
 
 TEST(ProgramPaths, WritableProgramFolderHoldsEverything) {
     TempFolder folder;
@@ -35,18 +24,21 @@ TEST(ProgramPaths, WritableProgramFolderHoldsEverything) {
 }
 
 TEST(ProgramPaths, UnwritableProgramFolderWritesToConfigFolder) {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "every folder is writable for root";
     TempFolder folder;
     ::mkdir(folder.file("bin").c_str(), 0555);
-    ProgramPaths paths(folder.file("bin/brevlin"), folder.file("config"));
-    EXPECT_TRUE(paths.writesToConfigFolder());
-    EXPECT_EQ(paths.settingsFile(), folder.file("config/brevlin/brevlin.ini"));
-    EXPECT_EQ(paths.presetsFolder(), folder.file("config/brevlin/presets"));
-    EXPECT_EQ(paths.langFolder(), folder.file("bin/lang"));
-    paths.createStartFolders();
-    struct stat info;
-    EXPECT_EQ(::stat(paths.presetsFolder().c_str(), &info), 0);
+    ::chmod(folder.path().c_str(), 0777); // the child makes the config folder here
+    // Root may write to every folder: the paths are taken by a child that is not root.
+    const std::string seen = RunUnprivileged([&folder] {
+        ProgramPaths paths(folder.file("bin/brevlin"), folder.file("config"));
+        paths.createStartFolders();
+        struct stat info;
+        return std::string(paths.writesToConfigFolder() ? "config" : "program") + "\n" +
+               paths.settingsFile() + "\n" + paths.presetsFolder() + "\n" + paths.langFolder() +
+               "\n" + (::stat(paths.presetsFolder().c_str(), &info) == 0 ? "made" : "missing");
+    });
+    EXPECT_EQ(seen, "config\n" + folder.file("config/brevlin/brevlin.ini") + "\n" +
+                        folder.file("config/brevlin/presets") + "\n" + folder.file("bin/lang") +
+                        "\nmade");
 }
 
 } // namespace
