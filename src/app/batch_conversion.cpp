@@ -274,13 +274,21 @@ void BatchConversion::convert(std::uint32_t& exitCode, bool& encoderRan) {
 // A batch run has no tag page: the tags and the cover of a FLAC or Ogg file are the MP3's
 // tags. A file whose tags cannot be read keeps its converted MP3, untagged.
 void BatchConversion::addSourceTags() {
-    std::optional<TTagRec> tags = SourceTagReader::Read(m_input);
+    std::vector<std::string> repaired;
+    std::optional<TTagRec> tags = SourceTagReader::Read(m_input, &repaired);
     if (!tags) {
         m_errors.AddError(GetLangStrFmt("MAIN", "SourceTagsUnreadable",
                                         R"(Cannot read the tags of "%s")", m_input),
                           Module, Function);
         return;
     }
+    if (!repaired.empty())
+        m_errors.AddError(
+            GetLangStrFmt(
+                "MAIN", "SourceTagsRepaired",
+                R"(Some tags of "%s" are not valid UTF-8; they were repaired or left out)",
+                m_input),
+            Module, Function);
     if (TagFields::IsEmpty(*tags))
         return;
     const bool tagged = TagWriter::AddTag(m_output, 0, 0, *tags, false, {false, false, {}});
