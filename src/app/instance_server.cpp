@@ -5,23 +5,42 @@
 #include "util/unix_socket.h"
 
 #include <QSocketNotifier>
+#include <QTimer>
 #include <QWidget>
+#include <algorithm>
+#include <fcntl.h>
 
 namespace {
 
-// How long an answer may wait for a peer that does not read; answers are a few bytes.
-constexpr int AnswerTimeoutMs = 1000;
+FileDescriptor openSpare() {
+    return FileDescriptor(::open("/dev/null", O_RDONLY | O_CLOEXEC));
+}
 
 } // namespace
 
-struct InstanceServer::Connection {
+// The notifiers and the timer of one peer; they go with it.
+struct InstanceServer::Connection : QObject {
+    Connection(FileDescriptor peer, QObject* parent)
+        : QObject(parent), socket(std::move(peer)),
+          reader(new QSocketNotifier(socket.get(), QSocketNotifier::Read, this)),
+          writer(new QSocketNotifier(socket.get(), QSocketNotifier::Write, this)),
+          idle(new QTimer(this)) {
+        writer->setEnabled(false);
+        idle->setSingleShot(true);
+    }
+
     FileDescriptor socket;
-    QSocketNotifier* notifier = nullptr;
-    std::string buffer;
+    QSocketNotifier* reader;
+    QSocketNotifier* writer; // enabled while replies wait to be sent
+    QTimer* idle;
+    std::string received;
+    std::string unsent;
+    std::uint64_t lastActivity = 0;
 };
 
-InstanceServer::InstanceServer(QWidget* mainWindow, QObject* parent)
-    : QObject(parent), m_mainWindow(mainWindow) {}
+InstanceServer::InstanceServer(QWidget* mainWindow, QObject* parent,
+                               std::chrono::milliseconds idleTimeout)
+    : QObject(parent), m_mainWindow(mainWindow), m_idleTimeout(idleTimeout) {}
 
 InstanceServer::~InstanceServer() = default;
 
@@ -29,23 +48,78 @@ bool InstanceServer::listen(const std::string& socketPath) {
     m_listener = UnixSocket::listenAt(socketPath);
     if (!m_listener.valid())
         return false;
+    m_spare = openSpare();
     m_listenerNotifier = new QSocketNotifier(m_listener.get(), QSocketNotifier::Read, this);
     connect(m_listenerNotifier, &QSocketNotifier::activated, this,
             &InstanceServer::acceptConnections);
     return true;
 }
 
+// A few peers per turn of the event loop, so that a crowd of them cannot hold it up; the
+// listener stays readable for the rest.
 void InstanceServer::acceptConnections() {
-    for (FileDescriptor socket = UnixSocket::accept(m_listener.get()); socket.valid();
-         socket = UnixSocket::accept(m_listener.get())) {
-        const int fd = socket.get();
-        auto connection = std::make_unique<Connection>();
-        connection->socket = std::move(socket);
-        connection->notifier = new QSocketNotifier(fd, QSocketNotifier::Read, this);
-        connect(connection->notifier, &QSocketNotifier::activated, this,
-                [this, fd] { readFrom(fd); });
-        m_connections[fd] = std::move(connection);
+    for (std::size_t taken = 0; taken < MaxConnections; ++taken) {
+        FileDescriptor socket;
+        switch (UnixSocket::accept(m_listener.get(), socket)) {
+        case UnixSocket::Accept::Connection:
+            take(std::move(socket));
+            break;
+        case UnixSocket::Accept::None:
+            return;
+        case UnixSocket::Accept::Failed:
+            turnAway();
+            return;
+        }
     }
+}
+
+void InstanceServer::take(FileDescriptor socket) {
+    if (m_connections.size() >= MaxConnections)
+        closeQuietest();
+    const int fd = socket.get();
+    auto* connection = new Connection(std::move(socket), this);
+    connect(connection->reader, &QSocketNotifier::activated, this, [this, fd] { readFrom(fd); });
+    connect(connection->writer, &QSocketNotifier::activated, this, [this, fd] { writeTo(fd); });
+    connect(connection->idle, &QTimer::timeout, this, [this, fd] { drop(fd); });
+    m_connections[fd] = connection;
+    markActive(*connection);
+}
+
+// With no descriptor left, the waiting peer stays queued and the listener readable, so its
+// notifier would fire without end. The spare descriptor is given up to take the peer off
+// the queue and close it, which tells it at once. When even that fails, the listener is
+// left alone for a while.
+void InstanceServer::turnAway() {
+    m_spare.reset();
+    FileDescriptor socket;
+    const UnixSocket::Accept result = UnixSocket::accept(m_listener.get(), socket);
+    socket.reset();
+    m_spare = openSpare();
+    if (result == UnixSocket::Accept::Failed || !m_spare.valid())
+        pauseListening();
+}
+
+void InstanceServer::pauseListening() {
+    m_listenerNotifier->setEnabled(false);
+    QTimer::singleShot(m_idleTimeout, this, [this] {
+        if (!m_spare.valid())
+            m_spare = openSpare();
+        m_listenerNotifier->setEnabled(true);
+    });
+}
+
+void InstanceServer::closeQuietest() {
+    const auto quietest = std::min_element(
+        m_connections.begin(), m_connections.end(), [](const auto& a, const auto& b) {
+            return a.second->lastActivity < b.second->lastActivity;
+        });
+    if (quietest != m_connections.end())
+        drop(quietest->first);
+}
+
+void InstanceServer::markActive(Connection& connection) {
+    connection.lastActivity = ++m_lastActivity;
+    connection.idle->start(m_idleTimeout);
 }
 
 void InstanceServer::readFrom(int socket) {
@@ -53,44 +127,64 @@ void InstanceServer::readFrom(int socket) {
     if (found == m_connections.end())
         return;
     Connection& connection = *found->second;
-    const UnixSocket::Read read = UnixSocket::receive(socket, connection.buffer, 0);
-    if (read == UnixSocket::Read::Closed || !handleMessages(connection))
+    const UnixSocket::Read read = UnixSocket::receive(socket, connection.received, 0);
+    if (read == UnixSocket::Read::Closed || !handleMessages(connection) || !flush(connection))
+        drop(socket);
+}
+
+void InstanceServer::writeTo(int socket) {
+    const auto found = m_connections.find(socket);
+    if (found != m_connections.end() && !flush(*found->second))
         drop(socket);
 }
 
 bool InstanceServer::handleMessages(Connection& connection) {
-    const int socket = connection.socket.get();
     HandOffCodec::Message message;
     for (;;) {
-        const HandOffCodec::Take taken = HandOffCodec::take(connection.buffer, message);
+        const HandOffCodec::Take taken = HandOffCodec::take(connection.received, message);
         if (taken == HandOffCodec::Take::Incomplete)
             return true;
         if (taken == HandOffCodec::Take::Invalid)
             return false;
+        markActive(connection);
         if (message.kind == HandOffCodec::Identify) {
-            answer(socket, HandOffCodec::Executable, ProgramPaths::currentExecutable());
-            answer(socket, HandOffCodec::MainWindow, m_mainWindow->metaObject()->className());
+            answer(connection, HandOffCodec::Executable, ProgramPaths::currentExecutable());
+            answer(connection, HandOffCodec::MainWindow, m_mainWindow->metaObject()->className());
         } else if (message.kind == HandOffCodec::Names) {
             std::vector<std::string> names;
             if (!HandOffCodec::decodeNames(message.payload, names))
                 return false;
             emit activated();
             emit handOffReceived(names);
-            answer(socket, HandOffCodec::Acknowledge, std::string());
+            answer(connection, HandOffCodec::Acknowledge, std::string());
         }
     }
 }
 
-void InstanceServer::answer(int socket, char kind, const std::string& payload) {
-    UnixSocket::sendAll(socket, HandOffCodec::encode(kind, payload), AnswerTimeoutMs);
+bool InstanceServer::flush(Connection& connection) {
+    const long sent = UnixSocket::sendNow(connection.socket.get(), connection.unsent.data(),
+                                          connection.unsent.size());
+    if (sent < 0)
+        return false;
+    connection.unsent.erase(0, static_cast<std::size_t>(sent));
+    connection.writer->setEnabled(!connection.unsent.empty());
+    return connection.unsent.size() <= MaxUnsent;
 }
 
-// The notifier goes later: this may run inside its own signal.
+void InstanceServer::answer(Connection& connection, char kind, const std::string& payload) {
+    connection.unsent += HandOffCodec::encode(kind, payload);
+}
+
+// The connection's notifiers and timer go later: this may run inside their own signals.
 void InstanceServer::drop(int socket) {
     const auto found = m_connections.find(socket);
     if (found == m_connections.end())
         return;
-    found->second->notifier->setEnabled(false);
-    found->second->notifier->deleteLater();
+    Connection* connection = found->second;
     m_connections.erase(found);
+    connection->reader->setEnabled(false);
+    connection->writer->setEnabled(false);
+    connection->idle->stop();
+    connection->socket.reset();
+    connection->deleteLater();
 }

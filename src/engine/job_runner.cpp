@@ -444,12 +444,21 @@ bool JobRunner::tag(const PlannedFile& planned) {
 }
 
 // The tags are read only now, when the file is converted, so adding files stays cheap.
-// A file whose tags cannot be read is still tagged from the tag page.
+// A file whose tags cannot be read is still tagged from the tag page; one with fields
+// that are not UTF-8 is tagged with them repaired, and says so.
 TTagRec JobRunner::sourceTags(const std::string& input, const Options& options) {
     if (!options.chTagFromSource || m_reencoding || !IsTaggedSourceExt(KindOf(input)))
         return {};
-    if (std::optional<TTagRec> tags = SourceTagReader::Read(input))
+    std::vector<std::string> repaired;
+    if (std::optional<TTagRec> tags = SourceTagReader::Read(input, &repaired)) {
+        if (!repaired.empty())
+            m_seams.errors.addError(captionWith("SourceTagsRepaired",
+                                                "Some tags of \"%s\" are not valid UTF-8; they "
+                                                "were repaired or left out",
+                                                input),
+                                    "Main", "Encoding");
         return *tags;
+    }
     m_seams.errors.addError(
         captionWith("SourceTagsUnreadable", "Cannot read the tags of \"%s\"", input), "Main",
         "Encoding");

@@ -122,6 +122,8 @@ void addMain(TableBuilder& t) {
     t.message("AddingTag", "Adding ID3v2 Tag...");
     t.message("HelpNotOpened", "The help page could not be opened.\\nHelp file: %s");
     t.message("SourceTagsUnreadable", "Cannot read the tags of \"%s\"");
+    t.message("SourceTagsRepaired",
+              "Some tags of \"%s\" are not valid UTF-8; they were repaired or left out");
     t.message("InputIsOutput", "Input and output are the same file: \"%s\"");
     t.message("LengthMismatch", "The input is kept: the output's length does not match it");
     t.message("PriorityNotRaised", "Priority \"%s\" needs the right to raise priority: the "

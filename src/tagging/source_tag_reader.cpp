@@ -1,9 +1,12 @@
 #include "tagging/source_tag_reader.h"
 
 #include "filelist/file_kinds.h"
+#include "tagging/vorbis_comment.h"
 
 #include <flacfile.h>
 #include <flacpicture.h>
+#include <id3v2header.h>
+#include <id3v2tag.h>
 #include <vorbisfile.h>
 #include <xiphcomment.h>
 
@@ -19,17 +22,16 @@ std::string utf8(const TagLib::String& text) {
 }
 
 // The values of the first of the keys that has any, joined.
-std::string field(const TagLib::Ogg::FieldListMap& fields,
-                  std::initializer_list<const char*> keys) {
+std::string field(const VorbisComment::Fields& fields, std::initializer_list<const char*> keys) {
     for (const char* key : keys) {
-        const auto found = fields.find(key); // TagLib keeps the keys upper-cased
+        const auto found = fields.find(key);
         if (found == fields.end())
             continue;
         std::string joined;
-        for (const TagLib::String& value : found->second) {
-            if (value.isEmpty())
+        for (const std::string& value : found->second) {
+            if (value.empty())
                 continue;
-            joined += (joined.empty() ? "" : "; ") + utf8(value);
+            joined += (joined.empty() ? "" : "; ") + value;
         }
         if (!joined.empty())
             return joined;
@@ -55,10 +57,7 @@ std::string yearOf(const std::string& date) {
     return startsWithYear ? date.substr(0, 4) : date;
 }
 
-void takeFields(const TagLib::Ogg::XiphComment* comment, TTagRec& rec) {
-    if (!comment)
-        return;
-    const TagLib::Ogg::FieldListMap& fields = comment->fieldListMap();
+void takeFields(const VorbisComment::Fields& fields, TTagRec& rec) {
     rec.Title = field(fields, {"TITLE"});
     rec.Artist = field(fields, {"ARTIST"});
     rec.Album = field(fields, {"ALBUM"});
@@ -100,9 +99,54 @@ void takeCover(const Pictures& pictures, TTagRec& rec) {
     rec.CoverMimeType = utf8(cover->mimeType());
 }
 
+// TagLib reads a Vorbis comment value that is not valid UTF-8 as an empty text, so the
+// fields are read from the block's own bytes. A FLAC stream begins with "fLaC" (after an
+// ID3v2 tag that some taggers put in front) and continues with metadata blocks, each
+// with a header of 4 bytes: the last-block flag and the type (4 is the comment), then
+// the length (3 bytes, most significant first).
+std::string flacCommentBlock(TagLib::FLAC::File& file) {
+    const long id3v2Size =
+        file.hasID3v2Tag() ? static_cast<long>(file.ID3v2Tag()->header()->completeTagSize()) : 0;
+    const long start = file.find("fLaC", id3v2Size);
+    if (start < 0)
+        return {};
+    file.seek(start + 4);
+    for (;;) {
+        const TagLib::ByteVector header = file.readBlock(4);
+        if (header.size() != 4)
+            return {};
+        const unsigned long length = header.toUInt(1, 3, true);
+        if ((header[0] & 0x7f) == 4) {
+            const TagLib::ByteVector block = file.readBlock(length);
+            return std::string(block.data(), block.size());
+        }
+        if (header[0] & 0x80)
+            return {};
+        file.seek(static_cast<long>(length), TagLib::File::Current);
+    }
+}
+
+// An Ogg Vorbis stream's second packet is its comment header: "\x03vorbis" and the block.
+std::string vorbisCommentBlock(TagLib::Ogg::Vorbis::File& file) {
+    const TagLib::ByteVector packet = file.packet(1);
+    if (!packet.startsWith(TagLib::ByteVector("\x03vorbis", 7)))
+        return {};
+    return std::string(packet.data() + 7, packet.size() - 7);
+}
+
+void takeComment(const std::string& block, TTagRec& rec, std::vector<std::string>* repaired) {
+    const VorbisComment comment = VorbisComment::parse(block);
+    takeFields(comment.fields, rec);
+    if (repaired)
+        *repaired = comment.repaired;
+}
+
 } // namespace
 
-std::optional<TTagRec> SourceTagReader::Read(const std::string& path) {
+std::optional<TTagRec> SourceTagReader::Read(const std::string& path,
+                                             std::vector<std::string>* repairedFields) {
+    if (repairedFields)
+        repairedFields->clear();
     const std::string kind = KindOf(path);
     TTagRec rec;
     // The audio properties are not needed: the encoder reads the audio itself.
@@ -110,7 +154,7 @@ std::optional<TTagRec> SourceTagReader::Read(const std::string& path) {
         TagLib::FLAC::File file(path.c_str(), false);
         if (!file.isValid())
             return std::nullopt;
-        takeFields(file.xiphComment(false), rec);
+        takeComment(flacCommentBlock(file), rec, repairedFields);
         takeCover(file.pictureList(), rec);
         if (TagLib::Ogg::XiphComment* comment = file.xiphComment(false))
             takeCover(comment->pictureList(), rec);
@@ -120,7 +164,7 @@ std::optional<TTagRec> SourceTagReader::Read(const std::string& path) {
         TagLib::Ogg::Vorbis::File file(path.c_str(), false);
         if (!file.isValid())
             return std::nullopt;
-        takeFields(file.tag(), rec);
+        takeComment(vorbisCommentBlock(file), rec, repairedFields);
         if (file.tag())
             takeCover(file.tag()->pictureList(), rec);
         return rec;

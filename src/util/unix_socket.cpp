@@ -60,25 +60,45 @@ FileDescriptor UnixSocket::connectTo(const std::string& path) {
     return connection;
 }
 
-FileDescriptor UnixSocket::accept(int listener) {
-    return FileDescriptor(::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK));
+UnixSocket::Accept UnixSocket::accept(int listener, FileDescriptor& connection) {
+    for (;;) {
+        connection =
+            FileDescriptor(::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK));
+        if (connection.valid())
+            return Accept::Connection;
+        // A peer that gave up while waiting is simply gone; the next one may be there.
+        if (errno == EINTR || errno == ECONNABORTED)
+            continue;
+        return errno == EAGAIN || errno == EWOULDBLOCK ? Accept::None : Accept::Failed;
+    }
 }
 
 bool UnixSocket::sendAll(int socket, const std::string& data, int timeoutMs) {
     std::size_t sent = 0;
     while (sent < data.size()) {
-        const ssize_t count = ::send(socket, data.data() + sent, data.size() - sent, MSG_NOSIGNAL);
+        const long count = sendNow(socket, data.data() + sent, data.size() - sent);
+        if (count < 0 || (count == 0 && !waitFor(socket, POLLOUT, timeoutMs)))
+            return false;
+        sent += static_cast<std::size_t>(count);
+    }
+    return true;
+}
+
+long UnixSocket::sendNow(int socket, const char* data, std::size_t size) {
+    std::size_t sent = 0;
+    while (sent < size) {
+        const ssize_t count = ::send(socket, data + sent, size - sent, MSG_NOSIGNAL);
         if (count > 0) {
             sent += static_cast<std::size_t>(count);
             continue;
         }
         if (count < 0 && errno == EINTR)
             continue;
-        const bool full = count < 0 && (errno == EAGAIN || errno == EWOULDBLOCK);
-        if (!full || !waitFor(socket, POLLOUT, timeoutMs))
-            return false;
+        if (count < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+            break;
+        return -1;
     }
-    return true;
+    return static_cast<long>(sent);
 }
 
 UnixSocket::Read UnixSocket::receive(int socket, std::string& buffer, int timeoutMs) {

@@ -5,6 +5,8 @@
 #include "settings/lame_settings_file.h"
 #include "settings/lame_settings_model.h"
 
+#include "source_file_writer.h"
+#include "tag_reader.h"
 #include "temp_folder.h"
 #include "wav_writer.h"
 
@@ -171,6 +173,20 @@ TEST_F(BatchTest, UnreadableSourceTagsAreLoggedAndTheOutputKept) {
     EXPECT_EQ(m_view.log[1], std::string(56, '/'));
     ASSERT_EQ(m_errors.ErrorCount(), 1);
     EXPECT_EQ(m_errors.lines()[3], "Cannot read the tags of \"" + flac + "\"");
+}
+
+TEST_F(BatchTest, SourceTagsThatAreNotUtf8AreCarriedAndLogged) {
+    writeSineWav(m_folder.file("tone.wav"), 0.1);
+    SourceFileTags latin1;
+    latin1.fields = {{"TITLE", "Caf\xe9"}};
+    const std::string flac = m_folder.file("in.flac");
+    writeSourceFile(m_folder.file("tone.wav"), flac, latin1);
+    m_encoder.writeOutput(true);
+    EXPECT_EQ(run({"-b", flac}), 0);
+    EXPECT_EQ(readTagsWithMutagen(m_folder.file("in.mp3")).v2["TIT2"], "Caf\uFFFD");
+    ASSERT_EQ(m_errors.ErrorCount(), 1);
+    EXPECT_EQ(m_errors.lines()[3],
+              "Some tags of \"" + flac + "\" are not valid UTF-8; they were repaired or left out");
 }
 
 TEST_F(BatchTest, FailedRunRemovesItsOutputAndAppendsTheErrorLog) {

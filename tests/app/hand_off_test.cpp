@@ -4,12 +4,19 @@
 #include "filelist/file_intake.h"
 #include "shell/form_main.h"
 #include "util/program_paths.h"
+#include "util/unix_socket.h"
 
 #include "temp_folder.h"
 
 #include <QCoreApplication>
+#include <dirent.h>
+#include <fcntl.h>
+#include <functional>
 #include <future>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+
+using namespace std::string_literals;
 
 namespace {
 
@@ -52,15 +59,37 @@ TEST(HandOffCodec, RefusesOversizedMessages) {
     EXPECT_EQ(HandOffCodec::take(buffer, message), HandOffCodec::Take::Invalid);
 }
 
+// Runs the event loop, which serves the connections, until the condition holds; false
+// when it does not within a minute.
+bool serveUntil(const std::function<bool()>& condition) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+    }
+    return true;
+}
+
 // The client blocks like the second instance does, so it runs on a thread of its own
 // while this thread serves.
 bool handOffFromThread(const std::string& socket, const std::string& executable,
                        const std::vector<std::string>& names) {
     auto result = std::async(std::launch::async,
                              [=] { return InstanceClient::handOff(socket, executable, names); });
-    while (result.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+    EXPECT_TRUE(serveUntil([&result] {
+        return result.wait_for(std::chrono::milliseconds(0)) == std::future_status::ready;
+    }));
     return result.get();
+}
+
+// Whether the server has closed the peer's connection; what it sent before is read away.
+bool closedByServer(int peer) {
+    std::string received;
+    UnixSocket::Read read;
+    while ((read = UnixSocket::receive(peer, received, 0)) == UnixSocket::Read::Data)
+        received.clear();
+    return read == UnixSocket::Read::Closed;
 }
 
 TEST(InstanceServer, MainWindowReceivesWhatTheMatchingClientHandsOver) {
@@ -80,6 +109,73 @@ TEST(InstanceServer, MainWindowReceivesWhatTheMatchingClientHandsOver) {
     EXPECT_FALSE(handOffFromThread(socket, self + "-other", {"other.wav"}));
     EXPECT_FALSE(handOffFromThread(folder.file("nobody"), self, {"nobody.wav"}));
     EXPECT_EQ(formMain.fileIntake().PendingFiles(), names);
+}
+
+class InstanceServerLimits : public ::testing::Test {
+protected:
+    std::string socket() const { return m_folder.file("socket"); }
+
+    TempFolder m_folder;
+    TFormMain m_formMain;
+};
+
+TEST_F(InstanceServerLimits, QuietAndHalfSentPeersAreClosedAfterTheIdleTime) {
+    InstanceServer server(&m_formMain, nullptr, std::chrono::milliseconds(20));
+    ASSERT_TRUE(server.listen(socket()));
+    const std::string header = HandOffCodec::encode(HandOffCodec::Names, std::string(100, 'x'));
+    const std::string wholeThenHalf = HandOffCodec::encode(HandOffCodec::Identify) + "I\0"s;
+    for (const std::string& sent :
+         {""s, header.substr(0, 3), header.substr(0, 50), wholeThenHalf}) {
+        SCOPED_TRACE(sent.size());
+        FileDescriptor peer = UnixSocket::connectTo(socket());
+        ASSERT_TRUE(UnixSocket::sendAll(peer.get(), sent, 1000));
+        EXPECT_TRUE(serveUntil([&peer] { return closedByServer(peer.get()); }));
+    }
+}
+
+TEST_F(InstanceServerLimits, NewPeersCloseTheQuietestWhenAllPlacesAreTaken) {
+    InstanceServer server(&m_formMain);
+    ASSERT_TRUE(server.listen(socket()));
+    std::vector<FileDescriptor> quiet;
+    for (int i = 0; i < 200; ++i)
+        quiet.push_back(UnixSocket::connectTo(socket()));
+    const std::string self = ProgramPaths::currentExecutable();
+    // The hand-off came after all the quiet peers, so they have all been taken by then.
+    EXPECT_TRUE(handOffFromThread(socket(), self, {"/music/a.wav"}));
+    std::size_t open = 0;
+    for (const FileDescriptor& peer : quiet)
+        open += closedByServer(peer.get()) ? 0 : 1;
+    EXPECT_LT(open, InstanceServer::MaxConnections);
+    EXPECT_FALSE(closedByServer(quiet.back().get()));
+}
+
+// The highest descriptor the process has open.
+int highestOpenDescriptor() {
+    int highest = 0;
+    DIR* folder = ::opendir("/proc/self/fd");
+    while (const dirent* entry = ::readdir(folder))
+        highest = std::max(highest, std::atoi(entry->d_name));
+    ::closedir(folder);
+    return highest;
+}
+
+TEST_F(InstanceServerLimits, WithNoDescriptorLeftAWaitingPeerIsTurnedAwayAndServingGoesOn) {
+    InstanceServer server(&m_formMain);
+    ASSERT_TRUE(server.listen(socket()));
+    FileDescriptor waiting = UnixSocket::connectTo(socket());
+    rlimit limit{};
+    ::getrlimit(RLIMIT_NOFILE, &limit);
+    const rlimit lowered{static_cast<rlim_t>(highestOpenDescriptor() + 32), limit.rlim_max};
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &lowered), 0);
+    std::vector<FileDescriptor> filler;
+    for (FileDescriptor fd(::open("/dev/null", O_RDONLY | O_CLOEXEC)); fd.valid();
+         fd = FileDescriptor(::open("/dev/null", O_RDONLY | O_CLOEXEC)))
+        filler.push_back(std::move(fd));
+    const bool turnedAway = serveUntil([&waiting] { return closedByServer(waiting.get()); });
+    filler.clear();
+    ::setrlimit(RLIMIT_NOFILE, &limit);
+    EXPECT_TRUE(turnedAway);
+    EXPECT_TRUE(handOffFromThread(socket(), ProgramPaths::currentExecutable(), {"/music/a.wav"}));
 }
 
 } // namespace

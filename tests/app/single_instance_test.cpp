@@ -1,11 +1,15 @@
 // Two real copies of the program on the offscreen platform, each in its own runtime
 // folder so the tests do not meet a Brevlin the user is running.
+#include "app/hand_off_codec.h"
+#include "app/program_start.h"
 #include "util/hex_text.h"
+#include "util/unix_socket.h"
 
 #include "instance_process.h"
 #include "temp_folder.h"
 
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -161,6 +165,33 @@ TEST_F(SingleInstance, MultipleInstancesSettingLetsEveryInstanceRun) {
     auto second = start(program, {"song.wav"});
     EXPECT_EQ(second->nextLine(), "start interactive");
     second->stop();
+}
+
+// Peers of the same user that misbehave: one asks without end and never reads the
+// answers, two hundred others connect and say nothing.
+TEST_F(SingleInstance, PeersThatFloodOrStayQuietLeaveTheFirstInstanceAnswering) {
+    const std::string program = install("a");
+    auto first = startFirst(program);
+    const std::string socket =
+        m_runtime.path() + "/" + ProgramStart::MutexName + std::string(".socket");
+    FileDescriptor flood = UnixSocket::connectTo(socket);
+    ASSERT_TRUE(flood.valid());
+    std::string questions;
+    for (int i = 0; i < 1000; ++i)
+        questions += HandOffCodec::encode(HandOffCodec::Identify);
+    // The first instance drops the flooding peer, whose sending then fails.
+    bool sending = true;
+    for (int round = 0; round < 1000 && sending; ++round)
+        sending = UnixSocket::sendAll(flood.get(), questions, 60000);
+    EXPECT_FALSE(sending);
+    std::vector<FileDescriptor> quiet;
+    for (int i = 0; i < 200; ++i) {
+        quiet.push_back(UnixSocket::connectTo(socket));
+        ASSERT_TRUE(quiet.back().valid());
+    }
+    expectHandOff(program, *first, {"/taken.wav"}, hexes("received", {"/taken.wav"}));
+    ::kill(first->processId(), SIGTERM);
+    EXPECT_EQ(first->waitForExit(), 0);
 }
 
 } // namespace

@@ -25,7 +25,9 @@
 #include "shell/url_opener.h"
 
 #include "caption_probe.h"
+#include "source_file_writer.h"
 #include "temp_folder.h"
+#include "wav_writer.h"
 
 #include <QAction>
 #include <QApplication>
@@ -215,13 +217,17 @@ TEST_F(CaptionMarkersTest, EveryMessageAndDialogTextComesFromTheLanguageFile) {
     m_shown.add(m_form->tsOptions->lblLameExeProblem->text());
     m_form->tsOptions->edLameExe->setText(FAKE_LAME);
 
-    // Encoding with a tag, decoding, a missing input, an output that exists and a source
-    // whose tags cannot be read.
+    // Encoding with a tag, decoding, a missing input, an output that exists, a source
+    // whose tags cannot be read and one whose tags are not UTF-8.
     const std::string missing = audio("missing.wav");
     m_folder.write("exists.mp3", "old");
+    writeSineWav(m_folder.file("tone.wav"), 0.1);
+    SourceFileTags latin1;
+    latin1.fields = {{"TITLE", "Caf\xe9"}};
+    writeSourceFile(m_folder.file("tone.wav"), m_folder.file("latin1.flac"), latin1);
     m_form->tsInOut->rbOutIn->setChecked(true);
     convert({audio("one.wav"), audio("two.mp3"), missing, audio("exists.wav"),
-             audio("unreadable.flac")},
+             audio("unreadable.flac"), m_folder.file("latin1.flac")},
             false, [missing] { std::remove(missing.c_str()); });
     convert({m_folder.file("two.mp3")}, true);
     qputenv("FAKE_LAME_EXIT", "1");

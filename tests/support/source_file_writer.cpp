@@ -18,8 +18,11 @@ path = request["path"]
 audio = FLAC(path) if path.lower().endswith(".flac") else OggVorbis(path)
 if audio.tags is None:
     audio.add_tags()
+# The values go in as bytes, so that a test can give bytes that are not UTF-8, which
+# mutagen's check would refuse.
+audio.tags.validate = lambda: True
 for key, value in request["fields"]:
-    audio.tags[key] = audio.tags.get(key, []) + [value]
+    audio.tags[key] = audio.tags.get(key, []) + [bytes.fromhex(value)]
 if request["cover"]:
     picture = Picture()
     picture.type = request["coverType"]
@@ -59,7 +62,8 @@ void writeSourceFile(const std::string& wavPath, const std::string& path,
         runTool("oggenc", {"--quiet", "-o", out, wav});
     QJsonArray fields;
     for (const auto& [key, value] : tags.fields)
-        fields.append(QJsonArray{QString::fromStdString(key), QString::fromStdString(value)});
+        fields.append(QJsonArray{QString::fromStdString(key),
+                                 QString::fromLatin1(QByteArray::fromStdString(value).toHex())});
     const QJsonObject request{
         {"path", out},
         {"fields", fields},

@@ -4,8 +4,9 @@
 #include <utility>
 #include <vector>
 
-// What a FLAC or Ogg Vorbis test file carries: Vorbis comment fields (a key may repeat)
-// and, when coverData is not empty, one picture.
+// What a FLAC or Ogg Vorbis test file carries: Vorbis comment fields (a key may repeat;
+// a value is written as its bytes, UTF-8 or not) and, when coverData is not empty, one
+// picture.
 struct SourceFileTags {
     std::vector<std::pair<std::string, std::string>> fields;
     std::string coverMimeType = "image/png";

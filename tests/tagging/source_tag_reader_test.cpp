@@ -52,8 +52,10 @@ TEST_F(SourceTagReaderTest, EveryCarriedFieldAndTheCoverOfBothKinds) {
     tags.coverData = Cover;
     for (const char* name : {"song.flac", "song.OGG"}) {
         SCOPED_TRACE(name);
-        const auto rec = SourceTagReader::Read(make(name, tags));
+        std::vector<std::string> repaired{"stale"};
+        const auto rec = SourceTagReader::Read(make(name, tags), &repaired);
         ASSERT_TRUE(rec.has_value());
+        EXPECT_TRUE(repaired.empty());
         EXPECT_EQ(rec->Title, "Пётр и волк");
         EXPECT_EQ(rec->Artist, "Сергей Прокофьев; 東京フィル");
         EXPECT_EQ(rec->Album, "Musique ☃");
@@ -133,6 +135,29 @@ TEST_F(SourceTagReaderTest, FieldVariants) {
             EXPECT_EQ(rec->CoverMimeType, c.expected.CoverMimeType);
             EXPECT_EQ(rec->CoverData, c.expected.CoverData);
         }
+    }
+}
+
+// Bytes that are no part of valid UTF-8 (a Latin-1 "é", a lone lead byte, bytes that
+// never occur in UTF-8) become U+FFFD; the rest of each field is kept, and the repaired
+// fields are named.
+TEST_F(SourceTagReaderTest, FieldsThatAreNotUtf8AreCarriedRepairedAndNamed) {
+    const SourceFileTags tags = withFields({{"TITLE", "Caf\xe9 au lait"},
+                                            {"ARTIST", "\xff\xfe"},
+                                            {"ALBUM", "Sound \xe2\x98\x83"},
+                                            {"COMPOSER", "\xc3"},
+                                            {"DATE", "1999\x80"}});
+    for (const char* name : {"bad.flac", "bad.ogg"}) {
+        SCOPED_TRACE(name);
+        std::vector<std::string> repaired;
+        const auto rec = SourceTagReader::Read(make(name, tags), &repaired);
+        ASSERT_TRUE(rec.has_value());
+        EXPECT_EQ(rec->Title, "Caf\uFFFD au lait");
+        EXPECT_EQ(rec->Artist, "\uFFFD\uFFFD");
+        EXPECT_EQ(rec->Album, "Sound \xe2\x98\x83");
+        EXPECT_EQ(rec->Composer, "\uFFFD");
+        EXPECT_EQ(rec->Year, "1999");
+        EXPECT_EQ(repaired, (std::vector<std::string>{"TITLE", "ARTIST", "COMPOSER", "DATE"}));
     }
 }
 

@@ -1,0 +1,88 @@
+#include "tagging/vorbis_comment.h"
+
+#include <QString>
+#include <QStringDecoder>
+#include <cstdint>
+
+namespace {
+
+// Reads the block from its start; every read checks that the bytes are there.
+class BlockReader {
+public:
+    explicit BlockReader(const std::string& block) : m_block(block) {}
+
+    bool number(std::uint32_t& value) {
+        if (m_block.size() - m_at < 4)
+            return false;
+        value = 0;
+        for (int i = 3; i >= 0; --i)
+            value = (value << 8) | static_cast<unsigned char>(m_block[m_at + i]);
+        m_at += 4;
+        return true;
+    }
+
+    bool text(std::string& value) {
+        std::uint32_t length = 0;
+        if (!number(length) || m_block.size() - m_at < length)
+            return false;
+        value = m_block.substr(m_at, length);
+        m_at += length;
+        return true;
+    }
+
+private:
+    const std::string& m_block;
+    std::size_t m_at = 0;
+};
+
+// Bytes that are no part of valid UTF-8 become U+FFFD; a leading byte order
+// mark is a character of the value like any other.
+std::string repairedUtf8(const std::string& bytes) {
+    // Stateless: a sequence cut short at the end is a broken one, not one to be continued.
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless |
+                                                       QStringConverter::Flag::ConvertInitialBom);
+    const QString text =
+        decoder(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
+    return text.toStdString();
+}
+
+// A key is printable ASCII without "=" (0x20 to 0x7D); it compares without letter case.
+bool upperKey(const std::string& key, std::string& upper) {
+    if (key.empty())
+        return false;
+    upper = key;
+    for (char& c : upper) {
+        if (c < 0x20 || c > 0x7d)
+            return false;
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    }
+    return true;
+}
+
+} // namespace
+
+VorbisComment VorbisComment::parse(const std::string& block) {
+    VorbisComment comment;
+    BlockReader reader(block);
+    std::string vendor;
+    std::uint32_t count = 0;
+    if (!reader.text(vendor) || !reader.number(count))
+        return comment;
+    std::string entry;
+    for (std::uint32_t i = 0; i < count && reader.text(entry); ++i) {
+        const std::size_t equals = entry.find('=');
+        const std::string key = entry.substr(0, equals);
+        std::string upper;
+        if (equals == std::string::npos || !upperKey(key, upper)) {
+            comment.repaired.push_back(repairedUtf8(key));
+            continue;
+        }
+        const std::string value = entry.substr(equals + 1);
+        const std::string repaired = repairedUtf8(value);
+        if (repaired != value)
+            comment.repaired.push_back(key);
+        comment.fields[upper].push_back(repaired);
+    }
+    return comment;
+}
