@@ -9,6 +9,7 @@
 #include "engine/exception_report.h"
 #include "engine/form_errors.h"
 #include "engine/form_progress.h"
+#include "engine/lame_encoder_check.h"
 #include "engine/progress_panel.h"
 #include "engine/run_state.h"
 #include "filelist/file_dialog_filters.h"
@@ -639,6 +640,12 @@ JobRunner::Options TFormMain::jobOptions() const {
 void TFormMain::runConversion(bool reencoding) {
     if (!m_runner || converting())
         return;
+    // Without an encoder the run stops before its first file, with one plain message.
+    const std::string problem = LameEncoderCheck::problemText(m_lamePath);
+    if (!problem.empty()) {
+        reportFailure(problem, "Encoding");
+        return;
+    }
     m_progressWindow->runState().bReencoding = reencoding;
     m_runner->run(reencoding);
 }
