@@ -592,6 +592,31 @@ TEST_F(FakeEncoderTest, QueryDialogAnswersDecideWhichExistingOutputsAreReplaced)
     form->setOverwriteAnswerer(nullptr);
 }
 
+// SIGTERM while the question is open: the question goes, nothing more is converted, the
+// file it asked about stays as it was, and the program closes.
+TEST_F(FakeEncoderTest, TerminationWhileTheQuestionIsOpenEndsTheRunAndCloses) {
+    TFormQuery query(form.get());
+    QueryAnswerer answerer(query);
+    form->setOverwriteAnswerer(&answerer);
+    folder.write("2.mp3", "old");
+    bool closed = false;
+    QObject::connect(form.get(), &TFormMain::closed, [&closed] { closed = true; });
+    QTimer terminate;
+    QObject::connect(&terminate, &QTimer::timeout, [&] {
+        if (query.isVisible()) {
+            terminate.stop();
+            std::raise(SIGTERM);
+        }
+    });
+    terminate.start(0);
+    press(Qt::Key_F9);
+    form->setOverwriteAnswerer(nullptr);
+    EXPECT_TRUE(closed);
+    EXPECT_FALSE(query.isVisible());
+    EXPECT_EQ(TempFolder::read(folder.file("2.mp3")), "old");
+    EXPECT_FALSE(exists(folder.file("3.mp3")));
+}
+
 TEST_F(FakeEncoderTest, AFailingEncoderIsLoggedWithItsExitCode) {
     qputenv("FAKE_LAME_EXIT", "7");
     form->fileList().setSelected(1, false);
