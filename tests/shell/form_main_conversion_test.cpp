@@ -34,11 +34,14 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTimer>
 #include <QUrl>
 
@@ -437,6 +440,12 @@ TEST_F(FakeEncoderTest, AbortInTheSecondFileDeletesItsOutputAndKeepsTheRows) {
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.back(), "Operation aborted by user!");
     EXPECT_EQ(progress->actAbort->text(), "Close");
+    // The total gauge shows what was done; the log shows its last line.
+    EXPECT_GT(progress->pbTotal->value(), 0);
+    EXPECT_LT(progress->pbTotal->value(), 100);
+    const QTextCursor last =
+        progress->me->cursorForPosition(QPoint(0, progress->me->viewport()->height() - 1));
+    EXPECT_EQ(last.block().text().toStdString(), "Operation aborted by user!");
 }
 
 // The second file completes as any other: tagged, put in place and its row removed; no
