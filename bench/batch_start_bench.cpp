@@ -19,9 +19,12 @@ void BM_BatchAgainstDirectLame(benchmark::State& state) {
     if (!std::getenv("QT_QPA_PLATFORM"))
         ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     TempFolder folder;
-    // A copy of its own, so the program folder with its settings and logs is the bench's.
+    // A copy of its own, so the program folder with its settings and logs is the bench's;
+    // the windows module goes beside it, where the program looks for it.
     const std::string brevlin = folder.file("brevlin");
     std::filesystem::copy_file(BREVLIN_EXECUTABLE, brevlin);
+    const std::string module = BREVLIN_WINDOWS_MODULE;
+    std::filesystem::copy_file(module, folder.file(module.substr(module.rfind('/') + 1)));
     const std::string lame = ConsoleRunner::findProgram("lame");
     const std::string input = folder.file("in.wav");
     writeSineWav(input, 60.0);
