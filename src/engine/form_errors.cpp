@@ -12,7 +12,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <cstdlib>
 
 namespace {
 
@@ -122,8 +121,8 @@ void TFormErrors::actClearErrorsExecute() {
 void TFormErrors::btnTerminateClick() {
     if (m_log.bSaveErrorLog)
         m_log.SaveErrorLog();
-    // At once: no close handler runs and no settings are saved.
-    std::_Exit(1);
+    // No close handler runs and no settings are saved.
+    emit terminateRequested(1);
 }
 
 void TFormErrors::btnSaveClick() {

@@ -12,7 +12,8 @@ class QWidget;
 class ProgramPaths;
 
 // The error-log window: failures of conversions and unexpected exceptions. It shows the
-// lines of its ErrorLog and offers to save, clear or end the program at once.
+// lines of its ErrorLog and offers to save, clear or end the program at once (which its
+// owner does: the window only asks).
 class TFormErrors : public QDialog {
     Q_OBJECT
 public:
@@ -38,6 +39,11 @@ public:
     QAction* actClearErrors;
     // Made when first used, like every file dialog: it costs a noticeable part of the start.
     QFileDialog* dlgSave();
+
+signals:
+    // "Terminate application": the log is appended to its file (when that is asked for);
+    // the program is to end with status, without its close sequence.
+    void terminateRequested(int status);
 
 private:
     void actClearErrorsExecute();

@@ -396,7 +396,6 @@ void TFormMain::closeEvent(QCloseEvent* event) {
     m_closeDone = true;
     event->accept();
     emit closed();
-    QCoreApplication::quit();
 }
 
 bool TFormMain::FormClose() {
@@ -432,6 +431,15 @@ void TFormMain::requestQuit() {
         return;
     }
     close();
+}
+
+void TFormMain::endProgram(int status) {
+    if (converting()) {
+        m_endAfterRun = status;
+        abortConversion();
+        return;
+    }
+    emit programEndRequested(status);
 }
 
 // ---- modes and pages ----
@@ -595,6 +603,9 @@ void TFormMain::setCompanionWindows(TFormProgress* progress, TFormErrors* errors
         m_desktop, errors->errorLog(), [errors] { errors->ShowErrors(); },
         [] { return GetLangStrFmt("MAIN", "OpenWith", "Open with %s", Title); }, this);
     tsOptions->bindDesktopIntegration(*m_desktopActions, [this] { reportException(); });
+    connect(m_desktopActions, &DesktopIntegrationActions::endProgramAtOnce, this,
+            [this] { endProgram(0); });
+    connect(errors, &TFormErrors::terminateRequested, this, &TFormMain::endProgram);
 }
 
 void TFormMain::setOverwriteAnswerer(OverwriteAnswerer* answerer) {
@@ -647,7 +658,9 @@ void TFormMain::conversionFinished() {
     m_progressWindow->runState().bReencoding = false;
     InitActions();
     emit conversionEnded();
-    if (m_closeAfterRun)
+    if (m_endAfterRun)
+        emit programEndRequested(*m_endAfterRun);
+    else if (m_closeAfterRun)
         close();
 }
 

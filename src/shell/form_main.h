@@ -15,6 +15,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -146,10 +147,16 @@ public slots:
     // Shows the window again, whether hidden to the tray or minimized, and brings it to
     // the front; during a conversion the progress window comes back too.
     void bringToFront();
+    // Ends the program without the close sequence ("Terminate application", removing the
+    // "Open with" entry): a conversion in progress is aborted first, its encoders
+    // stopped and its partial outputs removed; then programEndRequested(status).
+    void endProgram(int status);
 
 signals:
-    // The close sequence has run; the application ends.
+    // The close sequence has run; the program's entry ends the application.
     void closed();
+    // The program's entry ends the application's event loop with status.
+    void programEndRequested(int status);
     // A conversion has ended, every step of its end done.
     void conversionEnded();
 
@@ -245,6 +252,8 @@ private:
     QString m_lameExeDialogFolder;
     bool m_closeDone = false;
     bool m_closeAfterRun = false;
+    // endProgram was asked during a conversion: the status to end with once it ended.
+    std::optional<int> m_endAfterRun;
     // The system asked to quit: a failed save no longer keeps the window open.
     bool m_quitRequested = false;
     std::string m_lastCloseError;

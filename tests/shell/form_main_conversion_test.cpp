@@ -540,6 +540,33 @@ TEST_F(FakeEncoderTest, TerminationDuringARunAbortsAndClosesAfterIt) {
     EXPECT_TRUE(exists(paths.settingsFile()));
 }
 
+// "Terminate application" during a run: the encoder is stopped and its partial output
+// removed before the program's entry is asked to end with status 1; no close sequence.
+TEST_F(FakeEncoderTest, TerminateApplicationDuringARunStopsTheEncoderAndEndsWithStatusOne) {
+    gate("2.wav");
+    std::vector<int> requested;
+    bool runningAtEnd = true;
+    QObject::connect(form.get(), &TFormMain::programEndRequested, [&](int status) {
+        requested.push_back(status);
+        runningAtEnd = form->converting();
+    });
+    bool closed = false;
+    QObject::connect(form.get(), &TFormMain::closed, [&closed] { closed = true; });
+    whenFileStarts(2, [this] { errors->btnTerminate->click(); });
+    press(Qt::Key_F9);
+    EXPECT_EQ(requested, std::vector<int>{1});
+    EXPECT_FALSE(runningAtEnd);
+    EXPECT_FALSE(closed);
+    EXPECT_TRUE(exists(folder.file("1.mp3")));
+    EXPECT_FALSE(exists(folder.file("2.mp3")));
+    EXPECT_FALSE(exists(folder.file("3.mp3")));
+    EXPECT_FALSE(exists(paths.settingsFile()));
+    const auto leftovers = std::count_if(
+        std::filesystem::directory_iterator(folder.path()), std::filesystem::directory_iterator(),
+        [](const auto& entry) { return entry.path().filename().string().front() == '.'; });
+    EXPECT_EQ(leftovers, 0);
+}
+
 TEST_F(FakeEncoderTest, ExistingOutputsAreSkippedWithoutAnyoneToAsk) {
     folder.write("2.mp3", "keep me");
     press(Qt::Key_F9);

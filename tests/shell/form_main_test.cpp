@@ -404,7 +404,9 @@ TEST_F(FormMainTest, DeleteRegistryKeysAndExitLeavesTheProgramsFilesAlone) {
         form->setCompanionWindows(&progress, &errors);
         errors.AddError("an entry of this session", "Main", "Test");
         form->show();
-        // The command ends the application's event loop, as it does in the program.
+        // The command ends the application's event loop through the program's entry.
+        QObject::connect(form.get(), &TFormMain::programEndRequested,
+                         [](int status) { QCoreApplication::exit(status); });
         QTimer::singleShot(0, form->actions()->actDeleteRegKeys, &QAction::trigger);
         EXPECT_EQ(QApplication::exec(), 0);
     }
