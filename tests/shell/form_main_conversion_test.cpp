@@ -352,7 +352,8 @@ TEST_F(ConversionTest, CtrlOAddsFilesAndNeverLoadsLameSettings) {
     chooseInNextDialog(
         {QString::fromStdString(wav("a.wav")), QString::fromStdString(wav("b.wav"))});
     press(Qt::Key_O, Qt::ControlModifier);
-    EXPECT_EQ(form->fileList().count(), 2);
+    // The dialog opens without a loop of its own; its choice arrives on the event loop.
+    ASSERT_TRUE(QTest::qWaitFor([this] { return form->fileList().count() == 2; }, 10000));
     EXPECT_TRUE(form->actions()->actEncode->isEnabled());
     EXPECT_FALSE(form->actions()->actReencode->isEnabled());
     EXPECT_TRUE(form->actions()->actSelectAll->isEnabled());
@@ -486,6 +487,30 @@ TEST_F(FakeEncoderTest, DuringARunTheListTakesFilesAndSelectionChangesPickTheRem
     EXPECT_FALSE(exists(folder.file("3.mp3")));
     EXPECT_FALSE(exists(folder.file("4.mp3")));
     EXPECT_TRUE(form->actions()->actRemoveSelected->isEnabled());
+}
+
+// "Add files" during a run opens its dialog and returns: the run goes on in the
+// application's event loop, and the chosen files join the list when the dialog closes.
+TEST_F(FakeEncoderTest, AddFilesDuringARunReturnsAtOnceAndAddsTheChosenRows) {
+    form->tsInOut->chRemoveFromList->setChecked(false);
+    const QString added = QString::fromStdString(folder.write("4.wav", "not really audio"));
+    gate("1.wav");
+    bool returnedWithDialogOpen = false;
+    whenFileStarts(1, [this, added, &returnedWithDialogOpen] {
+        form->actions()->actAddFiles->trigger();
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        returnedWithDialogOpen = dialog && dialog->isVisible() && form->converting();
+        if (dialog) {
+            dialog->findChild<QLineEdit*>("fileNameEdit")->setText(added);
+            static_cast<QDialog*>(dialog)->accept();
+        }
+        releaseGate();
+    });
+    press(Qt::Key_F9);
+    EXPECT_TRUE(returnedWithDialogOpen);
+    ASSERT_EQ(form->fileList().count(), 4);
+    EXPECT_EQ(form->fileList().entry(3).FileName, "4.wav");
+    EXPECT_EQ(codes(), (std::vector<std::string>{"0", "0", "0", ""}));
 }
 
 TEST_F(FakeEncoderTest, MinimizeToTrayDuringARunHidesBothWindowsAndTheTrayBringsThemBack) {
