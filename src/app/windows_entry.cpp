@@ -94,7 +94,7 @@ int runBatch(BrevlinApplication& application, const WindowsStart& start,
     QWidget owner;
     owner.setObjectName("FormBatch");
     TFormProgress formProgress(runState, paths.lastOperationFile(), &owner);
-    TFormErrors formErrors(&owner);
+    TFormErrors formErrors(paths, &owner);
     formErrors.errorLog().bSaveErrorLog = programSettings.readBool("MAIN", "bSaveErrorLog", true);
     application.setErrorWindow(&formErrors);
     TFormQuery formQuery(&owner);
@@ -138,7 +138,9 @@ extern "C" __attribute__((visibility("default"))) int brevlinRunWindows(const Wi
     }
     // The main window loads the program settings and the LAME settings of the last run;
     // the command line comes after them, so "-PF" overrides the last run's settings.
-    TFormMain formMain;
+    TFormMain formMain(paths);
+    formMain.start();
+    formMain.handleQuitRequests();
     // Names of the command line are queued whole: a line break is part of a name.
     ParseProgramParams(
         *start->arguments, paths.presetsFolder(), formMain.lameSettings(),
@@ -146,7 +148,7 @@ extern "C" __attribute__((visibility("default"))) int brevlinRunWindows(const Wi
     formMain.fileIntake().start();
     RunState runState;
     TFormProgress formProgress(runState, paths.lastOperationFile(), &formMain);
-    TFormErrors formErrors(&formMain);
+    TFormErrors formErrors(paths, &formMain);
     formErrors.errorLog().bSaveErrorLog = programSettings.readBool("MAIN", "bSaveErrorLog", true);
     application.setErrorWindow(&formErrors);
     formMain.setCompanionWindows(&formProgress, &formErrors);

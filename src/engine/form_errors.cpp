@@ -28,8 +28,6 @@ QAction* makeAction(const char* name, QWidget* parent) {
 
 } // namespace
 
-TFormErrors::TFormErrors(QWidget* parent) : TFormErrors(ProgramPaths::forThisProcess(), parent) {}
-
 TFormErrors::TFormErrors(const ProgramPaths& paths, QWidget* parent)
     : QDialog(parent), m_log(paths.errorLogFile()) {
     setObjectName("FormErrors");

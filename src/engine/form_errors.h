@@ -17,8 +17,7 @@ class ProgramPaths;
 class TFormErrors : public QDialog {
     Q_OBJECT
 public:
-    explicit TFormErrors(QWidget* parent = nullptr);
-    TFormErrors(const ProgramPaths& paths, QWidget* parent = nullptr);
+    explicit TFormErrors(const ProgramPaths& paths, QWidget* parent = nullptr);
 
     ErrorLog& errorLog() { return m_log; }
     void AddError(const std::string& message, const std::string& module,

@@ -88,8 +88,6 @@ std::string desktopFolder() {
 
 } // namespace
 
-TFormMain::TFormMain(QWidget* parent) : TFormMain(ProgramPaths::forThisProcess(), parent) {}
-
 TFormMain::TFormMain(const ProgramPaths& paths, QWidget* parent)
     : QMainWindow(parent), m_paths(paths), m_desktop(paths.executable()) {
     setObjectName("FormMain");
@@ -136,12 +134,9 @@ void TFormMain::FormCreate() {
     tsInOut->edOutDir->setText(qs(desktopFolder()));
     m_helpFile = m_paths.helpFolder() + "/Bvn.chm";
     m_settings.HelpFile = m_helpFile;
-    m_paths.createStartFolders();
-    m_tagPage->InitComboBoxes(m_paths.genresFile(), m_paths.categoriesFile());
     m_binder->InitTbSimpleBitrate();
     m_binder->InitControls();
     m_binder->tbSimpleBitrateChange();
-    m_tagPage->ClearTagControls();
     m_presetsDialogFolder = qs(m_paths.presetsFolder());
     m_programDialogFolder = qs(m_paths.programFolder());
     m_lameExeDialogFolder = m_programDialogFolder;
@@ -149,6 +144,12 @@ void TFormMain::FormCreate() {
     setAcceptDrops(true);
     connectCommands();
     InitActions();
+}
+
+void TFormMain::start() {
+    m_paths.createStartFolders();
+    m_tagPage->InitComboBoxes(m_paths.genresFile(), m_paths.categoriesFile());
+    m_tagPage->ClearTagControls();
     LoadInfoFromIni();
     InitLang();
     LoadStrings();
@@ -161,7 +162,9 @@ void TFormMain::FormCreate() {
         actSetSimpleModeExecute();
     pc->setCurrentWidget(tsInOut);
     ti->Loaded();
+}
 
+void TFormMain::handleQuitRequests() {
     m_quitSignals = new QuitSignals(this);
     connect(m_quitSignals, &QuitSignals::quitRequested, this, &TFormMain::requestQuit);
     // The close sequence belongs to closing this window (Exit, the title bar, a request

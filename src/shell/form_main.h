@@ -61,11 +61,16 @@ class TFormMain : public QMainWindow,
 public:
     static constexpr const char* Title = "Brevlin 1.8";
 
-    // Paths of the running executable.
-    explicit TFormMain(QWidget* parent = nullptr);
-    // Paths as given (tests place the program in a temporary folder).
+    // Builds the window and its pages; nothing is read or written yet.
     explicit TFormMain(const ProgramPaths& paths, QWidget* parent = nullptr);
     ~TFormMain() override;
+
+    // The start step: makes the program's folders, reads the tag page's lists, the
+    // program settings, the last run's LAME settings and the language file.
+    void start();
+    // A termination signal (SIGTERM, SIGINT) or the session's end runs the close
+    // sequence, after aborting a conversion in progress. Installs the signal handlers.
+    void handleQuitRequests();
 
     // The progress and error-log windows, created after this one; conversions need them.
     void setCompanionWindows(TFormProgress* progress, TFormErrors* errors);

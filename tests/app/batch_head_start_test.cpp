@@ -112,6 +112,7 @@ TEST(BatchSourcesTest, ProgramFilesGiveTheCommandOfTheWindowSettings) {
         TParamsRec params;
         const BatchSources fromFiles = BatchSources::fromProgramFiles(paths, arguments, params);
         TFormMain window(paths);
+        window.start();
         ParseProgramParams(arguments, paths.presetsFolder(), window.lameSettings(),
                            [](const std::string&) {});
         const BatchSources fromWindow =

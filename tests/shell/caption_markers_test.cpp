@@ -129,6 +129,7 @@ protected:
         // The windows in the program's order: the others after the main window, which
         // opens the language file.
         m_form = std::make_unique<TFormMain>(m_paths);
+        m_form->start();
         m_progress = std::make_unique<TFormProgress>(m_state, m_paths.lastOperationFile());
         m_errors = std::make_unique<TFormErrors>(m_paths);
         m_form->setCompanionWindows(m_progress.get(), m_errors.get());

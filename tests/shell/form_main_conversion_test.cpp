@@ -89,6 +89,7 @@ protected:
 
     void SetUp() override {
         form = std::make_unique<TFormMain>(paths);
+        form->start();
         progress = std::make_unique<TFormProgress>(state, paths.lastOperationFile());
         errors = std::make_unique<TFormErrors>(paths);
         form->setCompanionWindows(progress.get(), errors.get());
@@ -556,6 +557,7 @@ TEST_F(FakeEncoderTest, WithoutATrayMinimizeToTrayMinimizesAndAHandOffRestores) 
 
 TEST_F(FakeEncoderTest, TerminationDuringARunAbortsAndClosesAfterIt) {
     gate("2.wav");
+    form->handleQuitRequests();
     bool closed = false;
     QObject::connect(form.get(), &TFormMain::closed, [&closed] { closed = true; });
     whenFileStarts(2, [] { std::raise(SIGTERM); });

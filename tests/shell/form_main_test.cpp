@@ -106,6 +106,7 @@ protected:
 
     std::unique_ptr<TFormMain> start() {
         auto form = std::make_unique<TFormMain>(paths());
+        form->start();
         form->setUrlOpener(&opener);
         form->setDialogs(&dialogs);
         return form;
@@ -333,6 +334,7 @@ TEST_F(FormMainTest, UnwritableSettingsFileKeepsTheWindowOpen) {
 TEST_F(FormMainTest, TerminationSignalEndsEvenWhenTheSettingsCannotBeWritten) {
     makeUnwritable(folder, settingsFile());
     auto form = start();
+    form->handleQuitRequests();
     RunState state;
     TFormProgress progress(state, paths().lastOperationFile());
     TFormErrors errors(paths());
@@ -378,6 +380,7 @@ TEST_F(FormMainTest, SettingsFilesToKeepSurviveStartsAndCloses) {
 
 TEST_F(FormMainTest, TerminationSignalRunsTheCloseSequence) {
     auto form = start();
+    form->handleQuitRequests();
     form->show();
     bool closed = false;
     QObject::connect(form.get(), &TFormMain::closed, [&closed] { closed = true; });
