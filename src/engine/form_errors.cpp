@@ -77,6 +77,11 @@ QFileDialog* TFormErrors::dlgSave() {
         m_save->setNameFilter("LOG (*.log)");
         m_save->setDirectory(QString::fromStdString(m_programFolder));
         m_save->selectFile("BVN_Errors.log");
+        // Opened without a loop of its own; the log is written when the dialog closes.
+        connect(m_save, &QDialog::finished, this, [this](int result) {
+            if (result == QDialog::Accepted && !m_save->selectedFiles().isEmpty())
+                m_log.saveAs(m_save->selectedFiles().constFirst().toStdString());
+        });
     }
     return m_save;
 }
@@ -124,9 +129,7 @@ void TFormErrors::btnTerminateClick() {
 }
 
 void TFormErrors::btnSaveClick() {
-    QFileDialog* dialog = dlgSave();
-    if (dialog->exec() == QDialog::Accepted && !dialog->selectedFiles().isEmpty())
-        m_log.saveAs(dialog->selectedFiles().constFirst().toStdString());
+    dlgSave()->open();
 }
 
 void TFormErrors::showLines() {

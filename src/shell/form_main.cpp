@@ -740,9 +740,13 @@ void TFormMain::setDialogs(MainDialogs* dialogs) {
 }
 
 void TFormMain::actDefaultSettingsExecute() {
-    if (!m_dialogs->confirm(this, qs(GetLangStr("OPTIONS", "actDefaultAppSettings_Query",
-                                                "Restore default settings.\\nAre you sure?"))))
-        return;
+    m_dialogs->confirm(this,
+                       qs(GetLangStr("OPTIONS", "actDefaultAppSettings_Query",
+                                     "Restore default settings.\\nAre you sure?")),
+                       [this] { restoreDefaultSettings(); });
+}
+
+void TFormMain::restoreDefaultSettings() {
     ProgramSettings s = currentProgramSettings();
     s.restoreDefaults();
     m_settings = s;
@@ -769,10 +773,10 @@ void TFormMain::actDefaultSettingsExecute() {
 }
 
 void TFormMain::actDefaultLAMESettingsExecute() {
-    if (!m_dialogs->confirm(this, qs(GetLangStr("OPTIONS", "actDefaultLAMESettings_Query",
-                                                "Restore default LAME settings.\\nAre you sure?"))))
-        return;
-    m_lameSettings.ResetToDefaults();
+    m_dialogs->confirm(this,
+                       qs(GetLangStr("OPTIONS", "actDefaultLAMESettings_Query",
+                                     "Restore default LAME settings.\\nAre you sure?")),
+                       [this] { m_lameSettings.ResetToDefaults(); });
 }
 
 void TFormMain::lameSettingsReplaced(const LameSettings& settings) {
@@ -789,8 +793,11 @@ void TFormMain::lameSettingsChanged() {
 }
 
 void TFormMain::actLoadPresetExecute() {
-    const QString chosen =
-        m_dialogs->openFile(this, m_presetsDialogFolder, "INI Files (*.ini)", false);
+    m_dialogs->openFile(this, m_presetsDialogFolder, "INI Files (*.ini)", false,
+                        [this](const QString& chosen) { loadPreset(chosen); });
+}
+
+void TFormMain::loadPreset(const QString& chosen) {
     if (chosen.isEmpty())
         return;
     m_presetsDialogFolder = QFileInfo(chosen).absolutePath();
@@ -806,31 +813,35 @@ void TFormMain::actLoadPresetExecute() {
 }
 
 void TFormMain::actSavePresetExecute() {
-    const QString chosen =
-        m_dialogs->saveFile(this, m_presetsDialogFolder, "INI Files (*.ini)", "ini");
-    if (chosen.isEmpty())
-        return;
-    m_presetsDialogFolder = QFileInfo(chosen).absolutePath();
-    m_lameSettings.SaveLameSettings(chosen.toStdString());
+    m_dialogs->saveFile(this, m_presetsDialogFolder, "INI Files (*.ini)", "ini",
+                        [this](const QString& chosen) {
+                            if (chosen.isEmpty())
+                                return;
+                            m_presetsDialogFolder = QFileInfo(chosen).absolutePath();
+                            m_lameSettings.SaveLameSettings(chosen.toStdString());
+                        });
 }
 
 void TFormMain::btnBrowseOutDirClick() {
     const QString text = tsInOut->edOutDir->text().trimmed();
     const QString start =
         !text.isEmpty() && QFileInfo(text).isDir() ? text : qs(m_paths.programFolder());
-    const QString chosen = m_dialogs->existingFolder(
-        this, qs(GetLangStr("INPUT_OUTPUT", "SelectDirectory", "Select directory")), start);
-    if (!chosen.isEmpty())
-        tsInOut->edOutDir->setText(chosen);
+    m_dialogs->existingFolder(this,
+                              qs(GetLangStr("INPUT_OUTPUT", "SelectDirectory", "Select directory")),
+                              start, [this](const QString& chosen) {
+                                  if (!chosen.isEmpty())
+                                      tsInOut->edOutDir->setText(chosen);
+                              });
 }
 
 void TFormMain::btnBrowseLameExeClick() {
-    const QString chosen =
-        m_dialogs->openFile(this, m_lameExeDialogFolder, "lame (lame);;All files (*)", true);
-    if (chosen.isEmpty())
-        return;
-    tsOptions->edLameExe->setText(chosen);
-    setLamePath(chosen.toStdString());
+    m_dialogs->openFile(this, m_lameExeDialogFolder, "lame (lame);;All files (*)", true,
+                        [this](const QString& chosen) {
+                            if (chosen.isEmpty())
+                                return;
+                            tsOptions->edLameExe->setText(chosen);
+                            setLamePath(chosen.toStdString());
+                        });
 }
 
 void TFormMain::edLameExeChange() {

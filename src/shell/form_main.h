@@ -210,8 +210,10 @@ private:
     void actMinimizeToTrayExecute();
     void toggleWindow(QWidget* window);
     void actDefaultSettingsExecute();
+    void restoreDefaultSettings();
     void actDefaultLAMESettingsExecute();
     void actLoadPresetExecute();
+    void loadPreset(const QString& chosen);
     void actSavePresetExecute();
     void lameSettingsReplaced(const LameSettings& settings) override;
     void lameSettingsChanged() override;

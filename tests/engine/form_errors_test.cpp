@@ -73,6 +73,8 @@ TEST_F(FormErrorsTest, SaveWritesTheChosenFile) {
         QMetaObject::invokeMethod(m_errors.dlgSave(), "accept");
     });
     m_errors.btnSave->click();
+    // The dialog has no loop of its own: the file is written on the event loop.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return std::filesystem::exists(chosen + ".log"); }));
     EXPECT_NE(TempFolder::read(chosen + ".log").find("to the chosen file"), std::string::npos);
 }
 

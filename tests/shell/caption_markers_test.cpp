@@ -62,14 +62,13 @@ struct Shown {
 class RecordingDialogs : public MainDialogs {
 public:
     explicit RecordingDialogs(Shown& shown) : m_shown(shown) {}
-    bool confirm(QWidget*, const QString& text) override {
+    void confirm(QWidget*, const QString& text, std::function<void()>) override {
         m_shown.add(text);
-        return false;
     }
     void inform(QWidget*, const QString& text) override { m_shown.add(text); }
-    QString existingFolder(QWidget*, const QString& title, const QString&) override {
+    void existingFolder(QWidget*, const QString& title, const QString&, Chosen chosen) override {
         m_shown.add(title);
-        return {};
+        chosen({});
     }
 
 private:

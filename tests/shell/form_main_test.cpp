@@ -68,30 +68,32 @@ public:
     QString lastQuestion;
     QString folder;
     QString folderStart;
-    bool confirm(QWidget*, const QString& text) override {
+    void confirm(QWidget*, const QString& text, std::function<void()> yes) override {
         ++questions;
         lastQuestion = text;
-        return answer;
+        if (answer)
+            yes();
     }
     QString file;
     QString fileFolder;
     QString fileFilter;
-    QString openFile(QWidget*, const QString& start, const QString& filter, bool) override {
+    void openFile(QWidget*, const QString& start, const QString& filter, bool,
+                  Chosen chosen) override {
         fileFolder = start;
         fileFilter = filter;
-        return file;
+        chosen(file);
     }
-    QString saveFile(QWidget*, const QString& start, const QString& filter,
-                     const QString&) override {
+    void saveFile(QWidget*, const QString& start, const QString& filter, const QString&,
+                  Chosen chosen) override {
         fileFolder = start;
         fileFilter = filter;
-        return file;
+        chosen(file);
     }
     QString informed;
     void inform(QWidget*, const QString& text) override { informed = text; }
-    QString existingFolder(QWidget*, const QString&, const QString& start) override {
+    void existingFolder(QWidget*, const QString&, const QString& start, Chosen chosen) override {
         folderStart = start;
-        return folder;
+        chosen(folder);
     }
 };
 
