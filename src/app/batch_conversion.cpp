@@ -66,12 +66,14 @@ BatchSources BatchSources::fromSettings(std::shared_ptr<const LameSettingsModel>
     return sources;
 }
 
-BatchSources BatchSources::fromProgramFiles(const ProgramPaths& paths) {
+BatchSources BatchSources::fromProgramFiles(const ProgramPaths& paths,
+                                            const ProgramArguments& arguments, TParamsRec& params) {
     auto settings = std::make_shared<LameSettingsModel>();
     if (ProgramSettings::isExistingFile(paths.lastSettingsFile()))
         settings->LoadLameSettings(paths.lastSettingsFile());
     // A batch run queues no names: parsing only fills the record and loads "-PF".
-    ParseProgramParams(paths.presetsFolder(), *settings, [](const std::string&) {});
+    params =
+        ParseProgramParams(arguments, paths.presetsFolder(), *settings, [](const std::string&) {});
     const std::string lamePath =
         ProgramSettings::lamePath(IniFile(paths.settingsFile()), paths.defaultLamePath());
     return fromSettings(std::move(settings), lamePath, paths.presetsFolder());

@@ -17,6 +17,7 @@
 class BatchHeadStart;
 class ErrorLog;
 class LameSettingsModel;
+class ProgramArguments;
 class ProgramPaths;
 struct RunState;
 
@@ -64,10 +65,10 @@ struct BatchSources {
     static BatchSources fromSettings(std::shared_ptr<const LameSettingsModel> settings,
                                      std::string lamePath, std::string presetsFolder);
     // The sources of this program's batch run from its files alone, no window needed:
-    // the LAME settings of the last run with a "-PF" file over them (parsing this
-    // process's command line, which fills TParamsRec::instance()), and the LAME path of
-    // the settings file.
-    static BatchSources fromProgramFiles(const ProgramPaths& paths);
+    // the LAME settings of the last run with a "-PF" file over them (parsing the
+    // command line, whose record goes to params), and the LAME path of the settings file.
+    static BatchSources fromProgramFiles(const ProgramPaths& paths,
+                                         const ProgramArguments& arguments, TParamsRec& params);
 };
 
 // The unattended conversion of the one file named on the command line, as a run of one

@@ -1,5 +1,7 @@
 #include "app/instance_report.h"
 
+#ifdef BREVLIN_TEST_HOOKS
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -14,3 +16,5 @@ void InstanceReport(const std::string& line) {
     std::fputs((line + "\n").c_str(), stdout);
     std::fflush(stdout);
 }
+
+#endif

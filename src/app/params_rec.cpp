@@ -62,11 +62,6 @@ void queueListFile(const std::string& path, const ParseParamsActions& actions) {
 
 } // namespace
 
-TParamsRec& TParamsRec::instance() {
-    static TParamsRec record;
-    return record;
-}
-
 std::string CompletePresetFileName(const std::string& name, const std::string& presetsFolder) {
     std::string path = name;
     if (!hasExtension(path))
@@ -146,9 +141,10 @@ std::vector<std::string> HandOffNames(const std::vector<std::string>& arguments)
     return names;
 }
 
-void ParseProgramParams(const std::string& presetsFolder, LameSettingsModel& settings,
-                        std::function<void(const std::string& name)> appendPending) {
-    const auto& all = ProgramArguments::current().all();
+TParamsRec ParseProgramParams(const ProgramArguments& programArguments,
+                              const std::string& presetsFolder, LameSettingsModel& settings,
+                              std::function<void(const std::string& name)> appendPending) {
+    const auto& all = programArguments.all();
     const std::vector<std::string> arguments(all.empty() ? all.end() : all.begin() + 1, all.end());
     ParseParamsActions actions;
     actions.presetsFolder = presetsFolder;
@@ -156,5 +152,5 @@ void ParseProgramParams(const std::string& presetsFolder, LameSettingsModel& set
         settings.LoadLameSettings(path);
     };
     actions.appendPending = std::move(appendPending);
-    TParamsRec::instance() = ParseParams(arguments, actions);
+    return ParseParams(arguments, actions);
 }

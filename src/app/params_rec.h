@@ -17,9 +17,6 @@ struct TParamsRec {
     std::string LameParams;     // verbatim
     std::string FileIn;         // verbatim
     std::string FileOut;        // verbatim
-
-    // The command line of this process, as the last ParseParams left it.
-    static TParamsRec& instance();
 };
 
 // What parsing the command line does besides filling the record.
@@ -44,12 +41,14 @@ TParamsRec ParseParams(const std::vector<std::string>& arguments,
 std::vector<std::string> HandOffNames(const std::vector<std::string>& arguments);
 
 class LameSettingsModel;
+class ProgramArguments;
 
-// ParseParams of the running program: reads this process's command line, keeps the
-// record in TParamsRec::instance(), loads a "-PF" file into settings and, in an
-// interactive run, hands the files to the pending-file queue through appendPending.
-void ParseProgramParams(const std::string& presetsFolder, LameSettingsModel& settings,
-                        std::function<void(const std::string& name)> appendPending);
+// ParseParams of the running program: reads its command line (argument 0 is the program
+// itself), loads a "-PF" file into settings and, in an interactive run, hands the files
+// to the pending-file queue through appendPending; gives the record.
+TParamsRec ParseProgramParams(const ProgramArguments& arguments, const std::string& presetsFolder,
+                              LameSettingsModel& settings,
+                              std::function<void(const std::string& name)> appendPending);
 
 // A "-PF" name completed: ".ini" when it has no extension, and the presets folder in
 // front when it has no folder part.

@@ -47,9 +47,7 @@ private:
 
 ProgramEntry::ProgramEntry(int& argc, char** argv)
     : m_argc(argc), m_argv(argv), m_arguments(ProgramArguments::fromMain(argc, argv)),
-      m_paths(ProgramPaths::forThisProcess()), m_start(m_arguments, m_paths.settingsFile()) {
-    ProgramArguments::setCurrent(m_arguments);
-}
+      m_paths(ProgramPaths::forThisProcess()), m_start(m_arguments, m_paths.settingsFile()) {}
 
 ProgramEntry::~ProgramEntry() = default;
 
@@ -98,6 +96,7 @@ int ProgramEntry::runWindows(bool serveHandOffs) {
     start.argc = &m_argc;
     start.argv = m_argv;
     start.paths = &m_paths;
+    start.arguments = &m_arguments;
     start.batch = m_start.batch();
     start.serveHandOffs = serveHandOffs;
     // Finding the socket's folder may create it: only an instance that listens asks.
@@ -107,14 +106,16 @@ int ProgramEntry::runWindows(bool serveHandOffs) {
     // the windows' libraries are even loaded, so that loading them and building the
     // windows overlaps the encode. A termination signal waits until the main window can
     // handle it as an abort.
+    TParamsRec batchParams;
     std::optional<BatchSources> batchSources;
     std::unique_ptr<BatchHeadStart> headStart;
     std::optional<FatalMessageGuard> fatalGuard;
     if (start.batch) {
         QuitSignals::holdUntilHandled();
-        batchSources = BatchSources::fromProgramFiles(m_paths);
-        headStart = BatchConversion::StartEarly(TParamsRec::instance(), *batchSources);
+        batchSources = BatchSources::fromProgramFiles(m_paths, m_arguments, batchParams);
+        headStart = BatchConversion::StartEarly(batchParams, *batchSources);
         fatalGuard.emplace(headStart.get());
+        start.batchParams = &batchParams;
         start.batchSources = &*batchSources;
         start.headStart = headStart.get();
     }

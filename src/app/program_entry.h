@@ -14,11 +14,11 @@ class InstanceLock;
 // which creates the windows: the main window, progress, error log and query in an
 // interactive run, the progress, error log and query windows alone in a batch run.
 //
-// With the environment variable BREVLIN_INSTANCE_REPORT set, the program prints what
-// it decided and received on standard output ("start interactive|handoff|batch",
-// "listening", "activated", "received <hex of each name>", and "listed <hex of each
-// row's path>" whenever the pending-file queue has gone to the list), so tests with two
-// real processes can follow it.
+// In a build with the tests, with the environment variable BREVLIN_INSTANCE_REPORT set,
+// the program prints what it decided and received on standard output ("start
+// interactive|handoff|batch", "listening", "activated", "received <hex of each name>", and "listed
+// <hex of each row's path>" whenever the pending-file queue has gone to the list), so tests with
+// two real processes can follow it.
 class ProgramEntry {
 public:
     ProgramEntry(int& argc, char** argv);

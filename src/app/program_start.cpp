@@ -38,6 +38,9 @@ bool ProgramStart::isRunningInstance(const std::string& ownExecutable,
 }
 
 std::chrono::milliseconds ProgramStart::handOffWait() {
+#ifndef BREVLIN_TEST_HOOKS
+    return DefaultHandOffWait;
+#else
     const char* value = std::getenv(HandOffWaitVariable);
     if (!value || !*value)
         return DefaultHandOffWait;
@@ -45,4 +48,5 @@ std::chrono::milliseconds ProgramStart::handOffWait() {
     const long milliseconds = std::strtol(value, &end, 10);
     return *end == '\0' && milliseconds >= 0 ? std::chrono::milliseconds(milliseconds)
                                              : DefaultHandOffWait;
+#endif
 }

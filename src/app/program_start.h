@@ -17,7 +17,8 @@ public:
     // How long a second instance waits before it hands over, so that instances started
     // together (one per file) all reach the first one.
     static constexpr std::chrono::milliseconds DefaultHandOffWait{1000};
-    // Environment variable that shortens the wait (milliseconds), for tests.
+    // Environment variable that shortens the wait (milliseconds). Only a build with the
+    // tests (BREVLIN_TEST_HOOKS), whose tests start real instances, reads it.
     static constexpr const char* HandOffWaitVariable = "BREVLIN_HANDOFF_WAIT_MS";
 
     enum class Path { Batch, Interactive, HandOff };

@@ -25,6 +25,7 @@
 #include <QAction>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 namespace {
 
@@ -57,6 +58,11 @@ int runInteractive(BrevlinApplication& application, TFormMain& formMain,
         connectInstanceReport(server, formMain);
     if (start.serveHandOffs && server.listen(start.socketPath))
         InstanceReport("listening");
+    // The program ends here, by leaving the event loop: after the close sequence, or with
+    // the status of an end without it once a running conversion has stopped.
+    QObject::connect(&formMain, &TFormMain::closed, &application, &QCoreApplication::quit);
+    QObject::connect(&formMain, &TFormMain::programEndRequested, &application,
+                     [](int status) { QCoreApplication::exit(status); });
     formMain.show();
     return application.exec();
 }
@@ -88,7 +94,7 @@ int runBatch(BrevlinApplication& application, const WindowsStart& start,
     QWidget owner;
     owner.setObjectName("FormBatch");
     TFormProgress formProgress(runState, paths.lastOperationFile(), &owner);
-    TFormErrors formErrors(&owner);
+    TFormErrors formErrors(paths, &owner);
     formErrors.errorLog().bSaveErrorLog = programSettings.readBool("MAIN", "bSaveErrorLog", true);
     application.setErrorWindow(&formErrors);
     TFormQuery formQuery(&owner);
@@ -96,11 +102,22 @@ int runBatch(BrevlinApplication& application, const WindowsStart& start,
                              start.headStart);
     QuitSignals quitSignals;
     QObject::connect(&quitSignals, &QuitSignals::quitRequested, &batchEncode, &TBatchEncode::abort);
+    // "Terminate application" aborts the run; the program ends with its status once the
+    // encoder has stopped.
+    std::optional<int> terminateStatus;
+    QObject::connect(&formErrors, &TFormErrors::terminateRequested, &batchEncode,
+                     [&terminateStatus, &batchEncode](int status) {
+                         terminateStatus = status;
+                         batchEncode.abort();
+                     });
     // Queued: a run that ends before the loop runs (nothing to convert) still ends it.
     QObject::connect(
         &batchEncode, &TBatchEncode::runEnded, &application,
-        [](int status) { QCoreApplication::exit(status); }, Qt::QueuedConnection);
-    batchEncode.start(TParamsRec::instance());
+        [&terminateStatus](int status) {
+            QCoreApplication::exit(terminateStatus.value_or(status));
+        },
+        Qt::QueuedConnection);
+    batchEncode.start(*start.batchParams);
     return application.exec();
 }
 
@@ -112,24 +129,26 @@ extern "C" __attribute__((visibility("default"))) int brevlinRunWindows(const Wi
     const IniFile programSettings(paths.settingsFile());
     if (start->batch) {
         const int status = runBatch(application, *start, programSettings);
-        // Everything the run writes is written and closed by now (output, tags, error
-        // log); what is left is taking the windows apart, which the end of the process
-        // does at once. Scripts that convert a library file by file pay for every start
-        // and end.
+        // The run has ended: its encoder has exited and been reaped, and everything the
+        // run writes is written and closed (output renamed into place, tags, error log).
+        // What is left is taking the windows apart, which the end of the process does at
+        // once. Scripts that convert a library file by file pay for every start and end.
         std::fflush(nullptr);
         std::_Exit(status);
     }
     // The main window loads the program settings and the LAME settings of the last run;
     // the command line comes after them, so "-PF" overrides the last run's settings.
-    TFormMain formMain;
+    TFormMain formMain(paths);
+    formMain.start();
+    formMain.handleQuitRequests();
     // Names of the command line are queued whole: a line break is part of a name.
     ParseProgramParams(
-        paths.presetsFolder(), formMain.lameSettings(),
+        *start->arguments, paths.presetsFolder(), formMain.lameSettings(),
         [&formMain](const std::string& name) { formMain.fileIntake().appendPending(name); });
     formMain.fileIntake().start();
     RunState runState;
     TFormProgress formProgress(runState, paths.lastOperationFile(), &formMain);
-    TFormErrors formErrors(&formMain);
+    TFormErrors formErrors(paths, &formMain);
     formErrors.errorLog().bSaveErrorLog = programSettings.readBool("MAIN", "bSaveErrorLog", true);
     application.setErrorWindow(&formErrors);
     formMain.setCompanionWindows(&formProgress, &formErrors);

@@ -3,8 +3,10 @@
 #include <string>
 
 class BatchHeadStart;
+class ProgramArguments;
 class ProgramPaths;
 struct BatchSources;
+struct TParamsRec;
 
 // What the program's entry hands the windows part of the program. That part is a module
 // of its own (WindowsModule), loaded only once a batch run's encoder is running, so that
@@ -13,11 +15,14 @@ struct WindowsStart {
     int* argc = nullptr;
     char** argv = nullptr;
     const ProgramPaths* paths = nullptr;
+    const ProgramArguments* arguments = nullptr;
     std::string socketPath; // where to listen, when serveHandOffs
     bool batch = false;
     // Whether an interactive run listens for the names a second start hands over.
     bool serveHandOffs = false;
-    // A batch run's sources, and its encoder when it could start before the windows.
+    // A batch run's command line record and sources, and its encoder when it could start
+    // before the windows.
+    const TParamsRec* batchParams = nullptr;
     const BatchSources* batchSources = nullptr;
     BatchHeadStart* headStart = nullptr;
 };

@@ -34,10 +34,17 @@ bool holdsOnlyBlanks(const std::vector<std::string>& lines) {
 
 } // namespace
 
+namespace {
+
+const std::string ModuleLabel = "Module";
+const std::string FunctionLabel = "Functions";
+const std::string Separator(49, '/');
+
+} // namespace
+
 ErrorLog::ErrorLog(std::string logFile, Clock clock)
-    : m_logFile(std::move(logFile)), m_clock(std::move(clock)) {
-    LoadStrings();
-}
+    : m_logFile(std::move(logFile)), m_clock(std::move(clock)), m_moduleLabel(ModuleLabel + ": "),
+      m_functionLabel(FunctionLabel + ": "), m_separator(Separator) {}
 
 std::string ErrorLog::localTimeStamp() {
     const QDateTime now = QDateTime::currentDateTime();
@@ -48,9 +55,9 @@ std::string ErrorLog::localTimeStamp() {
 }
 
 void ErrorLog::LoadStrings() {
-    m_moduleLabel = GetLangStr("MAIN", "Module", "Module") + ": ";
-    m_functionLabel = GetLangStr("MAIN", "Function", "Functions") + ": ";
-    m_separator = GetLangStr("MAIN", "ErrLine", std::string(49, '/'));
+    m_moduleLabel = GetLangStr("MAIN", "Module", ModuleLabel) + ": ";
+    m_functionLabel = GetLangStr("MAIN", "Function", FunctionLabel) + ": ";
+    m_separator = GetLangStr("MAIN", "ErrLine", Separator);
 }
 
 void ErrorLog::AddError(const std::string& message, const std::string& module,

@@ -31,7 +31,8 @@ public:
     // Writes the lines to path, replacing the file; raises std::runtime_error
     // ("Unable to write to <path>") when that fails.
     void saveAs(const std::string& path) const;
-    // Reads the module and function labels and the separator from the captions.
+    // Reads the module and function labels and the separator from the captions; until
+    // then the log uses the built-in ones.
     void LoadStrings();
 
     const std::string& logFile() const { return m_logFile; }

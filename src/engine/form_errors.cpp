@@ -12,7 +12,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <cstdlib>
 
 namespace {
 
@@ -28,8 +27,6 @@ QAction* makeAction(const char* name, QWidget* parent) {
 }
 
 } // namespace
-
-TFormErrors::TFormErrors(QWidget* parent) : TFormErrors(ProgramPaths::forThisProcess(), parent) {}
 
 TFormErrors::TFormErrors(const ProgramPaths& paths, QWidget* parent)
     : QDialog(parent), m_log(paths.errorLogFile()) {
@@ -80,6 +77,11 @@ QFileDialog* TFormErrors::dlgSave() {
         m_save->setNameFilter("LOG (*.log)");
         m_save->setDirectory(QString::fromStdString(m_programFolder));
         m_save->selectFile("BVN_Errors.log");
+        // Opened without a loop of its own; the log is written when the dialog closes.
+        connect(m_save, &QDialog::finished, this, [this](int result) {
+            if (result == QDialog::Accepted && !m_save->selectedFiles().isEmpty())
+                m_log.saveAs(m_save->selectedFiles().constFirst().toStdString());
+        });
     }
     return m_save;
 }
@@ -122,14 +124,12 @@ void TFormErrors::actClearErrorsExecute() {
 void TFormErrors::btnTerminateClick() {
     if (m_log.bSaveErrorLog)
         m_log.SaveErrorLog();
-    // At once: no close handler runs and no settings are saved.
-    std::_Exit(1);
+    // No close handler runs and no settings are saved.
+    emit terminateRequested(1);
 }
 
 void TFormErrors::btnSaveClick() {
-    QFileDialog* dialog = dlgSave();
-    if (dialog->exec() == QDialog::Accepted && !dialog->selectedFiles().isEmpty())
-        m_log.saveAs(dialog->selectedFiles().constFirst().toStdString());
+    dlgSave()->open();
 }
 
 void TFormErrors::showLines() {

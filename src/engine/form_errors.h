@@ -12,12 +12,12 @@ class QWidget;
 class ProgramPaths;
 
 // The error-log window: failures of conversions and unexpected exceptions. It shows the
-// lines of its ErrorLog and offers to save, clear or end the program at once.
+// lines of its ErrorLog and offers to save, clear or end the program at once (which its
+// owner does: the window only asks).
 class TFormErrors : public QDialog {
     Q_OBJECT
 public:
-    explicit TFormErrors(QWidget* parent = nullptr);
-    TFormErrors(const ProgramPaths& paths, QWidget* parent = nullptr);
+    explicit TFormErrors(const ProgramPaths& paths, QWidget* parent = nullptr);
 
     ErrorLog& errorLog() { return m_log; }
     void AddError(const std::string& message, const std::string& module,
@@ -38,6 +38,11 @@ public:
     QAction* actClearErrors;
     // Made when first used, like every file dialog: it costs a noticeable part of the start.
     QFileDialog* dlgSave();
+
+signals:
+    // "Terminate application": the log is appended to its file (when that is asked for);
+    // the program is to end with status, without its close sequence.
+    void terminateRequested(int status);
 
 private:
     void actClearErrorsExecute();

@@ -47,9 +47,23 @@ FileListDialogs::FileListDialogs(FileIntake& intake, QWidget* parent)
       m_filters(FileDialogFilters::builtInFilters()),
       m_startFolder(QDir::homePath().toStdString()) {}
 
+template <typename Handle>
+QFileDialog* FileListDialogs::make(const char* name, QFileDialog::AcceptMode acceptMode,
+                                   QFileDialog::FileMode fileMode, Handle handle) {
+    QFileDialog* made = dialog(m_parent, name, acceptMode, fileMode);
+    connect(made, &QDialog::finished, this, [this, made, handle](int result) {
+        handle(made, result);
+        emit dialogHandled();
+    });
+    return made;
+}
+
 QFileDialog* FileListDialogs::dlgOpen() {
     if (!m_open) {
-        m_open = dialog(m_parent, "dlgOpen", QFileDialog::AcceptOpen, QFileDialog::ExistingFiles);
+        m_open = make("dlgOpen", QFileDialog::AcceptOpen, QFileDialog::ExistingFiles,
+                      [this](QFileDialog* made, int result) {
+                          m_intake.addFiles(chosenFiles(made, result));
+                      });
         start(m_open);
     }
     return m_open;
@@ -57,8 +71,12 @@ QFileDialog* FileListDialogs::dlgOpen() {
 
 QFileDialog* FileListDialogs::dlgOpenFolder() {
     if (!m_openFolder) {
-        m_openFolder =
-            dialog(m_parent, "dlgOpenFolder", QFileDialog::AcceptOpen, QFileDialog::Directory);
+        m_openFolder = make("dlgOpenFolder", QFileDialog::AcceptOpen, QFileDialog::Directory,
+                            [this](QFileDialog* made, int result) {
+                                const auto folders = chosenFiles(made, result);
+                                if (!folders.empty())
+                                    m_intake.dropFiles(folders);
+                            });
         m_openFolder->setOption(QFileDialog::ShowDirsOnly);
         start(m_openFolder);
     }
@@ -67,8 +85,10 @@ QFileDialog* FileListDialogs::dlgOpenFolder() {
 
 QFileDialog* FileListDialogs::dlgOpenFL() {
     if (!m_openList) {
-        m_openList =
-            dialog(m_parent, "dlgOpenFL", QFileDialog::AcceptOpen, QFileDialog::ExistingFile);
+        m_openList = make("dlgOpenFL", QFileDialog::AcceptOpen, QFileDialog::ExistingFile,
+                          [this](QFileDialog* made, int result) {
+                              withChosenListFile(made, result, &FileIntake::loadListFile);
+                          });
         start(m_openList);
     }
     return m_openList;
@@ -76,7 +96,10 @@ QFileDialog* FileListDialogs::dlgOpenFL() {
 
 QFileDialog* FileListDialogs::dlgSaveFL() {
     if (!m_saveList) {
-        m_saveList = dialog(m_parent, "dlgSaveFL", QFileDialog::AcceptSave, QFileDialog::AnyFile);
+        m_saveList = make("dlgSaveFL", QFileDialog::AcceptSave, QFileDialog::AnyFile,
+                          [this](QFileDialog* made, int result) {
+                              withChosenListFile(made, result, &FileIntake::saveListFile);
+                          });
         // An existing list file is replaced without a question.
         m_saveList->setOption(QFileDialog::DontConfirmOverwrite);
         start(m_saveList);
@@ -112,9 +135,9 @@ void FileListDialogs::setStartFolder(const std::string& folder) {
             made->setDirectory(toQString(folder));
 }
 
-std::vector<std::string> FileListDialogs::run(QFileDialog* dialog) {
+std::vector<std::string> FileListDialogs::chosenFiles(QFileDialog* dialog, int result) {
     std::vector<std::string> names;
-    if (dialog->exec() != QDialog::Accepted)
+    if (result != QDialog::Accepted)
         return names;
     const QStringList chosen = dialog->selectedFiles();
     for (const QString& name : chosen)
@@ -126,26 +149,24 @@ std::vector<std::string> FileListDialogs::run(QFileDialog* dialog) {
 }
 
 void FileListDialogs::actAddFilesExecute() {
-    m_intake.addFiles(run(dlgOpen()));
+    dlgOpen()->open();
 }
 
 void FileListDialogs::actAddFolderExecute() {
-    const auto folders = run(dlgOpenFolder());
-    if (!folders.empty())
-        m_intake.dropFiles(folders);
+    dlgOpenFolder()->open();
 }
 
 void FileListDialogs::actLoadFileListExecute() {
-    withChosenListFile(dlgOpenFL(), &FileIntake::loadListFile);
+    dlgOpenFL()->open();
 }
 
 void FileListDialogs::actSaveFileListExecute() {
-    withChosenListFile(dlgSaveFL(), &FileIntake::saveListFile);
+    dlgSaveFL()->open();
 }
 
 template <typename Action>
-void FileListDialogs::withChosenListFile(QFileDialog* dialog, Action action) {
-    const auto names = run(dialog);
+void FileListDialogs::withChosenListFile(QFileDialog* dialog, int result, Action action) {
+    const auto names = chosenFiles(dialog, result);
     if (names.empty())
         return;
     try {

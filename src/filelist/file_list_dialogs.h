@@ -2,18 +2,21 @@
 
 #include "filelist/file_dialog_filters.h"
 
+#include <QFileDialog>
 #include <QObject>
 #include <string>
 #include <vector>
 
 class FileIntake;
-class QFileDialog;
 class QWidget;
 
 // The file dialogs of the file list: "Add files to list..." (dlgOpen), "Add folder..."
 // (dlgOpenFolder), "Load file list..." (dlgOpenFL) and "Save file list..." (dlgSaveFL).
 // What the user chooses goes to the file intake. Each dialog opens in the folder it was
 // last used in, and in the user's home the first time.
+// A dialog opens without a loop of its own (modal to its window only): the command returns
+// at once and the choice is handled when the dialog closes, so a running conversion goes
+// on in the application's event loop meanwhile.
 class FileListDialogs : public QObject {
     Q_OBJECT
 public:
@@ -40,12 +43,19 @@ public:
 signals:
     // A list file could not be read or written; the text says which.
     void intakeFailed(const QString& message);
+    // A dialog has closed and what was chosen in it has been handed on (or nothing was).
+    void dialogHandled();
 
 private:
-    // Shows a dialog; the chosen files, or none when it was cancelled.
-    static std::vector<std::string> run(QFileDialog* dialog);
-    // Runs a list-file dialog and hands the chosen file to the intake.
-    template <typename Action> void withChosenListFile(QFileDialog* dialog, Action action);
+    // The chosen files of a dialog that has closed, or none when it was cancelled.
+    static std::vector<std::string> chosenFiles(QFileDialog* dialog, int result);
+    // Hands the chosen list file to the intake.
+    template <typename Action>
+    void withChosenListFile(QFileDialog* dialog, int result, Action action);
+    // Makes a dialog whose choice goes to handle once it closes.
+    template <typename Handle>
+    QFileDialog* make(const char* name, QFileDialog::AcceptMode acceptMode,
+                      QFileDialog::FileMode fileMode, Handle handle);
 
     // A newly made dialog gets the current filters and opens in the start folder.
     void start(QFileDialog* made);

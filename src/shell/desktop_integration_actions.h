@@ -33,7 +33,7 @@ public:
 
 signals:
     // The owner ends the program without its close sequence (no settings are saved, the
-    // error log is not appended to its file), e.g. with QCoreApplication::exit.
+    // error log is not appended to its file).
     void endProgramAtOnce() const;
 
 private:

@@ -89,8 +89,6 @@ std::string desktopFolder() {
 
 } // namespace
 
-TFormMain::TFormMain(QWidget* parent) : TFormMain(ProgramPaths::forThisProcess(), parent) {}
-
 TFormMain::TFormMain(const ProgramPaths& paths, QWidget* parent)
     : QMainWindow(parent), m_paths(paths), m_desktop(paths.executable()) {
     setObjectName("FormMain");
@@ -137,12 +135,9 @@ void TFormMain::FormCreate() {
     tsInOut->edOutDir->setText(qs(desktopFolder()));
     m_helpFile = m_paths.helpFolder() + "/Bvn.chm";
     m_settings.HelpFile = m_helpFile;
-    m_paths.createStartFolders();
-    m_tagPage->InitComboBoxes(m_paths.genresFile(), m_paths.categoriesFile());
     m_binder->InitTbSimpleBitrate();
     m_binder->InitControls();
     m_binder->tbSimpleBitrateChange();
-    m_tagPage->ClearTagControls();
     m_presetsDialogFolder = qs(m_paths.presetsFolder());
     m_programDialogFolder = qs(m_paths.programFolder());
     m_lameExeDialogFolder = m_programDialogFolder;
@@ -150,6 +145,12 @@ void TFormMain::FormCreate() {
     setAcceptDrops(true);
     connectCommands();
     InitActions();
+}
+
+void TFormMain::start() {
+    m_paths.createStartFolders();
+    m_tagPage->InitComboBoxes(m_paths.genresFile(), m_paths.categoriesFile());
+    m_tagPage->ClearTagControls();
     LoadInfoFromIni();
     InitLang();
     LoadStrings();
@@ -162,7 +163,9 @@ void TFormMain::FormCreate() {
         actSetSimpleModeExecute();
     pc->setCurrentWidget(tsInOut);
     ti->Loaded();
+}
 
+void TFormMain::handleQuitRequests() {
     m_quitSignals = new QuitSignals(this);
     connect(m_quitSignals, &QuitSignals::quitRequested, this, &TFormMain::requestQuit);
     // The close sequence belongs to closing this window (Exit, the title bar, a request
@@ -397,7 +400,6 @@ void TFormMain::closeEvent(QCloseEvent* event) {
     m_closeDone = true;
     event->accept();
     emit closed();
-    QCoreApplication::quit();
 }
 
 bool TFormMain::FormClose() {
@@ -433,6 +435,15 @@ void TFormMain::requestQuit() {
         return;
     }
     close();
+}
+
+void TFormMain::endProgram(int status) {
+    if (converting()) {
+        m_endAfterRun = status;
+        abortConversion();
+        return;
+    }
+    emit programEndRequested(status);
 }
 
 // ---- modes and pages ----
@@ -596,6 +607,9 @@ void TFormMain::setCompanionWindows(TFormProgress* progress, TFormErrors* errors
         m_desktop, errors->errorLog(), [errors] { errors->ShowErrors(); },
         [] { return GetLangStrFmt("MAIN", "OpenWith", "Open with %s", Title); }, this);
     tsOptions->bindDesktopIntegration(*m_desktopActions, [this] { reportException(); });
+    connect(m_desktopActions, &DesktopIntegrationActions::endProgramAtOnce, this,
+            [this] { endProgram(0); });
+    connect(errors, &TFormErrors::terminateRequested, this, &TFormMain::endProgram);
 }
 
 void TFormMain::setOverwriteAnswerer(OverwriteAnswerer* answerer) {
@@ -654,7 +668,9 @@ void TFormMain::conversionFinished() {
     m_progressWindow->runState().bReencoding = false;
     InitActions();
     emit conversionEnded();
-    if (m_closeAfterRun)
+    if (m_endAfterRun)
+        emit programEndRequested(*m_endAfterRun);
+    else if (m_closeAfterRun)
         close();
 }
 
@@ -731,9 +747,13 @@ void TFormMain::setDialogs(MainDialogs* dialogs) {
 }
 
 void TFormMain::actDefaultSettingsExecute() {
-    if (!m_dialogs->confirm(this, qs(GetLangStr("OPTIONS", "actDefaultAppSettings_Query",
-                                                "Restore default settings.\\nAre you sure?"))))
-        return;
+    m_dialogs->confirm(this,
+                       qs(GetLangStr("OPTIONS", "actDefaultAppSettings_Query",
+                                     "Restore default settings.\\nAre you sure?")),
+                       [this] { restoreDefaultSettings(); });
+}
+
+void TFormMain::restoreDefaultSettings() {
     ProgramSettings s = currentProgramSettings();
     s.restoreDefaults();
     m_settings = s;
@@ -760,10 +780,10 @@ void TFormMain::actDefaultSettingsExecute() {
 }
 
 void TFormMain::actDefaultLAMESettingsExecute() {
-    if (!m_dialogs->confirm(this, qs(GetLangStr("OPTIONS", "actDefaultLAMESettings_Query",
-                                                "Restore default LAME settings.\\nAre you sure?"))))
-        return;
-    m_lameSettings.ResetToDefaults();
+    m_dialogs->confirm(this,
+                       qs(GetLangStr("OPTIONS", "actDefaultLAMESettings_Query",
+                                     "Restore default LAME settings.\\nAre you sure?")),
+                       [this] { m_lameSettings.ResetToDefaults(); });
 }
 
 void TFormMain::lameSettingsReplaced(const LameSettings& settings) {
@@ -780,8 +800,11 @@ void TFormMain::lameSettingsChanged() {
 }
 
 void TFormMain::actLoadPresetExecute() {
-    const QString chosen =
-        m_dialogs->openFile(this, m_presetsDialogFolder, "INI Files (*.ini)", false);
+    m_dialogs->openFile(this, m_presetsDialogFolder, "INI Files (*.ini)", false,
+                        [this](const QString& chosen) { loadPreset(chosen); });
+}
+
+void TFormMain::loadPreset(const QString& chosen) {
     if (chosen.isEmpty())
         return;
     m_presetsDialogFolder = QFileInfo(chosen).absolutePath();
@@ -797,31 +820,35 @@ void TFormMain::actLoadPresetExecute() {
 }
 
 void TFormMain::actSavePresetExecute() {
-    const QString chosen =
-        m_dialogs->saveFile(this, m_presetsDialogFolder, "INI Files (*.ini)", "ini");
-    if (chosen.isEmpty())
-        return;
-    m_presetsDialogFolder = QFileInfo(chosen).absolutePath();
-    m_lameSettings.SaveLameSettings(chosen.toStdString());
+    m_dialogs->saveFile(this, m_presetsDialogFolder, "INI Files (*.ini)", "ini",
+                        [this](const QString& chosen) {
+                            if (chosen.isEmpty())
+                                return;
+                            m_presetsDialogFolder = QFileInfo(chosen).absolutePath();
+                            m_lameSettings.SaveLameSettings(chosen.toStdString());
+                        });
 }
 
 void TFormMain::btnBrowseOutDirClick() {
     const QString text = tsInOut->edOutDir->text().trimmed();
     const QString start =
         !text.isEmpty() && QFileInfo(text).isDir() ? text : qs(m_paths.programFolder());
-    const QString chosen = m_dialogs->existingFolder(
-        this, qs(GetLangStr("INPUT_OUTPUT", "SelectDirectory", "Select directory")), start);
-    if (!chosen.isEmpty())
-        tsInOut->edOutDir->setText(chosen);
+    m_dialogs->existingFolder(this,
+                              qs(GetLangStr("INPUT_OUTPUT", "SelectDirectory", "Select directory")),
+                              start, [this](const QString& chosen) {
+                                  if (!chosen.isEmpty())
+                                      tsInOut->edOutDir->setText(chosen);
+                              });
 }
 
 void TFormMain::btnBrowseLameExeClick() {
-    const QString chosen =
-        m_dialogs->openFile(this, m_lameExeDialogFolder, "lame (lame);;All files (*)", true);
-    if (chosen.isEmpty())
-        return;
-    tsOptions->edLameExe->setText(chosen);
-    setLamePath(chosen.toStdString());
+    m_dialogs->openFile(this, m_lameExeDialogFolder, "lame (lame);;All files (*)", true,
+                        [this](const QString& chosen) {
+                            if (chosen.isEmpty())
+                                return;
+                            tsOptions->edLameExe->setText(chosen);
+                            setLamePath(chosen.toStdString());
+                        });
 }
 
 void TFormMain::edLameExeChange() {

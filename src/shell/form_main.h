@@ -15,6 +15,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -60,11 +61,16 @@ class TFormMain : public QMainWindow,
 public:
     static constexpr const char* Title = "Brevlin 1.8";
 
-    // Paths of the running executable.
-    explicit TFormMain(QWidget* parent = nullptr);
-    // Paths as given (tests place the program in a temporary folder).
+    // Builds the window and its pages; nothing is read or written yet.
     explicit TFormMain(const ProgramPaths& paths, QWidget* parent = nullptr);
     ~TFormMain() override;
+
+    // The start step: makes the program's folders, reads the tag page's lists, the
+    // program settings, the last run's LAME settings and the language file.
+    void start();
+    // A termination signal (SIGTERM, SIGINT) or the session's end runs the close
+    // sequence, after aborting a conversion in progress. Installs the signal handlers.
+    void handleQuitRequests();
 
     // The progress and error-log windows, created after this one; conversions need them.
     void setCompanionWindows(TFormProgress* progress, TFormErrors* errors);
@@ -146,10 +152,16 @@ public slots:
     // Shows the window again, whether hidden to the tray or minimized, and brings it to
     // the front; during a conversion the progress window comes back too.
     void bringToFront();
+    // Ends the program without the close sequence ("Terminate application", removing the
+    // "Open with" entry): a conversion in progress is aborted first, its encoders
+    // stopped and its partial outputs removed; then programEndRequested(status).
+    void endProgram(int status);
 
 signals:
-    // The close sequence has run; the application ends.
+    // The close sequence has run; the program's entry ends the application.
     void closed();
+    // The program's entry ends the application's event loop with status.
+    void programEndRequested(int status);
     // A conversion has ended, every step of its end done.
     void conversionEnded();
 
@@ -198,8 +210,10 @@ private:
     void actMinimizeToTrayExecute();
     void toggleWindow(QWidget* window);
     void actDefaultSettingsExecute();
+    void restoreDefaultSettings();
     void actDefaultLAMESettingsExecute();
     void actLoadPresetExecute();
+    void loadPreset(const QString& chosen);
     void actSavePresetExecute();
     void lameSettingsReplaced(const LameSettings& settings) override;
     void lameSettingsChanged() override;
@@ -245,6 +259,8 @@ private:
     QString m_lameExeDialogFolder;
     bool m_closeDone = false;
     bool m_closeAfterRun = false;
+    // endProgram was asked during a conversion: the status to end with once it ended.
+    std::optional<int> m_endAfterRun;
     // The system asked to quit: a failed save no longer keeps the window open.
     bool m_quitRequested = false;
     std::string m_lastCloseError;

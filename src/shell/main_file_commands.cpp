@@ -34,7 +34,11 @@ MainFileCommands::MainFileCommands(Parts parts)
 }
 
 void MainFileCommands::actSaveBatExecute() {
-    const QString chosen = SaveBatDialog::ask(m_parts.window, m_scriptFolder);
+    SaveBatDialog::ask(m_parts.window, m_scriptFolder,
+                       [this](const QString& chosen) { saveScript(chosen); });
+}
+
+void MainFileCommands::saveScript(const QString& chosen) {
     if (chosen.isEmpty())
         return;
     m_scriptFolder = QFileInfo(chosen).absolutePath();

@@ -34,6 +34,9 @@ public:
     void actSaveBatExecute();
 
 private:
+    // Writes the script to the chosen path (none: the dialog was cancelled).
+    void saveScript(const QString& chosen);
+
     Parts m_parts;
     FileListDialogs* m_listDialogs;
     // Where "Save BAT file..." opens: the folder of the last script, first the home.

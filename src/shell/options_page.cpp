@@ -13,7 +13,6 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -129,9 +128,6 @@ void OptionsPage::bindDesktopIntegration(DesktopIntegrationActions& integration,
             &DesktopIntegrationActions::actUnAssocExecute);
     connect(m_actions.actDeleteRegKeys, &QAction::triggered, &integration,
             &DesktopIntegrationActions::actDeleteRegKeysExecute);
-    // Ends the program without the close sequence.
-    connect(&integration, &DesktopIntegrationActions::endProgramAtOnce, this,
-            [] { QCoreApplication::exit(0); });
     integration.bindShortcutBox(chShortcut_Desktop, DesktopIntegration::DesktopFolder);
     integration.bindShortcutBox(chShortcut_StartMenu, DesktopIntegration::StartMenuFolder);
 }

@@ -18,10 +18,14 @@ void SaveBatDialog::configure(QFileDialog& dialog, const QString& folder) {
     dialog.setDirectory(folder);
 }
 
-QString SaveBatDialog::ask(QWidget* parent, const QString& folder) {
-    QFileDialog dialog(parent);
-    configure(dialog, folder);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return QString();
-    return dialog.selectedFiles().constFirst();
+void SaveBatDialog::ask(QWidget* parent, const QString& folder,
+                        std::function<void(const QString& chosen)> chosen) {
+    auto* dialog = new QFileDialog(parent);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    configure(*dialog, folder);
+    QObject::connect(
+        dialog, &QDialog::finished, dialog, [dialog, chosen = std::move(chosen)](int result) {
+            chosen(result == QDialog::Accepted ? dialog->selectedFiles().value(0) : QString());
+        });
+    dialog->open();
 }

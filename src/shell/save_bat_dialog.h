@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class QFileDialog;
 class QWidget;
 
@@ -15,6 +17,8 @@ public:
 
     // Sets up dlgSaveBat.
     static void configure(QFileDialog& dialog, const QString& folder);
-    // Shows the dialog; the chosen path, or an empty text when the user cancels.
-    static QString ask(QWidget* parent, const QString& folder);
+    // Opens the dialog without a loop of its own and returns; chosen hears the chosen
+    // path when it closes, or an empty text when the user cancelled.
+    static void ask(QWidget* parent, const QString& folder,
+                    std::function<void(const QString& chosen)> chosen);
 };

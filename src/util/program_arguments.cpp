@@ -4,11 +4,6 @@
 
 namespace {
 
-ProgramArguments& currentArguments() {
-    static ProgramArguments arguments;
-    return arguments;
-}
-
 // Switches are ASCII, so ASCII letter case is enough; other bytes compare as they are.
 char upper(char c) {
     return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
@@ -26,14 +21,6 @@ ProgramArguments::ProgramArguments(std::vector<std::string> arguments)
 
 ProgramArguments ProgramArguments::fromMain(int argc, char** argv) {
     return ProgramArguments(std::vector<std::string>(argv, argv + argc));
-}
-
-const ProgramArguments& ProgramArguments::current() {
-    return currentArguments();
-}
-
-void ProgramArguments::setCurrent(const ProgramArguments& arguments) {
-    currentArguments() = arguments;
 }
 
 std::string ProgramArguments::at(std::size_t index) const {

@@ -4,15 +4,12 @@
 #include <vector>
 
 // The program's command line as the exact bytes it was given (argument 0 is the
-// program itself). Set once at start; the entry and the command-line parser read it.
+// program itself). The program's entry makes it and hands it to the command-line parser.
 class ProgramArguments {
 public:
     ProgramArguments() = default;
     explicit ProgramArguments(std::vector<std::string> arguments);
     static ProgramArguments fromMain(int argc, char** argv);
-
-    static const ProgramArguments& current();
-    static void setCurrent(const ProgramArguments& arguments);
 
     const std::vector<std::string>& all() const { return m_arguments; }
     // The number of arguments after the program itself.

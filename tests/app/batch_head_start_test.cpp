@@ -107,16 +107,18 @@ TEST(BatchSourcesTest, ProgramFilesGiveTheCommandOfTheWindowSettings) {
             folder.write("presets/__Last.ini", c.lastSettings);
         std::vector<std::string> all{paths.executable()};
         all.insert(all.end(), c.arguments.begin(), c.arguments.end());
-        ProgramArguments::setCurrent(ProgramArguments(all));
+        const ProgramArguments arguments(all);
 
-        const BatchSources fromFiles = BatchSources::fromProgramFiles(paths);
+        TParamsRec params;
+        const BatchSources fromFiles = BatchSources::fromProgramFiles(paths, arguments, params);
         TFormMain window(paths);
-        ParseProgramParams(paths.presetsFolder(), window.lameSettings(), [](const std::string&) {});
+        window.start();
+        ParseProgramParams(arguments, paths.presetsFolder(), window.lameSettings(),
+                           [](const std::string&) {});
         const BatchSources fromWindow =
             BatchSources::fromSettings(std::shared_ptr<const LameSettingsModel>(
                                            &window.lameSettings(), [](const LameSettingsModel*) {}),
                                        window.lamePath(), paths.presetsFolder());
-        const TParamsRec& params = TParamsRec::instance();
         EXPECT_EQ(fromFiles.lamePath, "/opt/lame");
         EXPECT_EQ(fromFiles.lamePath, fromWindow.lamePath);
         const BatchConversion::Command expected = BatchConversion::CommandFor(params, fromWindow);
@@ -124,7 +126,6 @@ TEST(BatchSourcesTest, ProgramFilesGiveTheCommandOfTheWindowSettings) {
         EXPECT_EQ(fromFiles.encodingParams(), fromWindow.encodingParams());
         EXPECT_EQ(fromFiles.decodingParams(), fromWindow.decodingParams());
     }
-    ProgramArguments::setCurrent(ProgramArguments());
 }
 
 } // namespace

@@ -1,6 +1,5 @@
 #include "app/brevlin_application.h"
 #include "app/form_query.h"
-#include "app/params_rec.h"
 #include "engine/form_errors.h"
 #include "engine/form_progress.h"
 #include "engine/job_seams.h"
@@ -117,9 +116,7 @@ TEST(FormQuery, CreationStartsNoBatchRun) {
     batchEncode->setObjectName("actBatchEncode");
     int started = 0;
     QObject::connect(batchEncode, &QAction::triggered, [&] { ++started; });
-    TParamsRec::instance().bBatchMode = true;
     { TFormQuery batch(&main); }
-    TParamsRec::instance() = TParamsRec();
     EXPECT_EQ(started, 0);
 }
 

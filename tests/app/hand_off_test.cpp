@@ -116,7 +116,7 @@ protected:
     std::string socket() const { return m_folder.file("socket"); }
 
     TempFolder m_folder;
-    TFormMain m_formMain;
+    TFormMain m_formMain{ProgramPaths(m_folder.file("brevlin"), m_folder.file("cfg"))};
 };
 
 TEST_F(InstanceServerLimits, QuietAndHalfSentPeersAreClosedAfterTheIdleTime) {

@@ -73,13 +73,20 @@ TEST_F(FormErrorsTest, SaveWritesTheChosenFile) {
         QMetaObject::invokeMethod(m_errors.dlgSave(), "accept");
     });
     m_errors.btnSave->click();
+    // The dialog has no loop of its own: the file is written on the event loop.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return std::filesystem::exists(chosen + ".log"); }));
     EXPECT_NE(TempFolder::read(chosen + ".log").find("to the chosen file"), std::string::npos);
 }
 
-TEST_F(FormErrorsTest, TerminateEndsTheProcessWithStatusOne) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
+// The window only asks: its owner ends the program, by returning from main.
+TEST_F(FormErrorsTest, TerminateSavesTheLogAndAsksToEndWithStatusOne) {
+    std::vector<int> requested;
+    QObject::connect(&m_errors, &TFormErrors::terminateRequested,
+                     [&requested](int status) { requested.push_back(status); });
     m_errors.AddError("last words", "", "");
-    EXPECT_EXIT(m_errors.btnTerminate->click(), ::testing::ExitedWithCode(1), "");
+    m_errors.btnTerminate->click();
+    EXPECT_EQ(requested, std::vector<int>{1});
+    EXPECT_NE(TempFolder::read(m_folder.file("Errors.log")).find("last words"), std::string::npos);
 }
 
 } // namespace

@@ -44,6 +44,15 @@ protected:
         });
     }
     static QString q(const std::string& text) { return QString::fromStdString(text); }
+    // Runs a dialog command, which returns at once, and waits on the event loop until
+    // the dialog has been answered and its choice handed on.
+    static void runAnswered(FileListDialogs& dialogs, void (FileListDialogs::*command)(),
+                            const QStringList& files) {
+        QSignalSpy handled(&dialogs, &FileListDialogs::dialogHandled);
+        answerNextDialog(files);
+        (dialogs.*command)();
+        ASSERT_TRUE(handled.wait(10000));
+    }
 
     TempFolder m_folder;
     QWidget m_window;
@@ -70,25 +79,21 @@ TEST_F(FileListDialogsTest, DialogsStartWithTheirModesFiltersAndFolders) {
 TEST_F(FileListDialogsTest, ChosenFilesAndListFilesReachTheList) {
     m_folder.write("a.wav", "x");
     m_folder.write("b.mp3", "x");
-    answerNextDialog({});
-    m_dialogs.actAddFilesExecute();
+    runAnswered(m_dialogs, &FileListDialogs::actAddFilesExecute, {});
     EXPECT_EQ(m_list.count(), 0);
 
     m_dialogs.dlgOpen()->setDirectory(q(m_folder.path()));
-    answerNextDialog({"b.mp3", "a.wav"});
-    m_dialogs.actAddFilesExecute();
+    runAnswered(m_dialogs, &FileListDialogs::actAddFilesExecute, {"b.mp3", "a.wav"});
     ASSERT_EQ(m_list.count(), 2);
 
-    answerNextDialog({q(m_folder.file("saved"))});
-    m_dialogs.actSaveFileListExecute();
+    runAnswered(m_dialogs, &FileListDialogs::actSaveFileListExecute, {q(m_folder.file("saved"))});
     EXPECT_EQ(TempFolder::read(m_folder.file("saved.lst")),
               m_list.entry(0).fullPath() + "\r\n" + m_list.entry(1).fullPath() + "\r\n");
 
     FileList other;
     FileIntake intake(other);
     FileListDialogs dialogs(intake, &m_window);
-    answerNextDialog({q(m_folder.file("saved.lst"))});
-    dialogs.actLoadFileListExecute();
+    runAnswered(dialogs, &FileListDialogs::actLoadFileListExecute, {q(m_folder.file("saved.lst"))});
     EXPECT_EQ(other.fullPaths(), m_list.fullPaths());
 }
 
@@ -104,8 +109,7 @@ TEST_F(FileListDialogsTest, DialogsStartAtHomeAndThenWhereTheyWereLastUsed) {
     const std::string sub = m_folder.file("sub");
     std::filesystem::create_directories(sub);
     m_folder.write("sub/c.wav", "x");
-    answerNextDialog({q(sub + "/c.wav")});
-    fresh.actAddFilesExecute();
+    runAnswered(fresh, &FileListDialogs::actAddFilesExecute, {q(sub + "/c.wav")});
     EXPECT_EQ(list.count(), 1);
     EXPECT_EQ(fresh.dlgOpen()->directory().absolutePath(), q(sub));
     EXPECT_EQ(fresh.dlgOpenFL()->directory().absolutePath(), QDir::homePath());

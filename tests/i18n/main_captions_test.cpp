@@ -67,6 +67,7 @@ protected:
         m_folder.write("lang/Bare.ini", "[INFO]\nLangName=Bare\n");
         m_folder.write("brevlin.ini", settings);
         m_main = std::make_unique<TFormMain>(m_paths);
+        m_main->start();
         m_main->setCompanionWindows(&m_progress, &m_errors);
         m_query = std::make_unique<TFormQuery>(m_main.get());
     }

@@ -38,6 +38,7 @@ TEST(AboutPageDesktopTest, HeaderIsPaintedAtTheFirstDisplayOfThePage) {
         TempFolder folder;
         const ProgramPaths paths(folder.file("brevlin"), folder.file("cfg"));
         TFormMain form(paths);
+        form.start();
         form.resize(size);
         form.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));

@@ -52,6 +52,7 @@ protected:
 
 TEST_F(ButtonStylesInWindows, MainWindowButtonsWearTheirStyles) {
     TFormMain form(paths());
+    form.start();
     const struct {
         const char* name;
         Look look;
@@ -100,6 +101,7 @@ TEST_F(ButtonStylesInWindows, ProgressAndErrorWindowButtonsWearTheirStyles) {
 
 TEST_F(ButtonStylesInWindows, ToolBarButtonsFollowTheirCommands) {
     TFormMain form(paths());
+    form.start();
     MainToolBar& bar = *form.pnMenu;
     const struct {
         TButtonEx* button;
@@ -139,6 +141,7 @@ TEST_F(ButtonStylesInWindows, ToolBarButtonsFollowTheirCommands) {
 
 TEST_F(ButtonStylesInWindows, SwitchModeButtonCarriesTheOtherModesCaption) {
     TFormMain form(paths());
+    form.start();
     form.show();
     TButtonEx* button = form.pnMenu->btnSwitchMode;
     const bool expert = form.isExpertMode();
@@ -154,6 +157,7 @@ TEST_F(ButtonStylesInWindows, SwitchModeButtonCarriesTheOtherModesCaption) {
 
 TEST_F(ButtonStylesInWindows, NumberBoxesAreRightAlignedEditBoxes) {
     TFormMain form(paths());
+    form.start();
     for (const char* name : {"edAbrBitrate", "edFreeBitstream", "edScale", "edAthLower",
                              "edLFilter", "edHFilterWidth", "edExpZN"}) {
         SCOPED_TRACE(name);

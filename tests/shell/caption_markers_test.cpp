@@ -62,14 +62,13 @@ struct Shown {
 class RecordingDialogs : public MainDialogs {
 public:
     explicit RecordingDialogs(Shown& shown) : m_shown(shown) {}
-    bool confirm(QWidget*, const QString& text) override {
+    void confirm(QWidget*, const QString& text, std::function<void()>) override {
         m_shown.add(text);
-        return false;
     }
     void inform(QWidget*, const QString& text) override { m_shown.add(text); }
-    QString existingFolder(QWidget*, const QString& title, const QString&) override {
+    void existingFolder(QWidget*, const QString& title, const QString&, Chosen chosen) override {
         m_shown.add(title);
-        return {};
+        chosen({});
     }
 
 private:
@@ -129,6 +128,7 @@ protected:
         // The windows in the program's order: the others after the main window, which
         // opens the language file.
         m_form = std::make_unique<TFormMain>(m_paths);
+        m_form->start();
         m_progress = std::make_unique<TFormProgress>(m_state, m_paths.lastOperationFile());
         m_errors = std::make_unique<TFormErrors>(m_paths);
         m_form->setCompanionWindows(m_progress.get(), m_errors.get());

@@ -58,6 +58,7 @@ protected:
     void SetUp() override {
         m_form = std::make_unique<TFormMain>(
             ProgramPaths(m_folder.file("brevlin"), m_folder.file("cfg")));
+        m_form->start();
         if (!m_form->isExpertMode())
             m_form->actions()->actSwitchMode->trigger();
         m_form->pc->setCurrentWidget(m_form->tsExpert);

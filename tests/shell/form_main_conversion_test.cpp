@@ -92,6 +92,7 @@ protected:
 
     void SetUp() override {
         form = std::make_unique<TFormMain>(paths);
+        form->start();
         progress = std::make_unique<TFormProgress>(state, paths.lastOperationFile());
         errors = std::make_unique<TFormErrors>(paths);
         form->setCompanionWindows(progress.get(), errors.get());
@@ -355,7 +356,8 @@ TEST_F(ConversionTest, CtrlOAddsFilesAndNeverLoadsLameSettings) {
     chooseInNextDialog(
         {QString::fromStdString(wav("a.wav")), QString::fromStdString(wav("b.wav"))});
     press(Qt::Key_O, Qt::ControlModifier);
-    EXPECT_EQ(form->fileList().count(), 2);
+    // The dialog opens without a loop of its own; its choice arrives on the event loop.
+    ASSERT_TRUE(QTest::qWaitFor([this] { return form->fileList().count() == 2; }, 10000));
     EXPECT_TRUE(form->actions()->actEncode->isEnabled());
     EXPECT_FALSE(form->actions()->actReencode->isEnabled());
     EXPECT_TRUE(form->actions()->actSelectAll->isEnabled());
@@ -497,6 +499,30 @@ TEST_F(FakeEncoderTest, DuringARunTheListTakesFilesAndSelectionChangesPickTheRem
     EXPECT_TRUE(form->actions()->actRemoveSelected->isEnabled());
 }
 
+// "Add files" during a run opens its dialog and returns: the run goes on in the
+// application's event loop, and the chosen files join the list when the dialog closes.
+TEST_F(FakeEncoderTest, AddFilesDuringARunReturnsAtOnceAndAddsTheChosenRows) {
+    form->tsInOut->chRemoveFromList->setChecked(false);
+    const QString added = QString::fromStdString(folder.write("4.wav", "not really audio"));
+    gate("1.wav");
+    bool returnedWithDialogOpen = false;
+    whenFileStarts(1, [this, added, &returnedWithDialogOpen] {
+        form->actions()->actAddFiles->trigger();
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        returnedWithDialogOpen = dialog && dialog->isVisible() && form->converting();
+        if (dialog) {
+            dialog->findChild<QLineEdit*>("fileNameEdit")->setText(added);
+            static_cast<QDialog*>(dialog)->accept();
+        }
+        releaseGate();
+    });
+    press(Qt::Key_F9);
+    EXPECT_TRUE(returnedWithDialogOpen);
+    ASSERT_EQ(form->fileList().count(), 4);
+    EXPECT_EQ(form->fileList().entry(3).FileName, "4.wav");
+    EXPECT_EQ(codes(), (std::vector<std::string>{"0", "0", "0", ""}));
+}
+
 TEST_F(FakeEncoderTest, MinimizeToTrayDuringARunHidesBothWindowsAndTheTrayBringsThemBack) {
     bool hiddenBoth = false;
     bool shownBoth = false;
@@ -540,6 +566,7 @@ TEST_F(FakeEncoderTest, WithoutATrayMinimizeToTrayMinimizesAndAHandOffRestores) 
 
 TEST_F(FakeEncoderTest, TerminationDuringARunAbortsAndClosesAfterIt) {
     gate("2.wav");
+    form->handleQuitRequests();
     bool closed = false;
     QObject::connect(form.get(), &TFormMain::closed, [&closed] { closed = true; });
     whenFileStarts(2, [] { std::raise(SIGTERM); });
@@ -547,6 +574,33 @@ TEST_F(FakeEncoderTest, TerminationDuringARunAbortsAndClosesAfterIt) {
     EXPECT_TRUE(closed);
     EXPECT_FALSE(exists(folder.file("3.mp3")));
     EXPECT_TRUE(exists(paths.settingsFile()));
+}
+
+// "Terminate application" during a run: the encoder is stopped and its partial output
+// removed before the program's entry is asked to end with status 1; no close sequence.
+TEST_F(FakeEncoderTest, TerminateApplicationDuringARunStopsTheEncoderAndEndsWithStatusOne) {
+    gate("2.wav");
+    std::vector<int> requested;
+    bool runningAtEnd = true;
+    QObject::connect(form.get(), &TFormMain::programEndRequested, [&](int status) {
+        requested.push_back(status);
+        runningAtEnd = form->converting();
+    });
+    bool closed = false;
+    QObject::connect(form.get(), &TFormMain::closed, [&closed] { closed = true; });
+    whenFileStarts(2, [this] { errors->btnTerminate->click(); });
+    press(Qt::Key_F9);
+    EXPECT_EQ(requested, std::vector<int>{1});
+    EXPECT_FALSE(runningAtEnd);
+    EXPECT_FALSE(closed);
+    EXPECT_TRUE(exists(folder.file("1.mp3")));
+    EXPECT_FALSE(exists(folder.file("2.mp3")));
+    EXPECT_FALSE(exists(folder.file("3.mp3")));
+    EXPECT_FALSE(exists(paths.settingsFile()));
+    const auto leftovers = std::count_if(
+        std::filesystem::directory_iterator(folder.path()), std::filesystem::directory_iterator(),
+        [](const auto& entry) { return entry.path().filename().string().front() == '.'; });
+    EXPECT_EQ(leftovers, 0);
 }
 
 TEST_F(FakeEncoderTest, ExistingOutputsAreSkippedWithoutAnyoneToAsk) {

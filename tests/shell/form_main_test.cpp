@@ -68,30 +68,32 @@ public:
     QString lastQuestion;
     QString folder;
     QString folderStart;
-    bool confirm(QWidget*, const QString& text) override {
+    void confirm(QWidget*, const QString& text, std::function<void()> yes) override {
         ++questions;
         lastQuestion = text;
-        return answer;
+        if (answer)
+            yes();
     }
     QString file;
     QString fileFolder;
     QString fileFilter;
-    QString openFile(QWidget*, const QString& start, const QString& filter, bool) override {
+    void openFile(QWidget*, const QString& start, const QString& filter, bool,
+                  Chosen chosen) override {
         fileFolder = start;
         fileFilter = filter;
-        return file;
+        chosen(file);
     }
-    QString saveFile(QWidget*, const QString& start, const QString& filter,
-                     const QString&) override {
+    void saveFile(QWidget*, const QString& start, const QString& filter, const QString&,
+                  Chosen chosen) override {
         fileFolder = start;
         fileFilter = filter;
-        return file;
+        chosen(file);
     }
     QString informed;
     void inform(QWidget*, const QString& text) override { informed = text; }
-    QString existingFolder(QWidget*, const QString&, const QString& start) override {
+    void existingFolder(QWidget*, const QString&, const QString& start, Chosen chosen) override {
         folderStart = start;
-        return folder;
+        chosen(folder);
     }
 };
 
@@ -106,6 +108,7 @@ protected:
 
     std::unique_ptr<TFormMain> start() {
         auto form = std::make_unique<TFormMain>(paths());
+        form->start();
         form->setUrlOpener(&opener);
         form->setDialogs(&dialogs);
         return form;
@@ -333,6 +336,7 @@ TEST_F(FormMainTest, UnwritableSettingsFileKeepsTheWindowOpen) {
 TEST_F(FormMainTest, TerminationSignalEndsEvenWhenTheSettingsCannotBeWritten) {
     makeUnwritable(folder, settingsFile());
     auto form = start();
+    form->handleQuitRequests();
     RunState state;
     TFormProgress progress(state, paths().lastOperationFile());
     TFormErrors errors(paths());
@@ -378,6 +382,7 @@ TEST_F(FormMainTest, SettingsFilesToKeepSurviveStartsAndCloses) {
 
 TEST_F(FormMainTest, TerminationSignalRunsTheCloseSequence) {
     auto form = start();
+    form->handleQuitRequests();
     form->show();
     bool closed = false;
     QObject::connect(form.get(), &TFormMain::closed, [&closed] { closed = true; });
@@ -404,7 +409,9 @@ TEST_F(FormMainTest, DeleteRegistryKeysAndExitLeavesTheProgramsFilesAlone) {
         form->setCompanionWindows(&progress, &errors);
         errors.AddError("an entry of this session", "Main", "Test");
         form->show();
-        // The command ends the application's event loop, as it does in the program.
+        // The command ends the application's event loop through the program's entry.
+        QObject::connect(form.get(), &TFormMain::programEndRequested,
+                         [](int status) { QCoreApplication::exit(status); });
         QTimer::singleShot(0, form->actions()->actDeleteRegKeys, &QAction::trigger);
         EXPECT_EQ(QApplication::exec(), 0);
     }

@@ -41,6 +41,7 @@ bool renderPages(const ProgramPaths& paths, QSize size, const char* sizeName, co
     bool saved = true;
     for (const Page& page : Pages) {
         TFormMain form(paths);
+        form.start();
         if (page.expert)
             form.findChild<QAction*>("actSetExpertMode")->trigger();
         QWidget* shown = page.page(form);
@@ -61,6 +62,7 @@ bool renderPages(const ProgramPaths& paths, QSize size, const char* sizeName, co
 // Each tool-bar button in a row per state: normal, hovered, pressed, focused, disabled.
 bool renderToolBarStates(const ProgramPaths& paths, const QDir& out) {
     TFormMain form(paths);
+    form.start();
     form.show();
     QApplication::processEvents();
     MainToolBar& bar = *form.pnMenu;

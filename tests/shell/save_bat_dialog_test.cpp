@@ -3,7 +3,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
-#include <QTimer>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 TEST(SaveBatDialog, OffersBatchFilesFirstAndAsksBeforeReplacing) {
@@ -28,17 +28,27 @@ TEST(SaveBatDialog, ANameWithoutExtensionBecomesABatchFileAndShStaysAShellScript
     } cases[] = {{"convert", SaveBatDialog::BatFilter, "convert.bat"},
                  {"convert.sh", SaveBatDialog::BatFilter, "convert.sh"},
                  {"convert", SaveBatDialog::ShellFilter, "convert.sh"}};
+    // The dialog returns at once; the answer comes when it closes.
+    QWidget owner;
+    owner.show();
+    std::vector<QString> answers;
+    const auto ask = [&] {
+        SaveBatDialog::ask(&owner, start,
+                           [&answers](const QString& chosen) { answers.push_back(chosen); });
+        return qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    };
     for (const auto& [typed, filter, chosen] : cases) {
-        QTimer::singleShot(0, [typed = typed, filter = filter] {
-            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-            ASSERT_NE(dialog, nullptr);
-            dialog->selectNameFilter(filter);
-            emit dialog->filterSelected(filter); // as the user's choice in the filter box
-            dialog->selectFile(typed);
-            static_cast<QDialog*>(dialog)->accept();
-        });
-        EXPECT_EQ(SaveBatDialog::ask(nullptr, start), start + "/" + chosen);
+        answers.clear();
+        auto* dialog = ask();
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_TRUE(answers.empty());
+        dialog->selectNameFilter(filter);
+        emit dialog->filterSelected(filter); // as the user's choice in the filter box
+        dialog->selectFile(typed);
+        static_cast<QDialog*>(dialog)->accept();
+        EXPECT_EQ(answers, std::vector<QString>{start + "/" + chosen});
     }
-    QTimer::singleShot(0, [] { QApplication::activeModalWidget()->close(); });
-    EXPECT_EQ(SaveBatDialog::ask(nullptr, start), "");
+    answers.clear();
+    ask()->close();
+    EXPECT_EQ(answers, std::vector<QString>{QString()});
 }

@@ -33,6 +33,7 @@ TEST(WindowTitlesTest, EveryWindowShowsItsOwnTitleAlone) {
     TempFolder folder;
     const ProgramPaths paths(folder.file("brevlin"), folder.file("cfg"));
     TFormMain form(paths);
+    form.start();
     RunState state;
     TFormProgress progress(state, paths.lastOperationFile());
     TFormErrors errors(paths);
