@@ -292,8 +292,9 @@ bool BatchConversion::wantsTag(const TTagRec& sourceTags) const {
 
 bool BatchConversion::addTag(const std::string& partialOutput, const std::string&, int, bool, int,
                              const TTagRec& sourceTags) {
-    TTagRec tags = sourceTags;
-    return TagWriter::AddTag(partialOutput, 0, 0, tags, false, {false, false, {}});
+    // The file the encoder wrote is the file tagged, byte for byte: a name is never
+    // unquoted on the way.
+    return TagWriter::WriteID3Tag(partialOutput, sourceTags, false);
 }
 
 void BatchConversion::beginRun(bool, int) {
