@@ -234,6 +234,16 @@ void BatchConversion::stopEncoders() {
     m_pool.stopAll();
 }
 
+// The run's one encoder wrote the output lines, and they stay until the run ends.
+std::vector<std::string> BatchConversion::lastLines(int, std::size_t count) const {
+    std::vector<std::string> lines;
+    const std::vector<std::string>& output = m_state.OutputLines;
+    for (auto line = output.rbegin(); line != output.rend() && lines.size() < count; ++line)
+        if (!isBlankOnly(*line))
+            lines.insert(lines.begin(), *line);
+    return lines;
+}
+
 bool BatchConversion::abortRequested() const {
     return m_state.bAbort;
 }
