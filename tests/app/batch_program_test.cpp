@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
+#include <map>
 #include <sys/stat.h>
 #include <thread>
 
@@ -49,6 +50,24 @@ protected:
         return process.exitCode();
     }
     static QString q(const std::string& text) { return QString::fromStdString(text); }
+    // A run with no window system to open (as in an ssh session or a cron job): no
+    // display named, no platform chosen. Returns the status; stderr gets the error stream.
+    int brevlinWithoutDisplay(const QStringList& arguments, const std::string& folder,
+                              std::string* stderrText = nullptr) {
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+            environment.remove(name);
+        process.setProcessEnvironment(environment);
+        process.setWorkingDirectory(q(folder));
+        process.start(q(m_program), arguments);
+        process.closeWriteChannel();
+        EXPECT_TRUE(process.waitForFinished(120000));
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+        if (stderrText)
+            *stderrText = process.readAllStandardError().toStdString();
+        return process.exitCode();
+    }
 
     TempFolder m_folder;
     std::string m_program = m_folder.file("brevlin");
@@ -255,17 +274,156 @@ TEST_F(BatchProgramTest, TerminationSignalStopsASilentScriptEncoder) {
     }
 }
 
-// A batch run whose windows cannot come up (no window system) ends at once; the encoder it
-// had already started does not outlive it, and its partial output is gone.
-TEST_F(BatchProgramTest, ProgramThatCannotShowWindowsLeavesNoEncoderBehind) {
-    writeSilentScriptEncoder(m_folder);
+// The files of a folder and their bytes, links included, hidden ones too.
+std::map<std::string, std::string> filesIn(const std::string& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        files[entry.path().filename().string()] = TempFolder::read(entry.path().string());
+    return files;
+}
+
+bool isMp3Audio(const std::string& bytes) {
+    const std::size_t audio = bytes.rfind("ID3", 0) == 0 ? bytes.find("\xff\xfb") : 0;
+    return bytes.size() > 1000 && audio != std::string::npos &&
+           bytes.compare(audio, 2, "\xff\xfb") == 0;
+}
+
+// Every batch argument case, run without a display: what the program ends with, what
+// its error stream and Errors.log say, and every file the folder then holds.
+TEST_F(BatchProgramTest, ArgumentCasesWithoutADisplay) {
+    TempFolder sources;
+    writeSineWav(sources.file("song.wav"), 0.5);
+    SourceFileTags tags;
+    tags.fields = {{"TITLE", "New title"}, {"ARTIST", "New artist"}};
+    writeSourceFile(sources.file("song.wav"), sources.file("in.flac"), tags);
+    const std::string wav = TempFolder::read(sources.file("song.wav"));
+    const std::string flac = TempFolder::read(sources.file("in.flac"));
+    const std::string other = TempFolder::read(sources.file("song.wav")) + "another source";
+
+    using Files = std::map<std::string, std::string>;
+    const struct {
+        const char* name;
+        Files before;
+        QStringList arguments;
+        int status;
+        std::vector<std::string> said;             // in the error stream and in Errors.log
+        Files kept;                                // files that end exactly as given
+        std::vector<std::string> newMp3s;          // new MP3 audio
+        std::map<std::string, std::string> titles; // the new MP3s' tagged titles
+    } cases[] = {
+        {"quoted output replaces the named file with -O",
+         {{"in.flac", flac}, {"out.mp3", other}},
+         {"-b", "in.flac", "\"out.mp3\"", "-O"},
+         0,
+         {},
+         {{"in.flac", flac}},
+         {"out.mp3"},
+         {{"out.mp3", "New title"}}},
+        {"quotes inside a name are part of it",
+         {{"in.flac", flac}, {"out.mp3", other}},
+         {"-b", "-O", "in.flac", "a\"out.mp3"},
+         0,
+         {},
+         {{"in.flac", flac}, {"out.mp3", other}},
+         {"a\"out.mp3"},
+         {{"a\"out.mp3", "New title"}}},
+        {"missing input",
+         {},
+         {"-b", "missing.wav"},
+         255,
+         {"File \"missing.wav\" does not exists!", "Returned value :255",
+          "Can't init infile 'missing.wav'"},
+         {},
+         {},
+         {}},
+        {"missing input with -O",
+         {{"missing.mp3", other}},
+         {"-b", "-O", "missing.wav"},
+         255,
+         {"File \"missing.wav\" does not exists!", "Returned value :255",
+          "Can't init infile 'missing.wav'"},
+         {{"missing.mp3", other}},
+         {},
+         {}},
+        {"existing output without -O is kept",
+         {{"song.wav", wav}, {"song.mp3", other}},
+         {"-b", "song.wav"},
+         1,
+         {"File \"song.mp3\" already exists!", "-O overwrites it"},
+         {{"song.wav", wav}, {"song.mp3", other}},
+         {},
+         {}},
+        {"existing output with -O",
+         {{"song.wav", wav}, {"song.mp3", other}},
+         {"-b", "-O", "song.wav"},
+         0,
+         {},
+         {{"song.wav", wav}},
+         {"song.mp3"},
+         {}},
+        {"folder that cannot be written",
+         {{"song.wav", wav}, {"plain", "a file, not a folder"}},
+         {"-b", "song.wav", "plain/song.mp3"},
+         255,
+         {"Returned value :255", "Can't init outfile 'plain/song.mp3'"},
+         {{"song.wav", wav}, {"plain", "a file, not a folder"}},
+         {},
+         {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder work;
+        for (const auto& [name, bytes] : c.before)
+            work.write(name, bytes);
+        std::filesystem::remove(m_folder.file("Errors.log"));
+        std::string errors;
+        EXPECT_EQ(brevlinWithoutDisplay(c.arguments, work.path(), &errors), c.status);
+        const std::string log = TempFolder::read(m_folder.file("Errors.log"));
+        for (const std::string& words : c.said)
+            EXPECT_NE(errors.find(words), std::string::npos) << words << " in\n" << errors;
+        // A kept file is no error: only the error stream tells of it.
+        const bool kept = c.status == 1;
+        for (const std::string& words : c.said)
+            EXPECT_EQ(log.find(words) != std::string::npos, !kept) << words << " in\n" << log;
+        if (c.said.empty()) {
+            EXPECT_EQ(errors, "");
+        }
+
+        Files expected = c.kept;
+        const Files after = filesIn(work.path());
+        for (const std::string& name : c.newMp3s) {
+            ASSERT_EQ(after.count(name), 1u) << name;
+            EXPECT_TRUE(isMp3Audio(after.at(name))) << name;
+            expected[name] = after.at(name);
+        }
+        EXPECT_EQ(after, expected);
+        for (const auto& [name, title] : c.titles) {
+            ReadTags read = readTagsWithMutagen(work.file(name));
+            EXPECT_EQ(read.v2["TIT2"], title);
+            EXPECT_EQ(read.v2["TPE1"], "New artist");
+        }
+    }
+}
+
+// With no display to open, a batch run converts without windows and without its windows
+// module; the error stream, not being a terminal, gets no progress.
+TEST_F(BatchProgramTest, ConvertsWithoutADisplayOrTheWindowsModule) {
+    std::filesystem::remove(m_folder.file("libbrevlin-windows.so"));
+    writeSineWav(m_folder.file("song.wav"), 0.5);
+    std::string errors;
+    EXPECT_EQ(brevlinWithoutDisplay({"-b", "song.wav"}, m_folder.path(), &errors), 0);
+    EXPECT_EQ(errors, "");
+    EXPECT_TRUE(isMp3Audio(TempFolder::read(m_folder.file("song.mp3"))));
+    EXPECT_FALSE(std::filesystem::exists(m_folder.file("Errors.log")));
+}
+
+// A window system that cannot start counts as none: the run converts without windows.
+TEST_F(BatchProgramTest, PlatformThatCannotStartConvertsWithoutWindows) {
     writeSineWav(m_folder.file("song.wav"), 0.2);
-    const std::string output = m_folder.file("song.mp3");
     InstanceProcess batch(m_program, {"-b", m_folder.file("song.wav")},
-                          {"QT_QPA_PLATFORM=no-such-window-system"});
-    EXPECT_NE(batch.waitForExit(), 0);
-    EXPECT_TRUE(ProcessesWithArgument(output).empty());
-    EXPECT_FALSE(std::filesystem::exists(output));
+                          {"QT_QPA_PLATFORM=no-such-window-system", "DISPLAY=:4711"});
+    EXPECT_EQ(batch.waitForExit(), 0);
+    EXPECT_TRUE(isMp3Audio(TempFolder::read(m_folder.file("song.mp3"))));
 }
 
 } // namespace
