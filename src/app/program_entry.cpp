@@ -7,6 +7,7 @@
 #include "app/instance_report.h"
 #include "app/params_rec.h"
 #include "app/windows_module.h"
+#include "engine/console_runner.h"
 #include "engine/error_log.h"
 #include "engine/run_state.h"
 #include "i18n/lang_ini.h"
@@ -88,6 +89,8 @@ std::string ProgramEntry::socketPath() {
 }
 
 int ProgramEntry::run() {
+    // Taken while descriptors are plenty, so that an encoder can start when they are not.
+    ConsoleRunner::ReserveDescriptors();
     // Batch runs neither take nor test the instance lock.
     if (!m_start.batch()) {
         m_lock = std::make_unique<InstanceLock>(ProgramStart::MutexName);
