@@ -14,6 +14,8 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <map>
+#include <poll.h>
+#include <pty.h>
 #include <sys/stat.h>
 #include <thread>
 
@@ -415,6 +417,81 @@ TEST_F(BatchProgramTest, ConvertsWithoutADisplayOrTheWindowsModule) {
     EXPECT_EQ(errors, "");
     EXPECT_TRUE(isMp3Audio(TempFolder::read(m_folder.file("song.mp3"))));
     EXPECT_FALSE(std::filesystem::exists(m_folder.file("Errors.log")));
+}
+
+// A terminal for the program's standard input and standard error; what the program
+// writes there is read from the other side.
+class Terminal {
+public:
+    Terminal() { EXPECT_EQ(::openpty(&m_main, &m_side, nullptr, nullptr, nullptr), 0); }
+    ~Terminal() {
+        ::close(m_main);
+        ::close(m_side);
+    }
+    Terminal(const Terminal&) = delete;
+    Terminal& operator=(const Terminal&) = delete;
+
+    void attach(QProcess& process) const {
+        const int side = m_side;
+        process.setChildProcessModifier([side] {
+            ::dup2(side, 0);
+            ::dup2(side, 2);
+        });
+    }
+    // Reads what is there, waiting up to a second for more.
+    const std::string& read() {
+        pollfd ready{m_main, POLLIN, 0};
+        char buffer[4096];
+        while (::poll(&ready, 1, 1000) > 0 && (ready.revents & POLLIN)) {
+            const ssize_t count = ::read(m_main, buffer, sizeof buffer);
+            if (count <= 0)
+                break;
+            m_shown.append(buffer, static_cast<std::size_t>(count));
+        }
+        return m_shown;
+    }
+    void type(const std::string& text) const {
+        EXPECT_EQ(::write(m_main, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+    }
+
+private:
+    int m_main = -1;
+    int m_side = -1;
+    std::string m_shown;
+};
+
+// On a terminal the run shows its progress as one line that rewrites itself, and asks
+// before it overwrites: "y" overwrites, anything else keeps the file (status 1).
+TEST_F(BatchProgramTest, TerminalShowsProgressAndAsksBeforeOverwriting) {
+    writeSineWav(m_folder.file("song.wav"), 5.0);
+    for (const char* typed : {"y\n", "n\n"}) {
+        SCOPED_TRACE(typed);
+        m_folder.write("song.mp3", "old");
+        Terminal terminal;
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+            environment.remove(name);
+        process.setProcessEnvironment(environment);
+        process.setWorkingDirectory(q(m_folder.path()));
+        terminal.attach(process);
+        process.start(q(m_program), {"-b", "song.wav"});
+        ASSERT_TRUE(
+            eventually([&] { return terminal.read().find("[y/n] ") != std::string::npos; }));
+        EXPECT_NE(terminal.read().find("File \"song.mp3\" already exists!"), std::string::npos);
+        terminal.type(typed);
+        ASSERT_TRUE(process.waitForFinished(120000));
+        const std::string shown = terminal.read();
+        if (*typed == 'y') {
+            EXPECT_EQ(process.exitCode(), 0);
+            EXPECT_TRUE(isMp3Audio(TempFolder::read(m_folder.file("song.mp3"))));
+            EXPECT_NE(shown.find("\rEncoding... 100%"), std::string::npos) << shown;
+        } else {
+            EXPECT_EQ(process.exitCode(), 1);
+            EXPECT_EQ(TempFolder::read(m_folder.file("song.mp3")), "old");
+            EXPECT_EQ(shown.find("Encoding..."), std::string::npos) << shown;
+        }
+    }
 }
 
 // A window system that cannot start counts as none: the run converts without windows.
