@@ -238,10 +238,10 @@ std::string writeSilentScriptEncoder(TempFolder& folder) {
     return encoder;
 }
 
-// SIGTERM and SIGINT in a batch run act as Abort, whatever the encoder is and whenever it
-// started (before the windows exist when the input is there and no question is due, after
-// them otherwise): the script and its child are stopped at once, the partial output is
-// removed, the status is 1 and the error log is appended once.
+// SIGTERM and SIGINT in a batch run act as Abort, with windows or without, whatever the
+// encoder is and whenever it started (before the windows exist when the input is there and
+// no question is due, after them otherwise): the script and its child are stopped at once, the
+// partial output is removed, the status is 1 and the error log is appended once.
 TEST_F(BatchProgramTest, TerminationSignalStopsASilentScriptEncoder) {
     const std::string encoder = writeSilentScriptEncoder(m_folder);
     writeSineWav(m_folder.file("present.wav"), 0.2);
@@ -253,26 +253,32 @@ TEST_F(BatchProgramTest, TerminationSignalStopsASilentScriptEncoder) {
         {"missing.wav", "missing.mp3", "does not exists!"},
         {"present.wav", "present.mp3", ""},
     };
+    const std::vector<std::string> displays[] = {
+        {"QT_QPA_PLATFORM=offscreen"},
+        {"QT_QPA_PLATFORM=", "DISPLAY=", "WAYLAND_DISPLAY="}, // no display: no windows
+    };
     for (const auto& c : cases) {
         const std::string output = m_folder.file(c.output);
-        for (const int signal : {SIGTERM, SIGINT}) {
-            SCOPED_TRACE(std::string(c.input) + " " + std::to_string(signal));
-            std::filesystem::remove(m_folder.file("Errors.log"));
-            std::filesystem::remove(encoder + ".child");
-            InstanceProcess batch(m_program, {"-b", m_folder.file(c.input)},
-                                  {"QT_QPA_PLATFORM=offscreen"});
-            ASSERT_TRUE(eventually([&] { return !TempFolder::read(encoder + ".child").empty(); }));
-            const int child = std::stoi(TempFolder::read(encoder + ".child"));
-            ::kill(batch.processId(), signal);
-            EXPECT_EQ(batch.waitForExit(), 1);
-            EXPECT_FALSE(std::filesystem::exists(output));
-            EXPECT_TRUE(eventually([&] { return !running(child); }));
-            const std::string log = TempFolder::read(m_folder.file("Errors.log"));
-            if (*c.logged) {
-                EXPECT_EQ(occurrences(log, c.logged), 1u) << log;
+        for (const auto& display : displays)
+            for (const int signal : {SIGTERM, SIGINT}) {
+                SCOPED_TRACE(std::string(c.input) + " " + std::to_string(signal) + " " +
+                             display[0]);
+                std::filesystem::remove(m_folder.file("Errors.log"));
+                std::filesystem::remove(encoder + ".child");
+                InstanceProcess batch(m_program, {"-b", m_folder.file(c.input)}, display);
+                ASSERT_TRUE(
+                    eventually([&] { return !TempFolder::read(encoder + ".child").empty(); }));
+                const int child = std::stoi(TempFolder::read(encoder + ".child"));
+                ::kill(batch.processId(), signal);
+                EXPECT_EQ(batch.waitForExit(), 1);
+                EXPECT_FALSE(std::filesystem::exists(output));
+                EXPECT_TRUE(eventually([&] { return !running(child); }));
+                const std::string log = TempFolder::read(m_folder.file("Errors.log"));
+                if (*c.logged) {
+                    EXPECT_EQ(occurrences(log, c.logged), 1u) << log;
+                }
+                EXPECT_EQ(log.find("Returned value"), std::string::npos) << log;
             }
-            EXPECT_EQ(log.find("Returned value"), std::string::npos) << log;
-        }
     }
 }
 
