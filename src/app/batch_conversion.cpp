@@ -236,6 +236,16 @@ void BatchConversion::stopEncoders() {
     m_pool.stopAll();
 }
 
+// The run's one encoder wrote the output lines, and they stay until the run ends.
+std::vector<std::string> BatchConversion::lastLines(int, std::size_t count) const {
+    std::vector<std::string> lines;
+    const std::vector<std::string>& output = m_state.OutputLines;
+    for (auto line = output.rbegin(); line != output.rend() && lines.size() < count; ++line)
+        if (!isBlankOnly(*line))
+            lines.insert(lines.begin(), *line);
+    return lines;
+}
+
 bool BatchConversion::abortRequested() const {
     return m_state.bAbort;
 }
@@ -294,8 +304,9 @@ bool BatchConversion::wantsTag(const TTagRec& sourceTags) const {
 
 bool BatchConversion::addTag(const std::string& partialOutput, const std::string&, int, bool, int,
                              const TTagRec& sourceTags) {
-    TTagRec tags = sourceTags;
-    return TagWriter::AddTag(partialOutput, 0, 0, tags, false, {false, false, {}});
+    // The file the encoder wrote is the file tagged, byte for byte: a name is never
+    // unquoted on the way.
+    return TagWriter::WriteID3Tag(partialOutput, sourceTags, false);
 }
 
 void BatchConversion::beginRun(bool, int) {

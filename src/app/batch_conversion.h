@@ -140,6 +140,7 @@ private:
     Started startEncoder(const ConversionFile& file, const std::string& partialOutput,
                          JobEncoder::Listener& listener) override;
     void stopEncoders() override;
+    std::vector<std::string> lastLines(int job, std::size_t count) const override;
     bool abortRequested() const override;
     bool abortAfterCurrentRequested() const override;
     // OverwriteAnswerer

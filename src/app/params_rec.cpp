@@ -2,6 +2,7 @@
 
 #include "filelist/file_intake.h"
 #include "settings/lame_settings_model.h"
+#include "util/conversion_routines.h"
 #include "util/program_arguments.h"
 
 #include <QString>
@@ -94,8 +95,8 @@ TParamsRec ParseParams(const std::vector<std::string>& arguments,
         } else if (isSwitch(argument, {"-PF", "-PRESET-FILE"})) {
             record.bPresetFile = true;
             if (hasValue) {
-                record.PresetFileName =
-                    CompletePresetFileName(arguments[++i], actions.presetsFolder);
+                record.PresetFileName = CompletePresetFileName(
+                    WithoutWrappingQuotes(arguments[++i]), actions.presetsFolder);
                 if (fileExists(record.PresetFileName) && actions.loadLameSettings)
                     actions.loadLameSettings(record.PresetFileName);
             }
@@ -103,8 +104,12 @@ TParamsRec ParseParams(const std::vector<std::string>& arguments,
             record.bLameParams = true;
             if (hasValue)
                 record.LameParams = arguments[++i];
-        } else if (!isBlankOnly(argument)) {
-            remaining.push_back(argument);
+        } else {
+            // A name that reached the program still wrapped in quotes (a script that quoted
+            // it twice) means the name inside; any other quote is part of the name.
+            std::string name = WithoutWrappingQuotes(argument);
+            if (!isBlankOnly(name))
+                remaining.push_back(std::move(name));
         }
     }
 

@@ -15,8 +15,8 @@ struct TParamsRec {
     std::string PresetName;
     std::string PresetFileName; // completed with ".ini" and the presets folder
     std::string LameParams;     // verbatim
-    std::string FileIn;         // verbatim
-    std::string FileOut;        // verbatim
+    std::string FileIn;         // without a pair of quotes that wraps it whole
+    std::string FileOut;        // without a pair of quotes that wraps it whole
 };
 
 // What parsing the command line does besides filling the record.
@@ -31,6 +31,8 @@ struct ParseParamsActions {
 
 // Parses arguments 1..N of the command line. No argument is ever refused: unknown
 // switches are file arguments, which the file list refuses later when they do not exist.
+// A file name (a file argument, the "-PF" name) wrapped whole in one pair of double
+// quotes is the name inside them; every other double quote is part of the name.
 TParamsRec ParseParams(const std::vector<std::string>& arguments,
                        const ParseParamsActions& actions);
 

@@ -1,14 +1,24 @@
 #include "app/program_entry.h"
 
+#include "app/batch_console_view.h"
+#include "app/batch_display_probe.h"
 #include "app/batch_head_start.h"
 #include "app/instance_client.h"
 #include "app/instance_report.h"
 #include "app/params_rec.h"
 #include "app/windows_module.h"
+#include "engine/console_runner.h"
+#include "engine/error_log.h"
+#include "engine/run_state.h"
+#include "i18n/lang_ini.h"
+#include "i18n/language_choice.h"
+#include "shell/program_settings.h"
 #include "shell/quit_signals.h"
+#include "util/ini_file.h"
 #include "util/instance_lock.h"
 
 #include <QCoreApplication>
+#include <QLocale>
 #include <cstdio>
 #include <optional>
 #include <thread>
@@ -43,6 +53,27 @@ private:
     static inline QtMessageHandler s_previous = nullptr;
 };
 
+// The language a batch run speaks: the file the settings name, or on a first run (no
+// settings file yet) the one of the user's language.
+void openStartLanguage(const ProgramPaths& paths) {
+    const IniFile programSettings(paths.settingsFile());
+    const ProgramSettings settings =
+        ProgramSettings::load(programSettings, ProgramSettings(), ProgramSettings::Environment());
+    const std::string file =
+        !programSettings.exists()
+            ? LanguageChoice::firstRunFile(paths.langFolder(), QLocale::system().language())
+            : settings.LangFile;
+    if (!file.empty())
+        LangIni::open(file);
+}
+
+// Ends the event loop once it runs, also when the run ended before it started.
+void exitWhenRunning(int status) {
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [status] { QCoreApplication::exit(status); },
+        Qt::QueuedConnection);
+}
+
 } // namespace
 
 ProgramEntry::ProgramEntry(int& argc, char** argv)
@@ -56,6 +87,8 @@ std::string ProgramEntry::socketPath() {
 }
 
 int ProgramEntry::run() {
+    // Taken while descriptors are plenty, so that an encoder can start when they are not.
+    ConsoleRunner::ReserveDescriptors();
     // Batch runs neither take nor test the instance lock.
     if (!m_start.batch()) {
         m_lock = std::make_unique<InstanceLock>(ProgramStart::MutexName);
@@ -74,7 +107,7 @@ int ProgramEntry::run() {
         return runWindows(m_lock->usable() && !m_lock->alreadyExisted());
     case ProgramStart::Path::Batch:
         InstanceReport("start batch");
-        return runWindows(false);
+        return runBatch();
     }
     return 0;
 }
@@ -91,7 +124,7 @@ int ProgramEntry::handOff() {
     return 0;
 }
 
-int ProgramEntry::runWindows(bool serveHandOffs) {
+WindowsStart ProgramEntry::windowsStart(bool serveHandOffs) {
     WindowsStart start;
     start.argc = &m_argc;
     start.argv = m_argv;
@@ -102,22 +135,50 @@ int ProgramEntry::runWindows(bool serveHandOffs) {
     // Finding the socket's folder may create it: only an instance that listens asks.
     if (serveHandOffs)
         start.socketPath = socketPath();
-    // A batch run reads its settings from the files alone and starts the encoder before
-    // the windows' libraries are even loaded, so that loading them and building the
-    // windows overlaps the encode. A termination signal waits until the main window can
-    // handle it as an abort.
-    TParamsRec batchParams;
-    std::optional<BatchSources> batchSources;
-    std::unique_ptr<BatchHeadStart> headStart;
-    std::optional<FatalMessageGuard> fatalGuard;
-    if (start.batch) {
-        QuitSignals::holdUntilHandled();
-        batchSources = BatchSources::fromProgramFiles(m_paths, m_arguments, batchParams);
-        headStart = BatchConversion::StartEarly(batchParams, *batchSources);
-        fatalGuard.emplace(headStart.get());
-        start.batchParams = &batchParams;
-        start.batchSources = &*batchSources;
-        start.headStart = headStart.get();
-    }
+    return start;
+}
+
+int ProgramEntry::runWindows(bool serveHandOffs) {
+    return WindowsModule::run(windowsStart(serveHandOffs), m_paths.programFolder());
+}
+
+// A batch run reads its settings from the files alone and starts the encoder before the
+// windows' libraries are even loaded, so that loading them and building the windows
+// overlaps the encode. With no window system to show them on, it runs without windows.
+// A termination signal waits until the run can handle it as an abort.
+int ProgramEntry::runBatch() {
+    QuitSignals::holdUntilHandled();
+    m_paths.createStartFolders();
+    openStartLanguage(m_paths);
+    // Reading the settings parses the command line.
+    TParamsRec params;
+    const BatchSources sources = BatchSources::fromProgramFiles(m_paths, m_arguments, params);
+    const std::unique_ptr<BatchHeadStart> headStart = BatchConversion::StartEarly(params, sources);
+    if (!BatchDisplayProbe::windowsCanStart())
+        return runBatchWithoutWindows(params, sources, headStart.get());
+    const FatalMessageGuard fatalGuard(headStart.get());
+    WindowsStart start = windowsStart(false);
+    start.batchParams = &params;
+    start.batchSources = &sources;
+    start.headStart = headStart.get();
     return WindowsModule::run(start, m_paths.programFolder());
+}
+
+int ProgramEntry::runBatchWithoutWindows(const TParamsRec& params, const BatchSources& sources,
+                                         BatchHeadStart* headStart) {
+    QCoreApplication application(m_argc, m_argv);
+    ErrorLog errors(m_paths.errorLogFile());
+    errors.bSaveErrorLog = IniFile(m_paths.settingsFile()).readBool("MAIN", "bSaveErrorLog", true);
+    RunState state;
+    BatchConsoleView view(state);
+    errors.setChangeListener([&view, &errors] { view.showErrorLines(errors.lines()); });
+    view.setFinishedHandler(exitWhenRunning);
+    BatchConversion conversion(params, sources, state, errors, view, headStart);
+    QuitSignals quitSignals;
+    QObject::connect(&quitSignals, &QuitSignals::quitRequested, [&conversion, &view] {
+        conversion.abort();
+        view.withdrawQuestion();
+    });
+    conversion.start();
+    return application.exec();
 }

@@ -1,18 +1,24 @@
 #pragma once
 
 #include "app/program_start.h"
+#include "app/windows_start.h"
 #include "util/program_arguments.h"
 #include "util/program_paths.h"
 
 #include <memory>
 #include <string>
 
+class BatchHeadStart;
 class InstanceLock;
+struct BatchSources;
+struct TParamsRec;
 
 // The program's start: batch or interactive, the single-instance rule, a batch run's
 // encoder started before anything else, and then the windows module (WindowsModule),
 // which creates the windows: the main window, progress, error log and query in an
-// interactive run, the progress, error log and query windows alone in a batch run.
+// interactive run, the progress, error log and query windows alone in a batch run. A
+// batch run with no window system to show them on runs without windows and without
+// loading the module (BatchConsoleView).
 //
 // In a build with the tests, with the environment variable BREVLIN_INSTANCE_REPORT set,
 // the program prints what it decided and received on standard output ("start
@@ -32,7 +38,11 @@ public:
 
 private:
     int handOff();
+    WindowsStart windowsStart(bool serveHandOffs);
     int runWindows(bool serveHandOffs);
+    int runBatch();
+    int runBatchWithoutWindows(const TParamsRec& params, const BatchSources& sources,
+                               BatchHeadStart* headStart);
 
     int& m_argc;
     char** m_argv;

@@ -13,10 +13,7 @@
 #include "engine/run_state.h"
 #include "filelist/file_intake.h"
 #include "filelist/file_list.h"
-#include "i18n/lang_ini.h"
-#include "i18n/language_choice.h"
 #include "shell/form_main.h"
-#include "shell/program_settings.h"
 #include "shell/quit_signals.h"
 #include "util/hex_text.h"
 #include "util/ini_file.h"
@@ -67,19 +64,6 @@ int runInteractive(BrevlinApplication& application, TFormMain& formMain,
     return application.exec();
 }
 
-// The language a start shows before any window: the file the settings name, or on a
-// first run (no settings file yet) the one of the user's language.
-void openStartLanguage(const ProgramPaths& paths, const IniFile& programSettings) {
-    const ProgramSettings settings =
-        ProgramSettings::load(programSettings, ProgramSettings(), ProgramSettings::Environment());
-    const std::string file =
-        !programSettings.exists()
-            ? LanguageChoice::firstRunFile(paths.langFolder(), QLocale::system().language())
-            : settings.LangFile;
-    if (!file.empty())
-        LangIni::open(file);
-}
-
 // A batch run shows its progress window, and the error log and the overwrite question
 // when they are needed; the main window with its pages, which it never shows, is not
 // built. The three windows belong to an owner that never shows either, as they belong to
@@ -87,9 +71,6 @@ void openStartLanguage(const ProgramPaths& paths, const IniFile& programSettings
 int runBatch(BrevlinApplication& application, const WindowsStart& start,
              const IniFile& programSettings) {
     const ProgramPaths& paths = *start.paths;
-    paths.createStartFolders();
-    openStartLanguage(paths, programSettings);
-
     RunState runState;
     QWidget owner;
     owner.setObjectName("FormBatch");

@@ -25,6 +25,9 @@ enum class Candidate { Missing, NotSupported, Runnable };
 bool hasProgramSignature(const std::string& path) {
     char head[4] = {};
     FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    // A file that cannot be looked at for want of descriptors is no wrong kind of file.
+    if (file.get() < 0 && (errno == EMFILE || errno == ENFILE))
+        raiseSystemError(errno);
     if (file.get() < 0 || ::read(file.get(), head, sizeof head) < 2)
         return false;
     return std::memcmp(head,
@@ -60,7 +63,53 @@ std::vector<std::string> searchFolders() {
     }
 }
 
+// Descriptors held back for starting a program: a process that has run out of them
+// (a flood of connections, say) can still start its encoder. The descriptor table is the
+// process's own, so the reserve is too.
+class DescriptorReserve {
+public:
+    static DescriptorReserve& ofThisProcess() {
+        static DescriptorReserve reserve;
+        return reserve;
+    }
+    void take() {
+        m_taken = true;
+        fill();
+    }
+    // Back to its size, as far as descriptors are free, once it has been taken.
+    void fill() {
+        while (m_taken && m_descriptors.size() < ConsoleRunner::ReservedDescriptors) {
+            const int fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+            if (fd < 0)
+                return;
+            m_descriptors.push_back(fd);
+        }
+    }
+    void release() {
+        for (const int fd : m_descriptors)
+            ::close(fd);
+        m_descriptors.clear();
+    }
+
+private:
+    std::vector<int> m_descriptors;
+    bool m_taken = false;
+};
+
+// Gives the reserve up for one start and takes back what is free again after it.
+class ReserveReleased {
+public:
+    ReserveReleased() { DescriptorReserve::ofThisProcess().release(); }
+    ~ReserveReleased() { DescriptorReserve::ofThisProcess().fill(); }
+    ReserveReleased(const ReserveReleased&) = delete;
+    ReserveReleased& operator=(const ReserveReleased&) = delete;
+};
+
 } // namespace
+
+void ConsoleRunner::ReserveDescriptors() {
+    DescriptorReserve::ofThisProcess().take();
+}
 
 std::string ConsoleRunner::findProgram(const std::string& program) {
     if (program.find('/') != std::string::npos) {
@@ -89,6 +138,7 @@ std::string ConsoleRunner::findProgram(const std::string& program) {
 ConsoleRunner::Started ConsoleRunner::Start(const std::string& program,
                                             const std::vector<std::string>& arguments,
                                             std::optional<int> niceValue) {
+    const ReserveReleased reserveReleased;
     const std::string path = findProgram(program);
     Started started;
     FileDescriptor writeEnd;

@@ -28,9 +28,18 @@ public:
         FileDescriptor output;
     };
 
+    // Descriptors a start may need at most (the program's file, two pipes, the child's
+    // standard input, the process descriptor), held back so that a process that has run
+    // out of descriptors can still start a program.
+    static constexpr std::size_t ReservedDescriptors = 8;
+    // Takes the reserve, as far as descriptors are free; each start gives it up for its
+    // own use and takes it back after. Called at the program's start.
+    static void ReserveDescriptors();
+
     // Starts program with arguments (argument 1 onwards), at the nice value when one is
-    // given. Raises ConsoleRunError when the program cannot be started; every descriptor
-    // is closed on every path.
+    // given. Raises ConsoleRunError when the program cannot be started, with the system's
+    // reason (the file that cannot be found or run, or the resource that ran out: "Too
+    // many open files", say); every descriptor is closed on every path.
     static Started Start(const std::string& program, const std::vector<std::string>& arguments,
                          std::optional<int> niceValue = std::nullopt);
 

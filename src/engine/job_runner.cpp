@@ -369,9 +369,13 @@ JobRunner::Outcome JobRunner::finishFile(PlannedFile& planned, std::uint32_t exi
     } else if (!aborting()) {
         const std::string error = caption("Error", "Error!");
         m_seams.lines.addLine(error);
-        m_seams.errors.addError(error + "\n" + caption("ReturnedValue", "Returned value :") +
-                                    std::to_string(exitCode),
-                                "Main", "Encoding");
+        // The encoder's last lines say why (a folder it may not write, an input it cannot
+        // read); the exit code alone does not.
+        std::string entry =
+            error + "\n" + caption("ReturnedValue", "Returned value :") + std::to_string(exitCode);
+        for (const std::string& line : m_seams.encoder.lastLines(planned.job, ReasonLines))
+            entry += "\n" + line;
+        m_seams.errors.addError(entry, "Main", "Encoding");
     }
     if (exitCode != 0) {
         // A failed, stopped or crashed encoder leaves nothing under the real name.

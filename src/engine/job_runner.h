@@ -76,6 +76,9 @@ public:
     static constexpr double LengthTolerance = 0.02;
     static constexpr double MinimumTolerance = 1.0;
 
+    // How many of a failed encoder's last lines its error entry carries.
+    static constexpr std::size_t ReasonLines = 3;
+
     // The most encoders a run starts at once.
     static constexpr int MaxSlots = 16;
 

@@ -7,6 +7,7 @@
 #include <exception>
 #include <functional>
 #include <string>
+#include <vector>
 
 // What a conversion run needs from the rest of the program. The main window and the
 // batch run fill these seams with their windows and services; tests fill them with fakes.
@@ -64,6 +65,14 @@ public:
                                  Listener& listener) = 0;
     // Stops every started run at once; each is then reported ended.
     virtual void stopEncoders() = 0;
+    // Up to count of the last lines that are not blank of a run that has just ended (the
+    // encoder's own words for a failure), as the log shows them; none where they are not
+    // kept.
+    virtual std::vector<std::string> lastLines(int job, std::size_t count) const {
+        (void)job;
+        (void)count;
+        return {};
+    }
     virtual bool abortRequested() const = 0;
     virtual bool abortAfterCurrentRequested() const = 0;
 };

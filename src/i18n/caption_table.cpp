@@ -126,6 +126,7 @@ void addMain(TableBuilder& t) {
               "Some tags of \"%s\" are not valid UTF-8; they were repaired or left out");
     t.message("InputIsOutput", "Input and output are the same file: \"%s\"");
     t.message("LengthMismatch", "The input is kept: the output's length does not match it");
+    t.message("OutputKept", "The file is kept; -O overwrites it.");
     t.message("PriorityNotRaised", "Priority \"%s\" needs the right to raise priority: the "
                                    "encoder runs at the program's own priority.");
     t.message("LameNotRunnable",

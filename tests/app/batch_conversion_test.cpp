@@ -201,6 +201,20 @@ TEST_F(BatchTest, FailedRunRemovesItsOutputAndAppendsTheErrorLog) {
                   std::string(49, '/') + "\n");
 }
 
+// The entry says why the encoder failed in its own last words, naming the real output
+// where the encoder saw the partial one.
+TEST_F(BatchTest, FailureEntryCarriesTheEncodersLastLines) {
+    const std::string wav = m_folder.write("in.wav", "RIFF");
+    m_encoder.print("LAME 3.100|  |first reason|second reason|Can't init outfile|");
+    m_encoder.exitWith(255);
+    EXPECT_EQ(run({"-b", wav}), 255);
+    ASSERT_EQ(m_errors.ErrorCount(), 1);
+    const std::vector<std::string> expected{"Error!", "Returned value :255", "first reason",
+                                            "second reason", "Can't init outfile"};
+    EXPECT_EQ(std::vector<std::string>(m_errors.lines().begin() + 3, m_errors.lines().end() - 1),
+              expected);
+}
+
 TEST_F(BatchTest, MissingInputIsLoggedAndTheEncoderStillRuns) {
     m_encoder.exitWith(255);
     EXPECT_EQ(run({"-b", m_folder.file("missing.wav")}), 255);

@@ -13,6 +13,9 @@
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
+#include <map>
+#include <poll.h>
+#include <pty.h>
 #include <sys/stat.h>
 #include <thread>
 
@@ -49,6 +52,24 @@ protected:
         return process.exitCode();
     }
     static QString q(const std::string& text) { return QString::fromStdString(text); }
+    // A run with no window system to open (as in an ssh session or a cron job): no
+    // display named, no platform chosen. Returns the status; stderr gets the error stream.
+    int brevlinWithoutDisplay(const QStringList& arguments, const std::string& folder,
+                              std::string* stderrText = nullptr) {
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+            environment.remove(name);
+        process.setProcessEnvironment(environment);
+        process.setWorkingDirectory(q(folder));
+        process.start(q(m_program), arguments);
+        process.closeWriteChannel();
+        EXPECT_TRUE(process.waitForFinished(120000));
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+        if (stderrText)
+            *stderrText = process.readAllStandardError().toStdString();
+        return process.exitCode();
+    }
 
     TempFolder m_folder;
     std::string m_program = m_folder.file("brevlin");
@@ -217,10 +238,10 @@ std::string writeSilentScriptEncoder(TempFolder& folder) {
     return encoder;
 }
 
-// SIGTERM and SIGINT in a batch run act as Abort, whatever the encoder is and whenever it
-// started (before the windows exist when the input is there and no question is due, after
-// them otherwise): the script and its child are stopped at once, the partial output is
-// removed, the status is 1 and the error log is appended once.
+// SIGTERM and SIGINT in a batch run act as Abort, with windows or without, whatever the
+// encoder is and whenever it started (before the windows exist when the input is there and
+// no question is due, after them otherwise): the script and its child are stopped at once, the
+// partial output is removed, the status is 1 and the error log is appended once.
 TEST_F(BatchProgramTest, TerminationSignalStopsASilentScriptEncoder) {
     const std::string encoder = writeSilentScriptEncoder(m_folder);
     writeSineWav(m_folder.file("present.wav"), 0.2);
@@ -232,40 +253,260 @@ TEST_F(BatchProgramTest, TerminationSignalStopsASilentScriptEncoder) {
         {"missing.wav", "missing.mp3", "does not exists!"},
         {"present.wav", "present.mp3", ""},
     };
+    const std::vector<std::string> displays[] = {
+        {"QT_QPA_PLATFORM=offscreen"},
+        {"QT_QPA_PLATFORM=", "DISPLAY=", "WAYLAND_DISPLAY="}, // no display: no windows
+    };
     for (const auto& c : cases) {
         const std::string output = m_folder.file(c.output);
-        for (const int signal : {SIGTERM, SIGINT}) {
-            SCOPED_TRACE(std::string(c.input) + " " + std::to_string(signal));
-            std::filesystem::remove(m_folder.file("Errors.log"));
-            std::filesystem::remove(encoder + ".child");
-            InstanceProcess batch(m_program, {"-b", m_folder.file(c.input)},
-                                  {"QT_QPA_PLATFORM=offscreen"});
-            ASSERT_TRUE(eventually([&] { return !TempFolder::read(encoder + ".child").empty(); }));
-            const int child = std::stoi(TempFolder::read(encoder + ".child"));
-            ::kill(batch.processId(), signal);
-            EXPECT_EQ(batch.waitForExit(), 1);
-            EXPECT_FALSE(std::filesystem::exists(output));
-            EXPECT_TRUE(eventually([&] { return !running(child); }));
-            const std::string log = TempFolder::read(m_folder.file("Errors.log"));
-            if (*c.logged) {
-                EXPECT_EQ(occurrences(log, c.logged), 1u) << log;
+        for (const auto& display : displays)
+            for (const int signal : {SIGTERM, SIGINT}) {
+                SCOPED_TRACE(std::string(c.input) + " " + std::to_string(signal) + " " +
+                             display[0]);
+                std::filesystem::remove(m_folder.file("Errors.log"));
+                std::filesystem::remove(encoder + ".child");
+                InstanceProcess batch(m_program, {"-b", m_folder.file(c.input)}, display);
+                ASSERT_TRUE(
+                    eventually([&] { return !TempFolder::read(encoder + ".child").empty(); }));
+                const int child = std::stoi(TempFolder::read(encoder + ".child"));
+                ::kill(batch.processId(), signal);
+                EXPECT_EQ(batch.waitForExit(), 1);
+                EXPECT_FALSE(std::filesystem::exists(output));
+                EXPECT_TRUE(eventually([&] { return !running(child); }));
+                const std::string log = TempFolder::read(m_folder.file("Errors.log"));
+                if (*c.logged) {
+                    EXPECT_EQ(occurrences(log, c.logged), 1u) << log;
+                }
+                EXPECT_EQ(log.find("Returned value"), std::string::npos) << log;
             }
-            EXPECT_EQ(log.find("Returned value"), std::string::npos) << log;
+    }
+}
+
+// The files of a folder and their bytes, links included, hidden ones too.
+std::map<std::string, std::string> filesIn(const std::string& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        files[entry.path().filename().string()] = TempFolder::read(entry.path().string());
+    return files;
+}
+
+bool isMp3Audio(const std::string& bytes) {
+    const std::size_t audio = bytes.rfind("ID3", 0) == 0 ? bytes.find("\xff\xfb") : 0;
+    return bytes.size() > 1000 && audio != std::string::npos &&
+           bytes.compare(audio, 2, "\xff\xfb") == 0;
+}
+
+// Every batch argument case, run without a display: what the program ends with, what
+// its error stream and Errors.log say, and every file the folder then holds.
+TEST_F(BatchProgramTest, ArgumentCasesWithoutADisplay) {
+    TempFolder sources;
+    writeSineWav(sources.file("song.wav"), 0.5);
+    SourceFileTags tags;
+    tags.fields = {{"TITLE", "New title"}, {"ARTIST", "New artist"}};
+    writeSourceFile(sources.file("song.wav"), sources.file("in.flac"), tags);
+    const std::string wav = TempFolder::read(sources.file("song.wav"));
+    const std::string flac = TempFolder::read(sources.file("in.flac"));
+    const std::string other = TempFolder::read(sources.file("song.wav")) + "another source";
+
+    using Files = std::map<std::string, std::string>;
+    const struct {
+        const char* name;
+        Files before;
+        QStringList arguments;
+        int status;
+        std::vector<std::string> said;             // in the error stream and in Errors.log
+        Files kept;                                // files that end exactly as given
+        std::vector<std::string> newMp3s;          // new MP3 audio
+        std::map<std::string, std::string> titles; // the new MP3s' tagged titles
+    } cases[] = {
+        {"quoted output replaces the named file with -O",
+         {{"in.flac", flac}, {"out.mp3", other}},
+         {"-b", "in.flac", "\"out.mp3\"", "-O"},
+         0,
+         {},
+         {{"in.flac", flac}},
+         {"out.mp3"},
+         {{"out.mp3", "New title"}}},
+        {"quotes inside a name are part of it",
+         {{"in.flac", flac}, {"out.mp3", other}},
+         {"-b", "-O", "in.flac", "a\"out.mp3"},
+         0,
+         {},
+         {{"in.flac", flac}, {"out.mp3", other}},
+         {"a\"out.mp3"},
+         {{"a\"out.mp3", "New title"}}},
+        {"missing input",
+         {},
+         {"-b", "missing.wav"},
+         255,
+         {"File \"missing.wav\" does not exists!", "Returned value :255",
+          "Can't init infile 'missing.wav'"},
+         {},
+         {},
+         {}},
+        {"missing input with -O",
+         {{"missing.mp3", other}},
+         {"-b", "-O", "missing.wav"},
+         255,
+         {"File \"missing.wav\" does not exists!", "Returned value :255",
+          "Can't init infile 'missing.wav'"},
+         {{"missing.mp3", other}},
+         {},
+         {}},
+        {"existing output without -O is kept",
+         {{"song.wav", wav}, {"song.mp3", other}},
+         {"-b", "song.wav"},
+         1,
+         {"File \"song.mp3\" already exists!", "-O overwrites it"},
+         {{"song.wav", wav}, {"song.mp3", other}},
+         {},
+         {}},
+        {"existing output with -O",
+         {{"song.wav", wav}, {"song.mp3", other}},
+         {"-b", "-O", "song.wav"},
+         0,
+         {},
+         {{"song.wav", wav}},
+         {"song.mp3"},
+         {}},
+        {"folder that cannot be written",
+         {{"song.wav", wav}, {"plain", "a file, not a folder"}},
+         {"-b", "song.wav", "plain/song.mp3"},
+         255,
+         {"Returned value :255", "Can't init outfile 'plain/song.mp3'"},
+         {{"song.wav", wav}, {"plain", "a file, not a folder"}},
+         {},
+         {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder work;
+        for (const auto& [name, bytes] : c.before)
+            work.write(name, bytes);
+        std::filesystem::remove(m_folder.file("Errors.log"));
+        std::string errors;
+        EXPECT_EQ(brevlinWithoutDisplay(c.arguments, work.path(), &errors), c.status);
+        const std::string log = TempFolder::read(m_folder.file("Errors.log"));
+        for (const std::string& words : c.said)
+            EXPECT_NE(errors.find(words), std::string::npos) << words << " in\n" << errors;
+        // A kept file is no error: only the error stream tells of it.
+        const bool kept = c.status == 1;
+        for (const std::string& words : c.said)
+            EXPECT_EQ(log.find(words) != std::string::npos, !kept) << words << " in\n" << log;
+        if (c.said.empty()) {
+            EXPECT_EQ(errors, "");
+        }
+
+        Files expected = c.kept;
+        const Files after = filesIn(work.path());
+        for (const std::string& name : c.newMp3s) {
+            ASSERT_EQ(after.count(name), 1u) << name;
+            EXPECT_TRUE(isMp3Audio(after.at(name))) << name;
+            expected[name] = after.at(name);
+        }
+        EXPECT_EQ(after, expected);
+        for (const auto& [name, title] : c.titles) {
+            ReadTags read = readTagsWithMutagen(work.file(name));
+            EXPECT_EQ(read.v2["TIT2"], title);
+            EXPECT_EQ(read.v2["TPE1"], "New artist");
         }
     }
 }
 
-// A batch run whose windows cannot come up (no window system) ends at once; the encoder it
-// had already started does not outlive it, and its partial output is gone.
-TEST_F(BatchProgramTest, ProgramThatCannotShowWindowsLeavesNoEncoderBehind) {
-    writeSilentScriptEncoder(m_folder);
+// With no display to open, a batch run converts without windows and without its windows
+// module; the error stream, not being a terminal, gets no progress.
+TEST_F(BatchProgramTest, ConvertsWithoutADisplayOrTheWindowsModule) {
+    std::filesystem::remove(m_folder.file("libbrevlin-windows.so"));
+    writeSineWav(m_folder.file("song.wav"), 0.5);
+    std::string errors;
+    EXPECT_EQ(brevlinWithoutDisplay({"-b", "song.wav"}, m_folder.path(), &errors), 0);
+    EXPECT_EQ(errors, "");
+    EXPECT_TRUE(isMp3Audio(TempFolder::read(m_folder.file("song.mp3"))));
+    EXPECT_FALSE(std::filesystem::exists(m_folder.file("Errors.log")));
+}
+
+// A terminal for the program's standard input and standard error; what the program
+// writes there is read from the other side.
+class Terminal {
+public:
+    Terminal() { EXPECT_EQ(::openpty(&m_main, &m_side, nullptr, nullptr, nullptr), 0); }
+    ~Terminal() {
+        ::close(m_main);
+        ::close(m_side);
+    }
+    Terminal(const Terminal&) = delete;
+    Terminal& operator=(const Terminal&) = delete;
+
+    void attach(QProcess& process) const {
+        const int side = m_side;
+        process.setChildProcessModifier([side] {
+            ::dup2(side, 0);
+            ::dup2(side, 2);
+        });
+    }
+    // Reads what is there, waiting up to a second for more.
+    const std::string& read() {
+        pollfd ready{m_main, POLLIN, 0};
+        char buffer[4096];
+        while (::poll(&ready, 1, 1000) > 0 && (ready.revents & POLLIN)) {
+            const ssize_t count = ::read(m_main, buffer, sizeof buffer);
+            if (count <= 0)
+                break;
+            m_shown.append(buffer, static_cast<std::size_t>(count));
+        }
+        return m_shown;
+    }
+    void type(const std::string& text) const {
+        EXPECT_EQ(::write(m_main, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+    }
+
+private:
+    int m_main = -1;
+    int m_side = -1;
+    std::string m_shown;
+};
+
+// On a terminal the run shows its progress as one line that rewrites itself, and asks
+// before it overwrites: "y" overwrites, anything else keeps the file (status 1).
+TEST_F(BatchProgramTest, TerminalShowsProgressAndAsksBeforeOverwriting) {
+    writeSineWav(m_folder.file("song.wav"), 5.0);
+    for (const char* typed : {"y\n", "n\n"}) {
+        SCOPED_TRACE(typed);
+        m_folder.write("song.mp3", "old");
+        Terminal terminal;
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+            environment.remove(name);
+        process.setProcessEnvironment(environment);
+        process.setWorkingDirectory(q(m_folder.path()));
+        terminal.attach(process);
+        process.start(q(m_program), {"-b", "song.wav"});
+        ASSERT_TRUE(
+            eventually([&] { return terminal.read().find("[y/n] ") != std::string::npos; }));
+        EXPECT_NE(terminal.read().find("File \"song.mp3\" already exists!"), std::string::npos);
+        terminal.type(typed);
+        ASSERT_TRUE(process.waitForFinished(120000));
+        const std::string shown = terminal.read();
+        if (*typed == 'y') {
+            EXPECT_EQ(process.exitCode(), 0);
+            EXPECT_TRUE(isMp3Audio(TempFolder::read(m_folder.file("song.mp3"))));
+            EXPECT_NE(shown.find("\rEncoding... 100%"), std::string::npos) << shown;
+        } else {
+            EXPECT_EQ(process.exitCode(), 1);
+            EXPECT_EQ(TempFolder::read(m_folder.file("song.mp3")), "old");
+            EXPECT_EQ(shown.find("Encoding..."), std::string::npos) << shown;
+        }
+    }
+}
+
+// A window system that cannot start counts as none: the run converts without windows.
+TEST_F(BatchProgramTest, PlatformThatCannotStartConvertsWithoutWindows) {
     writeSineWav(m_folder.file("song.wav"), 0.2);
-    const std::string output = m_folder.file("song.mp3");
     InstanceProcess batch(m_program, {"-b", m_folder.file("song.wav")},
-                          {"QT_QPA_PLATFORM=no-such-window-system"});
-    EXPECT_NE(batch.waitForExit(), 0);
-    EXPECT_TRUE(ProcessesWithArgument(output).empty());
-    EXPECT_FALSE(std::filesystem::exists(output));
+                          {"QT_QPA_PLATFORM=no-such-window-system", "DISPLAY=:4711"});
+    EXPECT_EQ(batch.waitForExit(), 0);
+    EXPECT_TRUE(isMp3Audio(TempFolder::read(m_folder.file("song.mp3"))));
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "eventually.h"
 #include "process_state.h"
 #include "temp_folder.h"
+#include "unprivileged_child.h"
 
 #include <QEventLoop>
 #include <QTimer>
@@ -296,6 +297,48 @@ TEST(EncoderPool, ProgramsThatCannotRunStartNoChild) {
     EXPECT_NE(::access(marker.c_str(), F_OK), 0);
 }
 
+// Takes every free descriptor; gives them back when it goes.
+class FullDescriptorTable {
+public:
+    FullDescriptorTable() {
+        for (int fd; (fd = ::open("/dev/null", O_RDONLY)) >= 0;)
+            m_taken.push_back(fd);
+    }
+    ~FullDescriptorTable() {
+        for (const int fd : m_taken)
+            ::close(fd);
+    }
+
+private:
+    std::vector<int> m_taken;
+};
+
+// A process out of descriptors still starts its encoder from the reserve it took at its
+// start, again and again; without a reserve the failure gives the system's reason.
+TEST(EncoderPool, EncoderStartsWhenDescriptorsRunOut) {
+    const std::string result = RunUnprivileged([] {
+        const rlimit limit{64, 64};
+        ::setrlimit(RLIMIT_NOFILE, &limit);
+        const auto start = [] {
+            try {
+                ConsoleRunner::Started started = ConsoleRunner::Start(FakeChild, {"exit", "0"});
+                return std::string("started ");
+            } catch (const ConsoleRunError& error) {
+                return std::string(error.what()) + " ";
+            }
+        };
+        std::string text;
+        {
+            const FullDescriptorTable full;
+            text += start() + start();
+        }
+        ConsoleRunner::ReserveDescriptors();
+        const FullDescriptorTable full;
+        return text + start() + start() + start();
+    });
+    EXPECT_EQ(result, "Too many open files Too many open files started started started ");
+}
+
 TEST(EncoderPool, FindsBareNamesInPath) {
     TempFolder folder;
     const std::string tool = folder.write("brevlin-fake-tool", "#!/bin/sh\nexit 7\n");
@@ -314,11 +357,11 @@ TEST(EncoderPool, ChildSeesNothingButThePipeAndDevNull) {
     int leaky[2];
     ASSERT_EQ(::pipe(leaky), 0);
     Lines list;
-    EXPECT_EQ(PoolRun().run(
-                  "/bin/sh",
-                  {"-c", "ls /proc/self/fd | sort -n | tr '\\n' ' '; readlink /proc/self/fd/0"},
-                  &list),
-              0u);
+    EXPECT_EQ(
+        PoolRun().run("/bin/sh",
+                      {"-c", "ls /proc/self/fd | sort -n | tr '\\n' ' '; readlink /proc/self/fd/0"},
+                      &list),
+        0u);
     ::close(leaky[0]);
     ::close(leaky[1]);
     ASSERT_GE(list.size(), 1u);

@@ -4,6 +4,7 @@
 // user sees (window titles, the progress log, the error log, questions, dialogs, the
 // "Open with" entry). The captions of the controls are checked window by window in the
 // localization tests.
+#include "app/batch_console_view.h"
 #include "app/batch_conversion.h"
 #include "app/params_rec.h"
 #include "engine/error_log.h"
@@ -43,6 +44,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -263,6 +265,18 @@ TEST_F(CaptionMarkersTest, EveryMessageAndDialogTextComesFromTheLanguageFile) {
     for (const std::string& line : batchErrors.lines())
         m_shown.add(line);
     m_shown.add(PriorityNotRaisedNote(LameSettings{}));
+    // A batch run without windows keeps an existing output when no terminal can answer.
+    int pipeEnds[2];
+    ASSERT_EQ(::pipe(pipeEnds), 0);
+    {
+        BatchConsoleView console(batchState, pipeEnds[0], pipeEnds[1]);
+        console.askOverwrite("File exists", [](QueryAnswer) {});
+    }
+    ::close(pipeEnds[1]);
+    char said[4096];
+    const ssize_t count = ::read(pipeEnds[0], said, sizeof said);
+    ::close(pipeEnds[0]);
+    m_shown.add(std::string(said, count > 0 ? static_cast<std::size_t>(count) : 0));
 
     std::string missed;
     for (const CaptionEntry& entry : CaptionTable::entries()) {

@@ -658,6 +658,7 @@ TEST_F(FakeEncoderTest, QueryDialogAnswersDecideWhichExistingOutputsAreReplaced)
 // SIGTERM while the question is open: the question goes, nothing more is converted, the
 // file it asked about stays as it was, and the program closes.
 TEST_F(FakeEncoderTest, TerminationWhileTheQuestionIsOpenEndsTheRunAndCloses) {
+    form->handleQuitRequests();
     TFormQuery query(form.get());
     QueryAnswerer answerer(query);
     form->setOverwriteAnswerer(&answerer);

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "app/batch_conversion.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class QSocketNotifier;
+struct RunState;
+
+// The view of a batch run without windows (no display to open: an ssh session, a cron
+// job, a script on a server). While standard error is a terminal the progress is one
+// line there that rewrites itself; otherwise nothing is shown but the errors. Error
+// entries go to standard error as they are logged. An existing output is overwritten
+// only when a terminal on standard input answers "y"; otherwise it is kept, the run says
+// so and ends with status 1.
+class BatchConsoleView : public BatchView {
+public:
+    // input and error are the descriptors of standard input and standard error.
+    explicit BatchConsoleView(const RunState& state, int input = 0, int error = 2);
+    ~BatchConsoleView() override;
+
+    // Called with the status the process ends with, once the run is over.
+    void setFinishedHandler(std::function<void(int status)> handler) {
+        m_finishedHandler = std::move(handler);
+    }
+    // A termination request while the question is open: it is withdrawn unanswered.
+    void withdrawQuestion();
+    // The error log's lines after a change; those not shown yet go to standard error.
+    void showErrorLines(const std::vector<std::string>& lines);
+
+    void prepare() override {}
+    void askOverwrite(const std::string& message,
+                      std::function<void(QueryAnswer)> answered) override;
+    void setCaption(const std::string& caption) override { m_caption = caption; }
+    void encoderLine(const std::string& line) override;
+    void addLogLine(const std::string&) override {}
+    void appendToLastLogLine(const std::string&) override {}
+    void setAbortCaption(const std::string&) override {}
+    void finished(int status) override;
+
+private:
+    void readAnswer();
+    void answer(QueryAnswer answer);
+    void keep(const std::string& message);
+    // Ends the progress line, so that what follows starts on a line of its own.
+    void endProgressLine();
+    void write(const std::string& text) const;
+
+    const RunState& m_state;
+    int m_input;
+    int m_error;
+    bool m_errorIsTerminal;
+    std::string m_caption;
+    int m_percent = -1;
+    bool m_progressShown = false;
+    std::size_t m_errorLinesShown = 0;
+    bool m_kept = false;
+    std::string m_typed;
+    std::unique_ptr<QSocketNotifier> m_answerNotifier;
+    std::function<void(QueryAnswer)> m_answered;
+    std::function<void(int)> m_finishedHandler;
+};
