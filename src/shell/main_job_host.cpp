@@ -188,11 +188,10 @@ bool MainJobHost::addTag(const std::string& partialOutput, const std::string& ou
                          bool encoderInfoOnly, int fileCount, const TTagRec& sourceTags) {
     TTagRec rec;
     m_parts.tags.FillTagRec(rec);
-    TagFields::FixTagRec(rec, output);
-    TagFields::TakeSourceTags(rec, sourceTags);
-    const LameSettings& settings = m_parts.settings.settings();
-    return TagWriter::AddTag(partialOutput, fileNo, fileCount, rec, encoderInfoOnly,
-                             m_parts.tags.tagOptions(GetEncodingParams(settings, false)));
+    TagOptions options =
+        m_parts.tags.tagOptions(GetEncodingParams(m_parts.settings.settings(), false));
+    options.autoNumbering = TagFields::ComposeTags(rec, sourceTags, output, options.autoNumbering);
+    return TagWriter::AddTag(partialOutput, fileNo, fileCount, rec, encoderInfoOnly, options);
 }
 
 std::optional<double> MainJobHost::inputSeconds(const std::string& path) const {

@@ -310,6 +310,73 @@ TEST_F(ConversionTest, FlacAndOggFilesCarryTheirTagsWhereTheTagPageIsEmpty) {
     EXPECT_EQ(errors->ErrorCount(), 0);
 }
 
+// Which title and track number a file gets, from the tag page's title (left empty, the
+// file-name placeholder, or typed with a typed track number), auto numbering on or off,
+// and the file's own tags. Rows 1 to 3 of five are converted, in list order: the run
+// numbers them 1 to 3.
+TEST_F(ConversionTest, SourceTitlesAndTrackNumbersComeBeforePlaceholdersAndAutoNumbering) {
+    ::mkdir(folder.file("t").c_str(), 0755);
+    wav("tone.wav", 0.2);
+    const auto source = [this](const char* name,
+                               std::vector<std::pair<std::string, std::string>> fields) {
+        SourceFileTags tags;
+        tags.fields = std::move(fields);
+        writeSourceFile(folder.file("tone.wav"), folder.file(std::string("t/") + name), tags);
+    };
+    source("a.flac", {{"TITLE", "Café Müller"}, {"TRACKNUMBER", "5"}, {"TRACKTOTAL", "10"}});
+    source("b.ogg", {{"TITLE", "Пётр"}, {"TRACKNUMBER", "3/12"}});
+    writeSineWav(folder.file("t/c.wav"), 0.2);
+    source("d.flac", {{"ARTIST", "No title, no number"}});
+    source("e.ogg", {{"TITLE", "Never converted"}, {"TRACKNUMBER", "9"}});
+    for (const char* name : {"a.flac", "b.ogg", "c.wav", "d.flac", "e.ogg"})
+        add(folder.file(std::string("t/") + name));
+    form->tsInOut->chOverwrite->setChecked(true);
+    form->tsInOut->chRemoveFromList->setChecked(false);
+
+    enum class Title { Empty, Placeholder, Typed };
+    struct Case {
+        Title title;
+        bool autoNumbering;
+        // TIT2 and TRCK of b, c and d; "-" for no frame.
+        std::string b[2], c[2], d[2];
+    };
+    const Case cases[] = {
+        {Title::Empty, true, {"Пётр", "3/12"}, {"-", "2/3"}, {"-", "3/3"}},
+        {Title::Empty, false, {"Пётр", "3/12"}, {"-", "-"}, {"-", "-"}},
+        {Title::Placeholder, true, {"Пётр", "3/12"}, {"c", "2/3"}, {"d", "3/3"}},
+        {Title::Placeholder, false, {"Пётр", "3/12"}, {"c", "-"}, {"d", "-"}},
+        {Title::Typed, true, {"Typed", "3/12"}, {"Typed", "2/3"}, {"Typed", "3/3"}},
+        {Title::Typed, false, {"Typed", "7"}, {"Typed", "7"}, {"Typed", "7"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(static_cast<int>(c.title)) + (c.autoNumbering ? " auto" : ""));
+        TagPage* page = form->tagPage();
+        page->ClearTagControls();
+        if (c.title == Title::Empty)
+            page->edTitle->clear();
+        if (c.title == Title::Typed) {
+            page->edTitle->setText("Typed");
+            page->cbTrackNo->setEditText("7");
+        }
+        page->chAutoNumbering->setChecked(c.autoNumbering);
+        for (int row = 0; row < 5; ++row)
+            form->fileList().setSelected(row, row >= 1 && row <= 3);
+        press(Qt::Key_F9);
+        ASSERT_EQ(codes()[1] + codes()[2] + codes()[3], "000");
+        EXPECT_FALSE(exists(folder.file("t/a.mp3")));
+        EXPECT_FALSE(exists(folder.file("t/e.mp3")));
+        for (const auto& [name, expected] : {std::pair{"b", c.b}, {"c", c.c}, {"d", c.d}}) {
+            std::map<std::string, std::string> frames =
+                mutagenFrames(folder.file(std::string("t/") + name + ".mp3"));
+            const auto frame = [&frames](const char* id) {
+                return frames.count(id) ? frames[id] : std::string("-");
+            };
+            EXPECT_EQ(frame("TIT2"), expected[0]) << name;
+            EXPECT_EQ(frame("TRCK"), expected[1]) << name;
+        }
+    }
+}
+
 // With "Take tags from FLAC and Ogg files" unchecked a FLAC file is tagged like a WAV;
 // and WAV, AIFF and MP3 sources give the same bytes whether the box is checked or not.
 TEST_F(ConversionTest, TheCheckBoxOffTagsFlacLikeAWavAndOtherKindsNeverChange) {
