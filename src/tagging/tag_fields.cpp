@@ -33,6 +33,10 @@ void TagFields::TakeSourceTags(TTagRec& rec, const TTagRec& source) {
     take(rec.PartOfSetCount, source.PartOfSetCount);
     take(rec.Year, source.Year);
     take(rec.Comment, source.Comment);
+    take(rec.Lyrics, source.Lyrics);
+    take(rec.MusicBrainzTrackId, source.MusicBrainzTrackId);
+    if (rec.UserTexts.empty())
+        rec.UserTexts = source.UserTexts;
     if (rec.CoverData.empty()) {
         rec.CoverMimeType = source.CoverMimeType;
         rec.CoverData = source.CoverData;
@@ -70,8 +74,9 @@ bool TagFields::IsEmpty(const TTagRec& rec) {
     return (rec.Artist + rec.Album + rec.Title + rec.Subtitle + rec.Band + rec.Composer +
             rec.Conductor + rec.Genre + rec.LargerCategory + rec.TrackNo + rec.TrackCount +
             rec.PartOfSet + rec.PartOfSetCount + rec.Year + rec.Comment + rec.EncodedBy +
-            rec.EncoderSettings + rec.CoverData)
-        .empty();
+            rec.EncoderSettings + rec.CoverData + rec.Lyrics + rec.MusicBrainzTrackId)
+               .empty() &&
+           rec.UserTexts.empty();
 }
 
 std::string TagFields::baseName(const std::string& path) {

@@ -250,14 +250,24 @@ TEST_F(ConversionTest, ReencodingWritesNewFilesWithOnlyTheEncoderFrames) {
 // The fields and the cover a FLAC or Ogg test file carries, with texts beyond Latin-1.
 SourceFileTags albumTags() {
     SourceFileTags tags;
-    tags.fields = {{"TITLE", "Пётр и волк"}, {"ARTIST", "Сергей Прокофьев"},
-                   {"ALBUM", "東京 ☃"},      {"ALBUMARTIST", "Orchestre"},
-                   {"SUBTITLE", "Op. 67"},   {"COMPOSER", "Prokofiev"},
-                   {"CONDUCTOR", "Ančerl"},  {"GENRE", "Classical"},
-                   {"GROUPING", "Symphony"}, {"DATE", "1936-05-02"},
-                   {"TRACKNUMBER", "3"},     {"TRACKTOTAL", "12"},
-                   {"DISCNUMBER", "1"},      {"DISCTOTAL", "2"},
-                   {"COMMENT", "Ελληνικά"}};
+    tags.fields = {{"TITLE", "Пётр и волк"},
+                   {"ARTIST", "Сергей Прокофьев"},
+                   {"ALBUM", "東京 ☃"},
+                   {"ALBUMARTIST", "Orchestre"},
+                   {"SUBTITLE", "Op. 67"},
+                   {"COMPOSER", "Prokofiev"},
+                   {"CONDUCTOR", "Ančerl"},
+                   {"GENRE", "Classical"},
+                   {"GROUPING", "Symphony"},
+                   {"DATE", "1936-05-02"},
+                   {"TRACKNUMBER", "3"},
+                   {"TRACKTOTAL", "12"},
+                   {"DISCNUMBER", "1"},
+                   {"DISCTOTAL", "2"},
+                   {"COMMENT", "Ελληνικά"},
+                   {"REPLAYGAIN_TRACK_GAIN", "-3.20 dB"},
+                   {"MUSICBRAINZ_TRACKID", "rec-id"},
+                   {"LYRICS", "Пётр идёт"}};
     tags.coverData = std::string("\x89PNG\r\n\x1a\n\0cover", 14);
     return tags;
 }
@@ -283,6 +293,13 @@ TEST_F(ConversionTest, FlacAndOggFilesCarryTheirTagsWhereTheTagPageIsEmpty) {
         ReadTags read = readTagsWithMutagen(folder.file(name));
         EXPECT_EQ(read.v2["TSSE"], "-V 2 --vbr-new");
         read.v2.erase("TSSE");
+        EXPECT_EQ(read.merged["TXXX:REPLAYGAIN_TRACK_GAIN"], "-3.20 dB");
+        EXPECT_EQ(read.merged["UFID:http://musicbrainz.org"], "rec-id");
+        EXPECT_EQ(read.merged["USLT::eng"], "Пётр идёт");
+        EXPECT_EQ(read.merged.count("COMM:ID3v1 Comment:eng"), 0u);
+        EXPECT_EQ(read.v1GenreByte, 32); // "Classical"
+        for (const char* id : {"TXXX", "UFID", "USLT"})
+            read.v2.erase(id);
         EXPECT_EQ(read.v2,
                   (std::map<std::string, std::string>{{"TIT2", "Пётр и волк"},
                                                       {"TPE1", "Typed ☃"},
