@@ -10,6 +10,7 @@
 #include "filelist/file_list.h"
 #include "settings/lame_params.h"
 #include "settings/lame_settings_model.h"
+#include "shell/desktop_notifier.h"
 #include "shell/job_window.h"
 #include "tagging/audio_duration.h"
 #include "tagging/tag_fields.h"
@@ -19,11 +20,16 @@
 #include "util/product_info.h"
 
 #include <QAction>
+#include <QApplication>
 
 #include <cstdlib>
 #include <sys/stat.h>
 
-MainJobHost::MainJobHost(Parts parts) : m_parts(parts), m_pool(*this) {}
+MainJobHost::MainJobHost(Parts parts)
+    : m_parts(parts), m_pool(*this), m_ownNotifier(std::make_unique<DesktopNotifier>()),
+      m_notifier(m_ownNotifier.get()) {}
+
+MainJobHost::~MainJobHost() = default;
 
 int MainJobHost::rowCount() const {
     return m_parts.list.count();
@@ -263,6 +269,13 @@ void MainJobHost::hideProgressWindow() {
 
 void MainJobHost::initActions() {
     m_parts.window.InitActions();
+}
+
+void MainJobHost::runSummary(const std::string& summary, const std::string& outputFolder) {
+    m_parts.window.showRunSummary(summary, outputFolder);
+    // A user busy elsewhere learns of the end from the desktop.
+    if (!QApplication::activeWindow())
+        m_notifier->notify(ProductInfo::Title, summary);
 }
 
 void MainJobHost::runFinished() {

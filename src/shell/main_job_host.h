@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+class DesktopNotifier;
 class FileList;
 class LameSettingsModel;
 class JobWindow;
@@ -41,6 +42,7 @@ public:
         RunState& state;
     };
     explicit MainJobHost(Parts parts);
+    ~MainJobHost() override;
 
     // Abort: every encoder is stopped at once.
     void abort();
@@ -85,7 +87,10 @@ public:
     void exitApplication() override;
     void hideProgressWindow() override;
     void initActions() override;
+    void runSummary(const std::string& summary, const std::string& outputFolder) override;
     void runFinished() override;
+    // The notifier that tells of a run's end while no window of the program is active.
+    void setNotifier(DesktopNotifier& notifier) { m_notifier = &notifier; }
 
     // The playing time of an input: raw PCM from its size and the raw-input settings,
     // every other kind from its headers.
@@ -112,4 +117,6 @@ private:
     // The note for a priority the user may not raise, said at the end of the run.
     std::string m_priorityNote;
     int m_finishedCount = 0;
+    std::unique_ptr<DesktopNotifier> m_ownNotifier;
+    DesktopNotifier* m_notifier = nullptr;
 };

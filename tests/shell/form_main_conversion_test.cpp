@@ -16,6 +16,8 @@
 #include "shell/in_out_page.h"
 #include "shell/main_actions.h"
 #include "shell/options_page.h"
+#include "shell/run_summary_bar.h"
+#include "shell/url_opener.h"
 #include "tagging/tag_page.h"
 #include "tagging/tag_writer.h"
 #include "util/process_table.h"
@@ -32,6 +34,7 @@
 #include <QComboBox>
 #include <QEventLoop>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QProgressBar>
@@ -99,6 +102,9 @@ protected:
         form->show();
         QApplication::setActiveWindow(form.get());
         ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        // One file after the other, as a settings file from before parallel runs keeps it;
+        // the parallel tests choose their number.
+        form->tsOptions->cbParallelJobs->setCurrentIndex(1);
     }
     void TearDown() override {
         // Forms go before the run state they share.
@@ -135,6 +141,12 @@ protected:
             result.push_back(entry.ResultCode);
         return result;
     }
+    // The log's line before the run's summary, which is its last.
+    std::string lineBeforeSummary() const {
+        const auto lines = progress->memoLines();
+        EXPECT_NE(lines.back().find(" converted, "), std::string::npos) << lines.back();
+        return lines.size() >= 2 ? lines[lines.size() - 2] : std::string();
+    }
     bool memoHas(const std::string& text) const {
         for (const auto& line : progress->memoLines())
             if (line.find(text) != std::string::npos)
@@ -160,6 +172,21 @@ TEST_F(ConversionTest, ThreeWavFilesBecomeTaggedMp3sBesideTheInputs) {
         EXPECT_EQ(frames["TALB"], "Album") << name;
     }
     EXPECT_TRUE(memoHas("Done"));
+    // The end says what happened, in the log and in the status bar, whose button opens
+    // the folder of the outputs.
+    const std::string summary = progress->memoLines().back();
+    EXPECT_EQ(summary.rfind("3 converted, 0 skipped, 0 failed in 0:0", 0), 0u) << summary;
+    EXPECT_EQ(form->summaryBar()->lblRunSummary->text().toStdString(), summary);
+    EXPECT_EQ(TempFolder::read(paths.lastOperationFile()).find(summary) != std::string::npos, true);
+    QPushButton* openFolder = form->summaryBar()->btnOpenOutputFolder;
+    ASSERT_TRUE(openFolder->isVisible());
+    struct Opened : UrlOpener {
+        std::vector<std::string> addresses;
+        void open(const std::string& address) override { addresses.push_back(address); }
+    } opened;
+    form->setUrlOpener(&opened);
+    openFolder->click();
+    EXPECT_EQ(opened.addresses, std::vector<std::string>{folder.path()});
     EXPECT_EQ(errors->ErrorCount(), 0);
     EXPECT_TRUE(form->pc->isEnabled());
     EXPECT_TRUE(form->actions()->actEncode->isEnabled());
@@ -394,6 +421,36 @@ TEST_F(ConversionTest, SourceTitlesAndTrackNumbersComeBeforePlaceholdersAndAutoN
     }
 }
 
+// Two albums whose files share names, converted with "Keep folder structure" into an
+// empty folder: every file at its place below it, nothing asked, nothing lost.
+TEST_F(ConversionTest, KeepFolderStructureRebuildsTheTreeBelowTheOutputFolder) {
+    for (const char* name : {"m", "m/A (1999)", "m/B", "m/B/CD2"})
+        ::mkdir(folder.file(name).c_str(), 0755);
+    wav("tone.wav", 0.2);
+    const char* const inputs[] = {"m/A (1999)/01 - Café Müller.flac", "m/B/01 - Café Müller.flac",
+                                  "m/B/CD2/01 - Café Müller.flac"};
+    SourceFileTags tags;
+    tags.fields = {{"TITLE", "Café Müller"}, {"TRACKNUMBER", "1"}};
+    for (const char* input : inputs) {
+        writeSourceFile(folder.file("tone.wav"), folder.file(input), tags);
+        add(folder.file(input));
+    }
+    form->tsInOut->setOutputChoice(false, true);
+    form->tsInOut->edOutDir->setText(QString::fromStdString(folder.file("out")));
+    ASSERT_TRUE(form->tsInOut->chKeepFolders->isEnabled());
+    form->tsInOut->chKeepFolders->setChecked(true);
+    press(Qt::Key_F9);
+
+    EXPECT_EQ(form->fileList().count(), 0);
+    for (const char* output : {"out/A (1999)/01 - Café Müller.mp3", "out/B/01 - Café Müller.mp3",
+                               "out/B/CD2/01 - Café Müller.mp3"}) {
+        ASSERT_TRUE(exists(folder.file(output))) << output;
+        EXPECT_EQ(mutagenFrames(folder.file(output))["TIT2"], "Café Müller") << output;
+    }
+    EXPECT_FALSE(memoHas("written earlier in this run"));
+    EXPECT_EQ(errors->ErrorCount(), 0);
+}
+
 // With "Take tags from FLAC and Ogg files" unchecked a FLAC file is tagged like a WAV;
 // and WAV, AIFF and MP3 sources give the same bytes whether the box is checked or not.
 TEST_F(ConversionTest, TheCheckBoxOffTagsFlacLikeAWavAndOtherKindsNeverChange) {
@@ -451,7 +508,13 @@ TEST_F(ConversionTest, HandedOverFilesReachTheListThroughThePendingQueue) {
 
 TEST_F(ConversionTest, FilesDroppedOnTheWindowJoinTheList) {
     QMimeData data;
-    data.setUrls({QUrl::fromLocalFile(QString::fromStdString(wav("dropped.wav")))});
+    folder.write("cover.m4a", "aac");
+    folder.write("Notes.TXT", "text");
+    folder.write("b.m4a", "aac");
+    data.setUrls({QUrl::fromLocalFile(QString::fromStdString(wav("dropped.wav"))),
+                  QUrl::fromLocalFile(QString::fromStdString(folder.file("cover.m4a"))),
+                  QUrl::fromLocalFile(QString::fromStdString(folder.file("Notes.TXT"))),
+                  QUrl::fromLocalFile(QString::fromStdString(folder.file("b.m4a")))});
     QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(form.get(), &enter);
     EXPECT_TRUE(enter.isAccepted());
@@ -459,6 +522,9 @@ TEST_F(ConversionTest, FilesDroppedOnTheWindowJoinTheList) {
     QApplication::sendEvent(form.get(), &drop);
     ASSERT_EQ(form->fileList().count(), 1);
     EXPECT_EQ(form->fileList().entry(0).FileName, "dropped.wav");
+    // What the list does not take is counted in the status bar, with its kinds.
+    EXPECT_EQ(form->summaryBar()->currentMessage(),
+              "3 dropped files left out (kinds not supported: m4a, txt)");
 }
 
 class FakeEncoderTest : public ConversionTest {
@@ -517,9 +583,7 @@ TEST_F(FakeEncoderTest, AbortInTheSecondFileDeletesItsOutputAndKeepsTheRows) {
     EXPECT_FALSE(exists(folder.file("2.mp3")));
     EXPECT_FALSE(exists(folder.file("3.mp3")));
     EXPECT_EQ(codes(), (std::vector<std::string>{"0", "1", ""}));
-    const auto lines = progress->memoLines();
-    ASSERT_FALSE(lines.empty());
-    EXPECT_EQ(lines.back(), "Operation aborted by user!");
+    EXPECT_EQ(lineBeforeSummary(), "Operation aborted by user!");
     EXPECT_EQ(progress->actAbort->text(), "Close");
 }
 
@@ -536,7 +600,7 @@ TEST_F(FakeEncoderTest, AbortAfterCurrentFileFinishesTheSecondAndStartsNoThird) 
     EXPECT_FALSE(exists(folder.file("3.mp3")));
     ASSERT_EQ(form->fileList().count(), 1);
     EXPECT_EQ(form->fileList().entry(0).FileName, "3.wav");
-    EXPECT_EQ(progress->memoLines().back(), "Operation aborted by user!");
+    EXPECT_EQ(lineBeforeSummary(), "Operation aborted by user!");
 }
 
 TEST_F(FakeEncoderTest, DuringARunTheListTakesFilesAndSelectionChangesPickTheRemainingRows) {
@@ -845,7 +909,7 @@ TEST_F(ParallelFakeEncoderTest, AbortStopsEveryRunningEncoderAtOnceAndRemovesThe
     for (const char* name : {"1.mp3", "2.mp3", "3.mp3", "4.mp3"})
         EXPECT_FALSE(exists(folder.file(name))) << name;
     EXPECT_TRUE(childrenRunning(FAKE_LAME).empty()) << "an encoder left running or a zombie";
-    EXPECT_EQ(progress->memoLines().back(), "Operation aborted by user!");
+    EXPECT_EQ(lineBeforeSummary(), "Operation aborted by user!");
     EXPECT_EQ(errors->ErrorCount(), 0);
 }
 
