@@ -10,7 +10,6 @@
 #include "filelist/file_list.h"
 #include "settings/lame_params.h"
 #include "settings/lame_settings_model.h"
-#include "shell/desktop_notifier.h"
 #include "shell/job_window.h"
 #include "tagging/audio_duration.h"
 #include "tagging/tag_fields.h"
@@ -25,11 +24,7 @@
 #include <cstdlib>
 #include <sys/stat.h>
 
-MainJobHost::MainJobHost(Parts parts)
-    : m_parts(parts), m_pool(*this), m_ownNotifier(std::make_unique<DesktopNotifier>()),
-      m_notifier(m_ownNotifier.get()) {}
-
-MainJobHost::~MainJobHost() = default;
+MainJobHost::MainJobHost(Parts parts) : m_parts(parts), m_pool(*this) {}
 
 int MainJobHost::rowCount() const {
     return m_parts.list.count();
@@ -275,7 +270,7 @@ void MainJobHost::runSummary(const std::string& summary, const std::string& outp
     m_parts.window.showRunSummary(summary, outputFolder);
     // A user busy elsewhere learns of the end from the desktop.
     if (!QApplication::activeWindow())
-        m_notifier->notify(ProductInfo::Title, summary);
+        m_notifier.notify(ProductInfo::Title, summary);
 }
 
 void MainJobHost::runFinished() {

@@ -2,6 +2,7 @@
 
 #include "engine/encoder_pool.h"
 #include "engine/job_seams.h"
+#include "shell/desktop_notifier.h"
 
 #include <map>
 #include <memory>
@@ -9,7 +10,6 @@
 #include <string>
 #include <vector>
 
-class DesktopNotifier;
 class FileList;
 class LameSettingsModel;
 class JobWindow;
@@ -42,7 +42,6 @@ public:
         RunState& state;
     };
     explicit MainJobHost(Parts parts);
-    ~MainJobHost() override;
 
     // Abort: every encoder is stopped at once.
     void abort();
@@ -89,8 +88,6 @@ public:
     void initActions() override;
     void runSummary(const std::string& summary, const std::string& outputFolder) override;
     void runFinished() override;
-    // The notifier that tells of a run's end while no window of the program is active.
-    void setNotifier(DesktopNotifier& notifier) { m_notifier = &notifier; }
 
     // The playing time of an input: raw PCM from its size and the raw-input settings,
     // every other kind from its headers.
@@ -117,6 +114,6 @@ private:
     // The note for a priority the user may not raise, said at the end of the run.
     std::string m_priorityNote;
     int m_finishedCount = 0;
-    std::unique_ptr<DesktopNotifier> m_ownNotifier;
-    DesktopNotifier* m_notifier = nullptr;
+    // Tells of a run's end while no window of the program is active.
+    DesktopNotifier m_notifier;
 };
