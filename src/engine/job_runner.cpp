@@ -78,7 +78,8 @@ JobRunner::JobRunner(Seams seams, std::function<Options()> options, CaptionLooku
         m_duration = AudioDuration::seconds;
 }
 
-std::string JobRunner::outputFolder(const Options& options, const std::string& inputDirectory) {
+std::string JobRunner::outputFolder(const Options& options, const std::string& inputDirectory,
+                                    const std::string& root) {
     if (options.rbOutIn)
         return inputDirectory;
     std::string folder = options.edOutDir;
@@ -87,7 +88,15 @@ std::string JobRunner::outputFolder(const Options& options, const std::string& i
     if (endsWith(folder, "/."))
         folder.resize(folder.size() - 2);
     folder = TrimBlanks(folder);
-    return folder.empty() ? inputDirectory : folder;
+    if (folder.empty())
+        return inputDirectory;
+    if (!options.chKeepFolders || root.empty())
+        return folder;
+    // "/m/A" below the root "/m" goes to "<folder>/A"; the root itself to the folder.
+    const std::string prefix = root == "/" ? root : root + "/";
+    if (inputDirectory.compare(0, prefix.size(), prefix) != 0)
+        return folder;
+    return folder + "/" + inputDirectory.substr(prefix.size());
 }
 
 std::string JobRunner::outputPath(const std::string& folder, const std::string& fileName,
@@ -96,6 +105,36 @@ std::string JobRunner::outputPath(const std::string& folder, const std::string& 
     if (reencoding)
         name = withExtension(name, "") + "_NEW.mp3";
     return folder + "/" + name;
+}
+
+std::string JobRunner::commonFolder(const std::vector<std::string>& paths) {
+    if (paths.empty())
+        return {};
+    std::string common = folderOf(paths.front());
+    for (const std::string& path : paths)
+        while (!common.empty() && path.compare(0, common.size() + 1, common + "/") != 0)
+            common = folderOf(common);
+    return common.empty() ? "/" : common;
+}
+
+std::string JobRunner::sizeText(std::uintmax_t bytes) {
+    const double megabytes = static_cast<double>(bytes) / 1e6;
+    char text[32];
+    std::snprintf(text, sizeof text, megabytes < 10 ? "%.1f MB" : "%.0f MB", megabytes);
+    return text;
+}
+
+std::string JobRunner::durationText(std::int64_t milliseconds) {
+    const std::int64_t seconds = std::max<std::int64_t>(milliseconds, 0) / 1000;
+    char text[32];
+    if (seconds >= 3600)
+        std::snprintf(
+            text, sizeof text, "%lld:%02lld:%02lld", static_cast<long long>(seconds / 3600),
+            static_cast<long long>(seconds / 60 % 60), static_cast<long long>(seconds % 60));
+    else
+        std::snprintf(text, sizeof text, "%lld:%02lld", static_cast<long long>(seconds / 60),
+                      static_cast<long long>(seconds % 60));
+    return text;
 }
 
 std::string JobRunner::caption(const std::string& key, const std::string& defaultText) const {
@@ -109,6 +148,20 @@ std::string JobRunner::captionWith(const std::string& key, const std::string& de
     const auto at = text.find("%s");
     if (at != std::string::npos)
         text.replace(at, 2, argument);
+    return text;
+}
+
+std::string JobRunner::captionWith(const std::string& key, const std::string& defaultText,
+                                   const std::vector<std::string>& arguments) const {
+    std::string text = caption(key, defaultText);
+    std::size_t at = 0;
+    for (const std::string& argument : arguments) {
+        at = text.find("%s", at);
+        if (at == std::string::npos)
+            break;
+        text.replace(at, 2, argument);
+        at += argument.size();
+    }
     return text;
 }
 
@@ -143,6 +196,12 @@ void JobRunner::runFiles(std::vector<ConversionFile> files) {
 // Whether a row is converted is asked when its turn comes.
 std::vector<ConversionFile> JobRunner::listedRows() const {
     const Options options = m_options();
+    std::vector<std::string> selectedInputs;
+    for (int row = 0; row < m_seams.list.rowCount(); ++row)
+        if (m_seams.list.isSelected(row))
+            selectedInputs.push_back(m_seams.list.directory(row) + "/" +
+                                     m_seams.list.fileName(row));
+    const std::string root = commonFolder(selectedInputs);
     std::vector<ConversionFile> files;
     for (int row = 0; row < m_seams.list.rowCount(); ++row) {
         ConversionFile file;
@@ -151,8 +210,8 @@ std::vector<ConversionFile> JobRunner::listedRows() const {
         const std::string directory = m_seams.list.directory(row);
         file.input = directory + "/" + fileName;
         file.decoding = !m_reencoding && IsMpegAudioExt(ExtNoDot(fileName));
-        file.output =
-            outputPath(outputFolder(options, directory), fileName, file.decoding, m_reencoding);
+        file.output = outputPath(outputFolder(options, directory, root), fileName, file.decoding,
+                                 m_reencoding);
         // Only a folder the user named is made; an input folder deleted meanwhile stays
         // gone and the encoder reports the failure.
         file.makeFolder = !options.rbOutIn;
@@ -176,10 +235,14 @@ void JobRunner::beginRun(std::vector<ConversionFile> files, bool followSelection
         planned.file = std::move(files[index]);
         planned.followsSelection = followSelection;
         planned.waitsFor = meetings[index];
+        planned.existedBefore = outputTaken(planned.file.output);
         m_files.push_back(std::move(planned));
     }
     m_next = 0;
     m_finishedCount = 0;
+    m_converted = m_skipped = m_failed = 0;
+    m_inputBytes = m_outputBytes = 0;
+    m_convertedOutputs.clear();
     m_fileCount = fileCount;
     m_lastFileNo = 0;
     m_seams.display.beginRun(m_options().chProgressInNewWindow, fileCount);
@@ -264,6 +327,12 @@ void JobRunner::prepare(PlannedFile& planned) {
         skip(planned, "1");
         return;
     }
+    if (planned.existedBefore && m_options().chSkipExisting && !mayOverwrite(file.output)) {
+        m_seams.lines.addLine(
+            captionWith("SkippedExisting", "Skipped, the output exists: \"%s\"", file.output));
+        skip(planned);
+        return;
+    }
     if (mayOverwrite(file.output))
         startEncoder(planned);
     else if (m_noToAll)
@@ -272,14 +341,31 @@ void JobRunner::prepare(PlannedFile& planned) {
         ask(planned);
 }
 
+int JobRunner::earlierWriter(const PlannedFile& planned) const {
+    for (std::size_t earlier : planned.waitsFor)
+        if (m_files[earlier].file.output == planned.file.output)
+            return m_files[earlier].file.row + 1;
+    return 0;
+}
+
 void JobRunner::ask(PlannedFile& planned) {
     planned.stage = Stage::Asking;
     m_questionOpen = true;
     const std::size_t index = static_cast<std::size_t>(&planned - m_files.data());
-    m_seams.answerer.askOverwrite(
+    const int writer = planned.existedBefore ? 0 : earlierWriter(planned);
+    std::string question =
         captionWith("OverwritePrompt", "File \"%s\" already exists!\\nDo you wish to overwrite it?",
-                    planned.file.output),
-        [this, index](QueryAnswer answer) { answered(index, answer); });
+                    planned.file.output);
+    if (writer > 0) {
+        // Two rows of this run make one output: the user is told which row wrote it.
+        const std::string written = captionWith(
+            "WrittenInThisRun", "File \"%s\" was written earlier in this run by row %s.",
+            {planned.file.output, std::to_string(writer)});
+        m_seams.lines.addLine(written);
+        question = written + "\n" + caption("OverwriteQuestion", "Do you wish to overwrite it?");
+    }
+    m_seams.answerer.askOverwrite(question,
+                                  [this, index](QueryAnswer answer) { answered(index, answer); });
 }
 
 void JobRunner::answered(std::size_t index, QueryAnswer answer) {
@@ -339,14 +425,38 @@ void JobRunner::encoderEnded(int job, std::uint32_t exitCode) {
         return;
     PlannedFile& planned = *found;
     planned.stage = Stage::Ended;
-    finishFile(planned, exitCode);
+    count(finishFile(planned, exitCode), planned.file);
     fileEnded(planned);
     if (!oneAtATime())
         showCaption(planned.file.decoding, m_finishedCount);
     schedule();
 }
 
+void JobRunner::count(Outcome outcome, const ConversionFile& file) {
+    switch (outcome) {
+    case Outcome::Converted: {
+        ++m_converted;
+        std::error_code ignored;
+        const std::uintmax_t in = std::filesystem::file_size(file.input, ignored);
+        m_inputBytes += ignored ? 0 : in;
+        const std::uintmax_t out = std::filesystem::file_size(file.output, ignored);
+        m_outputBytes += ignored ? 0 : out;
+        m_convertedOutputs.push_back(file.output);
+        break;
+    }
+    case Outcome::Skipped:
+        ++m_skipped;
+        break;
+    case Outcome::Failed:
+        ++m_failed;
+        break;
+    case Outcome::Aborted:
+        break;
+    }
+}
+
 void JobRunner::skip(PlannedFile& planned, const std::string& resultCode) {
+    count(resultCode.empty() ? Outcome::Skipped : Outcome::Failed, planned.file);
     planned.stage = Stage::Ended;
     if (!resultCode.empty())
         m_seams.list.setResultCode(planned.file.row, resultCode);
@@ -469,6 +579,13 @@ TTagRec JobRunner::sourceTags(const std::string& input, const Options& options) 
     return {};
 }
 
+std::string JobRunner::summaryLine() const {
+    return captionWith("RunSummary", "%s converted, %s skipped, %s failed in %s (in %s -> out %s)",
+                       {std::to_string(m_converted), std::to_string(m_skipped),
+                        std::to_string(m_failed), durationText(m_clock() - m_startTick),
+                        sizeText(m_inputBytes), sizeText(m_outputBytes)});
+}
+
 void JobRunner::endRun() {
     const bool aborted = aborting();
     // Converted rows leave the list unless Abort stopped the run or the encoder could not
@@ -486,6 +603,11 @@ void JobRunner::endRun() {
             caption("ElapsedTime", "Elapsed time :") + " " +
             FormatElapsed(static_cast<std::uint64_t>(m_clock() - m_startTick), true));
         m_seams.lines.addLine(caption("Done", "Done"));
+    }
+    if (m_options().summarize) {
+        const std::string summary = summaryLine();
+        m_seams.lines.addLine(summary);
+        m_seams.display.runSummary(summary, commonFolder(m_convertedOutputs));
     }
     m_seams.display.setBusy(false);
     m_running = false;

@@ -25,6 +25,8 @@ public:
         bool rbOutIn = true;
         std::string edOutDir;
         bool chOverwrite = false;
+        bool chSkipExisting = false; // outputs there before the run are not replaced
+        bool chKeepFolders = false;  // with edOutDir: the inputs' folders below it
         bool chDeleteInput = false;
         bool chRemoveFromList = true;
         bool chAddId3Tag = true;
@@ -34,6 +36,8 @@ public:
         bool bAutoCloseProgressWindow = true;
         // The caption counts the files ("Encoding... (1 / 3)"); a batch run's does not.
         bool countInCaption = true;
+        // The log's last line and the display say what the run did (the window's runs).
+        bool summarize = false;
     };
     struct Seams {
         JobFileList& list;
@@ -68,7 +72,10 @@ public:
     void startedAt(std::int64_t tick) { m_startTick = std::min(m_startTick, tick); }
 
     // Where a row's output goes. Creates nothing.
-    static std::string outputFolder(const Options& options, const std::string& inputDirectory);
+    // root is the deepest folder that holds the run's inputs, which "Keep folder
+    // structure" takes away from an input's folder.
+    static std::string outputFolder(const Options& options, const std::string& inputDirectory,
+                                    const std::string& root = {});
     static std::string outputPath(const std::string& folder, const std::string& fileName,
                                   bool decoding, bool reencoding);
     // An output within this share of its input's length (or within MinimumTolerance
@@ -78,6 +85,13 @@ public:
 
     // How many of a failed encoder's last lines its error entry carries.
     static constexpr std::size_t ReasonLines = 3;
+
+    // The deepest folder that holds all the paths ("" for none; "/" for the root).
+    static std::string commonFolder(const std::vector<std::string>& paths);
+    // "0.4 MB", "58 MB".
+    static std::string sizeText(std::uintmax_t bytes);
+    // "0:07", "1:23", "1:02:03".
+    static std::string durationText(std::int64_t milliseconds);
 
     // The most encoders a run starts at once.
     static constexpr int MaxSlots = 16;
@@ -93,6 +107,7 @@ private:
         // A row of the list, converted only if it is still selected when its turn comes.
         bool followsSelection = false;
         std::vector<std::size_t> waitsFor; // earlier files it meets
+        bool existedBefore = false;        // its output was there when the run began
         Stage stage = Stage::Waiting;
         int job = -1;
         std::string partial;
@@ -108,6 +123,8 @@ private:
     bool mayStart(const PlannedFile& planned) const;
     void prepare(PlannedFile& planned);
     void ask(PlannedFile& planned);
+    // The list row (from 1) of an earlier file of the run that writes the same output, or 0.
+    int earlierWriter(const PlannedFile& planned) const;
     void answered(std::size_t index, QueryAnswer answer);
     void startEncoder(PlannedFile& planned);
     void encoderEnded(int job, std::uint32_t exitCode) override;
@@ -116,6 +133,8 @@ private:
     bool tag(const PlannedFile& planned);
     bool verified(const ConversionFile& file, const std::string& partial);
     void skip(PlannedFile& planned, const std::string& resultCode = {});
+    void count(Outcome outcome, const ConversionFile& file);
+    std::string summaryLine() const;
     void fileEnded(PlannedFile& planned);
     bool mayOverwrite(const std::string& output) const;
     void showCaption(bool decoding, int number);
@@ -128,6 +147,8 @@ private:
     std::string caption(const std::string& key, const std::string& defaultText) const;
     std::string captionWith(const std::string& key, const std::string& defaultText,
                             const std::string& argument) const;
+    std::string captionWith(const std::string& key, const std::string& defaultText,
+                            const std::vector<std::string>& arguments) const;
 
     Seams m_seams;
     std::function<Options()> m_options;
@@ -149,4 +170,11 @@ private:
     std::vector<PlannedFile> m_files;
     std::size_t m_next = 0;
     std::int64_t m_startTick = 0;
+    // What the run did, for its summary.
+    int m_converted = 0;
+    int m_skipped = 0;
+    int m_failed = 0;
+    std::uintmax_t m_inputBytes = 0;
+    std::uintmax_t m_outputBytes = 0;
+    std::vector<std::string> m_convertedOutputs;
 };

@@ -140,6 +140,13 @@ public:
     virtual void exitApplication() = 0;
     virtual void hideProgressWindow() = 0;
     virtual void initActions() = 0;
+    // What the run did ("3 converted, 1 skipped, 0 failed in 0:42 (in 120 MB -> out 9 MB)")
+    // and the folder that holds its outputs ("" when nothing was converted); said after
+    // the log's last lines, before endRun.
+    virtual void runSummary(const std::string& summary, const std::string& outputFolder) {
+        (void)summary;
+        (void)outputFolder;
+    }
     // The run is over, every step of its end done.
     virtual void runFinished() {}
 };

@@ -89,6 +89,7 @@ void FileIntake::saveListFile(const std::string& path) const {
 void FileIntake::dropFiles(std::vector<std::string> names) {
     names.erase(std::remove(names.begin(), names.end(), std::string()), names.end());
     sortWithoutCase(names);
+    reportLeftOut(names);
     try {
         for (const auto& name : names)
             enqueueDropped(name);
@@ -97,6 +98,21 @@ void FileIntake::dropFiles(std::vector<std::string> names) {
         throw;
     }
     drain();
+}
+
+void FileIntake::reportLeftOut(const std::vector<std::string>& names) {
+    int count = 0;
+    QStringList kinds;
+    for (const std::string& name : names) {
+        const std::string kind = KindOf(name);
+        if (kind == "lst" || IsSupportedExt(kind) || !isExistingFile(name))
+            continue;
+        ++count;
+        if (!kinds.contains(QString::fromStdString(kind)))
+            kinds << QString::fromStdString(kind);
+    }
+    if (count > 0)
+        emit filesLeftOut(count, kinds);
 }
 
 void FileIntake::enqueueDropped(const std::string& name) {

@@ -82,6 +82,9 @@ signals:
     void pendingFilesAdded();
     // The last folder search ended and every name waiting behind it was added.
     void idle();
+    // Dropped files of kinds the list does not take were left out: how many, and their
+    // kinds (extensions in lower case, each once, "" for a name without one).
+    void filesLeftOut(int count, const QStringList& kinds);
 
 private:
     // One thing to add, in arrival order.
@@ -91,6 +94,7 @@ private:
     };
     void enqueue(Item::Kind kind, const std::string& name = std::string());
     void enqueueDropped(const std::string& name);
+    void reportLeftOut(const std::vector<std::string>& names);
     // Adds what waits, up to the next folder, whose search then starts.
     void drain();
     void searchStep();

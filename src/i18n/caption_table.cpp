@@ -83,6 +83,7 @@ void addMain(TableBuilder& t) {
     t.caption("actSavePreset", "Save LAME settings...",
               {inMain("actSavePreset"), inMain("mnuSaveLameSettings", Role::MenuText)});
     t.caption("CloseAfterEncoding", "Close after encoding/decoding", {inMain("chClose")});
+    t.control("btnOpenOutputFolder", "Open output folder");
     t.caption("mnuShowHideErrors", "Show / Hide errors", {inMain("actShowHideErrors")});
     t.control("actShowHideProgressWindow", "Show / Hide Progress window");
     t.caption("lblFile", "File :", {inMain("lblFile"), {Window::Progress, "lblFile", Role::Text}});
@@ -114,6 +115,11 @@ void addMain(TableBuilder& t) {
     t.message("OperationAborted", "Operation aborted by user!");
     t.message("Done", "Done");
     t.message("ElapsedTime", "Elapsed time :");
+    t.message("FilesLeftOut", "%s dropped files left out (kinds not supported: %s)");
+    t.message("WrittenInThisRun", "File \"%s\" was written earlier in this run by row %s.");
+    t.message("OverwriteQuestion", "Do you wish to overwrite it?");
+    t.message("SkippedExisting", "Skipped, the output exists: \"%s\"");
+    t.message("RunSummary", "%s converted, %s skipped, %s failed in %s (in %s -> out %s)");
     t.message("FileNotExists", "File \"%s\" does not exists!");
     t.message("OverwritePrompt", "File \"%s\" already exists!\\nDo you wish to overwrite it?");
     // A failed tag write shows "Error" where this key is missing.
@@ -164,6 +170,8 @@ void addInputOutput(TableBuilder& t) {
     t.control("btnBrowseOutDir", "Browse...");
     t.control("chDeleteInput", "Delete input files after encoding/decoding");
     t.control("chOverwrite", "Overwrite existing files");
+    t.control("chSkipExisting", "Skip existing files");
+    t.control("chKeepFolders", "Keep folder structure");
     t.control("chRemoveFromList", "Remove files from list after encoding/decoding");
     t.caption("actAddFiles", "Add files to list...",
               {inMain("actAddFiles"), inMain("btnAddFiles", Role::Hint)});

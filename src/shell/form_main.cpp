@@ -40,6 +40,7 @@
 #include "shell/main_tool_bar.h"
 #include "shell/options_page.h"
 #include "shell/quit_signals.h"
+#include "shell/run_summary_bar.h"
 #include "tagging/tag_page.h"
 #include "util/byte_text.h"
 #include "util/ini_file.h"
@@ -119,6 +120,16 @@ void TFormMain::FormCreate() {
     m_languages->setReloadCaptions([this] { reloadCaptions(); });
     buildPages();
     buildBars();
+    m_summaryBar = new RunSummaryBar(this);
+    m_summaryBar->setFolderOpener([this](const std::string& folder) { m_opener->open(folder); });
+    setStatusBar(m_summaryBar);
+    connect(m_intake, &FileIntake::filesLeftOut, this, [this](int count, const QStringList& kinds) {
+        // The count goes in first; the kinds take the second "%s".
+        QString note = QString::fromStdString(GetLangStrFmt(
+            "MAIN", "FilesLeftOut", "%s dropped files left out (kinds not supported: %s)",
+            std::to_string(count)));
+        m_summaryBar->showNote(note.replace("%s", kinds.join(", ")).toStdString());
+    });
     ti = new TTrayIcon(this);
     ti->setObjectName("ti");
     ti->setIcon(style()->standardIcon(QStyle::SP_MediaVolume));
@@ -300,12 +311,8 @@ ProgramSettings TFormMain::currentProgramSettings() const {
     s.Top = y();
     s.Width = width();
     s.Height = height();
-    s.rbOutIn = tsInOut->rbOutIn->isChecked();
-    s.rbUseBelow = tsInOut->rbUseBelow->isChecked();
+    tsInOut->takeOptions(s);
     s.OutDir = ByteText::toBytes(tsInOut->edOutDir->text());
-    s.chDeleteInput = tsInOut->chDeleteInput->isChecked();
-    s.chRemoveFromList = tsInOut->chRemoveFromList->isChecked();
-    s.chOverwrite = tsInOut->chOverwrite->isChecked();
     s.chClose = chClose->isChecked();
     s.TAG_AutoNumbering = m_tagPage->chAutoNumbering->isChecked();
     s.TAG_AddEncoderInfo = m_tagPage->chAddEncoderInfo->isChecked();
@@ -347,11 +354,8 @@ void TFormMain::applyProgramSettings(const ProgramSettings& s) {
         resize(s.Width, s.Height);
         move(s.Left, s.Top);
     }
-    tsInOut->setOutputChoice(s.rbOutIn, s.rbUseBelow);
+    tsInOut->showOptions(s);
     tsInOut->edOutDir->setText(ByteText::toText(s.OutDir));
-    tsInOut->chDeleteInput->setChecked(s.chDeleteInput);
-    tsInOut->chRemoveFromList->setChecked(s.chRemoveFromList);
-    tsInOut->chOverwrite->setChecked(s.chOverwrite);
     chClose->setChecked(s.chClose);
     setTagSwitches(s.TAG_AutoNumbering, s.TAG_AddEncoderInfo, s.TAG_Save);
     m_tagPage->chTagFromSource->setChecked(s.TAG_FromSource);
@@ -641,6 +645,8 @@ JobRunner::Options TFormMain::jobOptions() const {
     options.rbOutIn = s.rbOutIn;
     options.edOutDir = s.OutDir;
     options.chOverwrite = s.chOverwrite;
+    options.chSkipExisting = s.chSkipExisting;
+    options.chKeepFolders = s.chKeepFolders;
     options.chDeleteInput = s.chDeleteInput;
     options.chRemoveFromList = s.chRemoveFromList;
     options.chAddId3Tag = s.TAG_Save;
@@ -648,6 +654,7 @@ JobRunner::Options TFormMain::jobOptions() const {
     options.chClose = s.chClose;
     options.chProgressInNewWindow = s.ProgressInNewWindow;
     options.bAutoCloseProgressWindow = s.bAutoCloseProgressWindow;
+    options.summarize = true;
     return options;
 }
 
@@ -715,6 +722,10 @@ void TFormMain::setTrayHint(const std::string& hint) {
     ti->setHint(qs(hint));
 }
 
+void TFormMain::showRunSummary(const std::string& summary, const std::string& outputFolder) {
+    m_summaryBar->showRunSummary(summary, outputFolder);
+}
+
 void TFormMain::setTagSwitches(bool autoNumbering, bool addEncoderInfo, bool addTag) {
     m_tagPage->chAutoNumbering->setChecked(autoNumbering);
     m_tagPage->chAddEncoderInfo->setChecked(addEncoderInfo);
@@ -757,10 +768,7 @@ void TFormMain::restoreDefaultSettings() {
     ProgramSettings s = currentProgramSettings();
     s.restoreDefaults();
     m_settings = s;
-    tsInOut->setOutputChoice(s.rbOutIn, s.rbUseBelow);
-    tsInOut->chDeleteInput->setChecked(s.chDeleteInput);
-    tsInOut->chRemoveFromList->setChecked(s.chRemoveFromList);
-    tsInOut->chOverwrite->setChecked(s.chOverwrite);
+    tsInOut->showOptions(s);
     chClose->setChecked(s.chClose);
     setLamePath(s.LameExe);
     tsOptions->showLamePath(m_lamePath);

@@ -49,6 +49,7 @@ class QLabel;
 class QPushButton;
 class QTabWidget;
 class QuitSignals;
+class RunSummaryBar;
 class UrlOpener;
 
 // The main window: file list, settings pages, tag page, options and the commands. It
@@ -115,6 +116,8 @@ public:
     // Shows the progress panel at the bottom of the window.
     void showProgressPanel() override;
     void setTrayHint(const std::string& hint) override;
+    void showRunSummary(const std::string& summary, const std::string& outputFolder) override;
+    RunSummaryBar* summaryBar() const { return m_summaryBar; }
     FileList& fileList() { return *m_fileList; }
     FileIntake& fileIntake() { return *m_intake; }
     TagPage* tagPage() const { return m_tagPage; }
@@ -224,6 +227,7 @@ private:
     ProgramPaths m_paths;
     LameSettingsModel m_lameSettings;
     MainActions* m_actions = nullptr;
+    RunSummaryBar* m_summaryBar = nullptr;
     std::unique_ptr<UrlOpener> m_ownOpener;
     UrlOpener* m_opener = nullptr;
     std::unique_ptr<MainDialogs> m_ownDialogs;

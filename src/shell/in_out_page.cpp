@@ -3,6 +3,7 @@
 #include "controls/button_ex.h"
 #include "controls/button_styles.h"
 #include "shell/named.h"
+#include "shell/program_settings.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -32,6 +33,10 @@ InOutPage::InOutPage(QWidget* parent) : QWidget(parent) {
     outLayout->addWidget(rbUseBelow, 1, 0, 1, 2);
     outLayout->addWidget(edOutDir, 2, 0);
     outLayout->addWidget(btnBrowseOutDir, 2, 1);
+    chKeepFolders = named(new QCheckBox("Keep folder structure", gbOutDir), "chKeepFolders");
+    outLayout->addWidget(chKeepFolders, 3, 0, 1, 2);
+    connect(rbUseBelow, &QRadioButton::toggled, chKeepFolders, &QWidget::setEnabled);
+    chKeepFolders->setEnabled(false);
 
     chDeleteInput =
         named(new QCheckBox("Delete input files after encoding", pnOptions), "chDeleteInput");
@@ -39,6 +44,16 @@ InOutPage::InOutPage(QWidget* parent) : QWidget(parent) {
         named(new QCheckBox("Remove files from list after encoding/decoding", pnOptions),
               "chRemoveFromList");
     chOverwrite = named(new QCheckBox("Overwrite existing files", pnOptions), "chOverwrite");
+    chSkipExisting = named(new QCheckBox("Skip existing files", pnOptions), "chSkipExisting");
+    // One excludes the other: checking one unchecks the other.
+    connect(chOverwrite, &QCheckBox::toggled, this, [this](bool on) {
+        if (on)
+            chSkipExisting->setChecked(false);
+    });
+    connect(chSkipExisting, &QCheckBox::toggled, this, [this](bool on) {
+        if (on)
+            chOverwrite->setChecked(false);
+    });
     chRemoveFromList->setChecked(true);
     auto* optionsLayout = new QVBoxLayout(pnOptions);
     optionsLayout->setContentsMargins(0, 0, 0, 0);
@@ -46,6 +61,7 @@ InOutPage::InOutPage(QWidget* parent) : QWidget(parent) {
     optionsLayout->addWidget(chDeleteInput);
     optionsLayout->addWidget(chRemoveFromList);
     optionsLayout->addWidget(chOverwrite);
+    optionsLayout->addWidget(chSkipExisting);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(lblInputFiles);
@@ -65,4 +81,23 @@ void InOutPage::setOutputChoice(bool outIn, bool useBelow) {
     rbUseBelow->setChecked(useBelow);
     rbOutIn->setAutoExclusive(true);
     rbUseBelow->setAutoExclusive(true);
+}
+
+void InOutPage::showOptions(const ProgramSettings& settings) {
+    setOutputChoice(settings.rbOutIn, settings.rbUseBelow);
+    chDeleteInput->setChecked(settings.chDeleteInput);
+    chRemoveFromList->setChecked(settings.chRemoveFromList);
+    chOverwrite->setChecked(settings.chOverwrite);
+    chSkipExisting->setChecked(settings.chSkipExisting);
+    chKeepFolders->setChecked(settings.chKeepFolders);
+}
+
+void InOutPage::takeOptions(ProgramSettings& settings) const {
+    settings.rbOutIn = rbOutIn->isChecked();
+    settings.rbUseBelow = rbUseBelow->isChecked();
+    settings.chDeleteInput = chDeleteInput->isChecked();
+    settings.chRemoveFromList = chRemoveFromList->isChecked();
+    settings.chOverwrite = chOverwrite->isChecked();
+    settings.chSkipExisting = chSkipExisting->isChecked();
+    settings.chKeepFolders = chKeepFolders->isChecked();
 }

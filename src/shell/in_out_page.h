@@ -4,6 +4,7 @@
 
 #include <QWidget>
 
+struct ProgramSettings;
 class QCheckBox;
 class QGroupBox;
 class QLabel;
@@ -21,6 +22,9 @@ public:
     void setFileListWidget(QWidget* list);
     // The two output choices; both may be off (a settings file can say so).
     void setOutputChoice(bool outIn, bool useBelow);
+    // The check boxes of the program settings, from and to the controls.
+    void showOptions(const ProgramSettings& settings);
+    void takeOptions(ProgramSettings& settings) const;
 
     QLabel* lblInputFiles;
     QWidget* pnFileList;
@@ -33,6 +37,8 @@ public:
     QCheckBox* chDeleteInput;
     QCheckBox* chRemoveFromList;
     QCheckBox* chOverwrite;
+    QCheckBox* chSkipExisting;
+    QCheckBox* chKeepFolders;
 
 private:
     QVBoxLayout* m_listLayout;

@@ -22,6 +22,9 @@ public:
     virtual void InitActions() = 0;
     // "Close application after encoding": closes the window with its close sequence.
     virtual void closeWindow() = 0;
+    // What the run did, in the status bar, and the folder its outputs went to ("" when
+    // none), which the status bar's button opens.
+    virtual void showRunSummary(const std::string& summary, const std::string& outputFolder) = 0;
     // The run is over, every step of its end done.
     virtual void conversionFinished() = 0;
 };

@@ -19,6 +19,7 @@
 #include "util/product_info.h"
 
 #include <QAction>
+#include <QApplication>
 
 #include <cstdlib>
 #include <sys/stat.h>
@@ -188,11 +189,10 @@ bool MainJobHost::addTag(const std::string& partialOutput, const std::string& ou
                          bool encoderInfoOnly, int fileCount, const TTagRec& sourceTags) {
     TTagRec rec;
     m_parts.tags.FillTagRec(rec);
-    TagFields::FixTagRec(rec, output);
-    TagFields::TakeSourceTags(rec, sourceTags);
-    const LameSettings& settings = m_parts.settings.settings();
-    return TagWriter::AddTag(partialOutput, fileNo, fileCount, rec, encoderInfoOnly,
-                             m_parts.tags.tagOptions(GetEncodingParams(settings, false)));
+    TagOptions options =
+        m_parts.tags.tagOptions(GetEncodingParams(m_parts.settings.settings(), false));
+    options.autoNumbering = TagFields::ComposeTags(rec, sourceTags, output, options.autoNumbering);
+    return TagWriter::AddTag(partialOutput, fileNo, fileCount, rec, encoderInfoOnly, options);
 }
 
 std::optional<double> MainJobHost::inputSeconds(const std::string& path) const {
@@ -264,6 +264,13 @@ void MainJobHost::hideProgressWindow() {
 
 void MainJobHost::initActions() {
     m_parts.window.InitActions();
+}
+
+void MainJobHost::runSummary(const std::string& summary, const std::string& outputFolder) {
+    m_parts.window.showRunSummary(summary, outputFolder);
+    // A user busy elsewhere learns of the end from the desktop.
+    if (!QApplication::activeWindow())
+        m_notifier.notify(ProductInfo::Title, summary);
 }
 
 void MainJobHost::runFinished() {

@@ -2,6 +2,7 @@
 
 #include "engine/encoder_pool.h"
 #include "engine/job_seams.h"
+#include "shell/desktop_notifier.h"
 
 #include <map>
 #include <memory>
@@ -85,6 +86,7 @@ public:
     void exitApplication() override;
     void hideProgressWindow() override;
     void initActions() override;
+    void runSummary(const std::string& summary, const std::string& outputFolder) override;
     void runFinished() override;
 
     // The playing time of an input: raw PCM from its size and the raw-input settings,
@@ -112,4 +114,6 @@ private:
     // The note for a priority the user may not raise, said at the end of the run.
     std::string m_priorityNote;
     int m_finishedCount = 0;
+    // Tells of a run's end while no window of the program is active.
+    DesktopNotifier m_notifier;
 };

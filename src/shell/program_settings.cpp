@@ -78,6 +78,9 @@ ProgramSettings ProgramSettings::load(const IniFile& ini, const ProgramSettings&
     s.chDeleteInput = ini.readBool(Section, "chDeleteInput", false);
     s.chRemoveFromList = ini.readBool(Section, "chRemoveFromList", true);
     s.chOverwrite = ini.readBool(Section, "chOverwrite", false);
+    s.chSkipExisting = !s.chOverwrite && ini.readBool(Section, "chSkipExisting", false);
+    // A settings file from before the check box keeps the flat output folder.
+    s.chKeepFolders = ini.readBool(Section, "chKeepFolders", !ini.exists());
     s.chClose = ini.readBool(Section, "chClose", false);
     s.TAG_AutoNumbering = ini.readBool(Section, "TAG_AutoNumbering", s.TAG_AutoNumbering);
     s.TAG_AddEncoderInfo = ini.readBool(Section, "TAG_AddEncoderInfo", s.TAG_AddEncoderInfo);
@@ -95,8 +98,9 @@ ProgramSettings ProgramSettings::load(const IniFile& ini, const ProgramSettings&
     s.bSaveErrorLog = ini.readBool(Section, "bSaveErrorLog", true);
     s.ProgressInNewWindow = ini.readBool(Section, "ProgressInNewWindow", true);
     s.bMultipleInstances = ini.readBool(Section, "bMultipleInstances", false);
-    // A value out of range counts as absent: one file after the other.
-    const int parallelJobs = readInt(ini, "ParallelJobs", 1);
+    // A settings file without the key, or with a value out of range, runs one file after
+    // the other; a new installation uses every processor core.
+    const int parallelJobs = readInt(ini, "ParallelJobs", ini.exists() ? 1 : 0);
     s.ParallelJobs = parallelJobs >= 0 && parallelJobs <= MaxParallelJobs ? parallelJobs : 1;
     return s;
 }
@@ -141,6 +145,8 @@ void ProgramSettings::writeKeys(IniFile& ini) const {
     ini.writeBool(Section, "chDeleteInput", chDeleteInput);
     ini.writeBool(Section, "chRemoveFromList", chRemoveFromList);
     ini.writeBool(Section, "chOverwrite", chOverwrite);
+    ini.writeBool(Section, "chSkipExisting", chSkipExisting);
+    ini.writeBool(Section, "chKeepFolders", chKeepFolders);
     ini.writeBool(Section, "chClose", chClose);
     ini.writeBool(Section, "TAG_Save", TAG_Save);
     ini.writeBool(Section, "TAG_AddEncoderInfo", TAG_AddEncoderInfo);
@@ -158,6 +164,8 @@ void ProgramSettings::restoreDefaults() {
     chDeleteInput = false;
     chRemoveFromList = true;
     chOverwrite = false;
+    chSkipExisting = false;
+    chKeepFolders = true;
     chClose = false;
     TAG_AddEncoderInfo = true;
     TAG_Save = true;
@@ -165,7 +173,7 @@ void ProgramSettings::restoreDefaults() {
     TAG_FromSource = true;
     LameExe = "lame";
     ProgressInNewWindow = true;
-    ParallelJobs = 1;
+    ParallelJobs = 0;
 }
 
 int ProgramSettings::encoderSlotsFor(int parallelJobs, int processorCores) {

@@ -25,6 +25,9 @@ struct ProgramSettings {
     bool chDeleteInput = false;
     bool chRemoveFromList = true;
     bool chOverwrite = false;
+    bool chSkipExisting = false; // never together with chOverwrite
+    // With "Use below": outputs keep the folders of their inputs below the output folder.
+    bool chKeepFolders = true;
     bool chClose = false;
     bool TAG_AutoNumbering = true;
     bool TAG_AddEncoderInfo = true;
@@ -35,8 +38,9 @@ struct ProgramSettings {
     bool bAutoCloseProgressWindow = true;
     bool bSaveErrorLog = true;
     bool ProgressInNewWindow = true;
-    // Encoders run at once: 1 is one file after the other, 0 one per processor core.
-    int ParallelJobs = 1;
+    // Encoders run at once: 1 is one file after the other, 0 one per processor core (a new
+    // installation's choice; a settings file without the key keeps one at a time).
+    int ParallelJobs = 0;
     bool bMultipleInstances = false;
 
     static constexpr int MaxParallelJobs = 16;

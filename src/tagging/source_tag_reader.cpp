@@ -57,6 +57,49 @@ std::string yearOf(const std::string& date) {
     return startsWithYear ? date.substr(0, 4) : date;
 }
 
+// The descriptions of the TXXX frames MusicBrainz's own tagger writes, which players
+// read; MUSICBRAINZ_TRACKID (the recording) goes into a UFID frame instead.
+const std::pair<const char*, const char*> MusicBrainzTexts[] = {
+    {"MUSICBRAINZ_ALBUMID", "MusicBrainz Album Id"},
+    {"MUSICBRAINZ_ARTISTID", "MusicBrainz Artist Id"},
+    {"MUSICBRAINZ_ALBUMARTISTID", "MusicBrainz Album Artist Id"},
+    {"MUSICBRAINZ_RELEASEGROUPID", "MusicBrainz Release Group Id"},
+    {"MUSICBRAINZ_RELEASETRACKID", "MusicBrainz Release Track Id"},
+    {"MUSICBRAINZ_WORKID", "MusicBrainz Work Id"},
+    {"MUSICBRAINZ_DISCID", "MusicBrainz Disc Id"},
+    {"MUSICBRAINZ_TRMID", "MusicBrainz TRM Id"},
+    {"MUSICBRAINZ_ALBUMSTATUS", "MusicBrainz Album Status"},
+    {"MUSICBRAINZ_ALBUMTYPE", "MusicBrainz Album Type"},
+};
+const char* const MusicBrainzRecording = "MUSICBRAINZ_TRACKID";
+
+bool startsWith(const std::string& text, const char* head) {
+    return text.rfind(head, 0) == 0;
+}
+
+// ReplayGain values keep their names (players compare them without letter case);
+// MusicBrainz identifiers take the descriptions players look for, and one not known
+// here keeps its own name.
+std::string userTextDescription(const std::string& key) {
+    if (startsWith(key, "REPLAYGAIN_"))
+        return key;
+    if (!startsWith(key, "MUSICBRAINZ_") || key == MusicBrainzRecording)
+        return {};
+    for (const auto& [vorbisKey, description] : MusicBrainzTexts)
+        if (key == vorbisKey)
+            return description;
+    return key;
+}
+
+void takeUserTexts(const VorbisComment::Fields& fields, TTagRec& rec) {
+    for (const auto& entry : fields) {
+        const std::string description = userTextDescription(entry.first);
+        const std::string text = field(fields, {entry.first.c_str()});
+        if (!description.empty() && !text.empty())
+            rec.UserTexts.emplace_back(description, text);
+    }
+}
+
 void takeFields(const VorbisComment::Fields& fields, TTagRec& rec) {
     rec.Title = field(fields, {"TITLE"});
     rec.Artist = field(fields, {"ARTIST"});
@@ -73,6 +116,9 @@ void takeFields(const VorbisComment::Fields& fields, TTagRec& rec) {
     rec.PartOfSetCount = field(fields, {"DISCTOTAL", "TOTALDISCS"});
     splitCounted(field(fields, {"DISCNUMBER"}), rec.PartOfSet, rec.PartOfSetCount);
     rec.Comment = field(fields, {"COMMENT", "DESCRIPTION"});
+    rec.Lyrics = field(fields, {"LYRICS", "UNSYNCEDLYRICS"});
+    rec.MusicBrainzTrackId = field(fields, {MusicBrainzRecording});
+    takeUserTexts(fields, rec);
 }
 
 const TagLib::FLAC::Picture* coverOf(const Pictures& pictures) {

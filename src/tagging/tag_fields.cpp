@@ -33,18 +33,50 @@ void TagFields::TakeSourceTags(TTagRec& rec, const TTagRec& source) {
     take(rec.PartOfSetCount, source.PartOfSetCount);
     take(rec.Year, source.Year);
     take(rec.Comment, source.Comment);
+    take(rec.Lyrics, source.Lyrics);
+    take(rec.MusicBrainzTrackId, source.MusicBrainzTrackId);
+    if (rec.UserTexts.empty())
+        rec.UserTexts = source.UserTexts;
     if (rec.CoverData.empty()) {
         rec.CoverMimeType = source.CoverMimeType;
         rec.CoverData = source.CoverData;
     }
 }
 
+bool TagFields::ComposeTags(TTagRec& rec, const TTagRec& source, const std::string& outputPath,
+                            bool autoNumbering) {
+    // A title that holds the placeholder stands for "the file's name": the source's own
+    // title names the piece better.
+    if (!source.Title.empty() && findNoCase(rec.Title, FileNamePlaceholder) != std::string::npos)
+        rec.Title.clear();
+    FixTagRec(rec, outputPath);
+    const bool sourceNumbers = autoNumbering && !source.TrackNo.empty();
+    if (sourceNumbers) {
+        rec.TrackNo.clear();
+        rec.TrackCount.clear();
+    }
+    // A number and its count go together: a typed one takes no count from the source.
+    TTagRec taken = source;
+    const auto keepTypedPair = [](const std::string& number, const std::string& count,
+                                  std::string& sourceNumber, std::string& sourceCount) {
+        if (number.empty() && count.empty())
+            return;
+        sourceNumber.clear();
+        sourceCount.clear();
+    };
+    keepTypedPair(rec.TrackNo, rec.TrackCount, taken.TrackNo, taken.TrackCount);
+    keepTypedPair(rec.PartOfSet, rec.PartOfSetCount, taken.PartOfSet, taken.PartOfSetCount);
+    TakeSourceTags(rec, taken);
+    return autoNumbering && !sourceNumbers;
+}
+
 bool TagFields::IsEmpty(const TTagRec& rec) {
     return (rec.Artist + rec.Album + rec.Title + rec.Subtitle + rec.Band + rec.Composer +
             rec.Conductor + rec.Genre + rec.LargerCategory + rec.TrackNo + rec.TrackCount +
             rec.PartOfSet + rec.PartOfSetCount + rec.Year + rec.Comment + rec.EncodedBy +
-            rec.EncoderSettings + rec.CoverData)
-        .empty();
+            rec.EncoderSettings + rec.CoverData + rec.Lyrics + rec.MusicBrainzTrackId)
+               .empty() &&
+           rec.UserTexts.empty();
 }
 
 std::string TagFields::baseName(const std::string& path) {

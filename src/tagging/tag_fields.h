@@ -19,6 +19,13 @@ public:
     // The tags a source file brings (SourceTagReader) fill the fields of rec that are
     // empty, the cover included; a filled field keeps its text. The encoder fields stay.
     static void TakeSourceTags(TTagRec& rec, const TTagRec& source);
+    // The tags of one file from the tag page's texts (rec, as typed) and the tags its
+    // source brings. A typed text wins; the title placeholder and the run's track numbers
+    // yield to the source's own title and track number; what the source lacks keeps the
+    // placeholder's result (the output's base name) and the run's numbers. Returns whether
+    // the run's numbers still apply (autoNumbering and a source without a track number).
+    static bool ComposeTags(TTagRec& rec, const TTagRec& source, const std::string& outputPath,
+                            bool autoNumbering);
     // True when no field and no cover holds anything.
     static bool IsEmpty(const TTagRec& rec);
 

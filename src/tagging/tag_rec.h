@@ -1,6 +1,8 @@
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
 
 // The tag texts applied to each encoded file, as typed (UTF-8, not trimmed). An empty
 // field means the file gets no frame of that kind.
@@ -24,4 +26,9 @@ struct TTagRec {
     std::string EncoderSettings; // TSSE, set by TagWriter::AddTag
     std::string CoverMimeType;   // APIC front cover, with CoverData
     std::string CoverData;       // the picture's bytes; empty: the file's pictures stay
+    // What a source file brings besides the page's fields:
+    std::string Lyrics;             // USLT, unsynchronised lyrics
+    std::string MusicBrainzTrackId; // UFID owned by MusicBrainz
+    // TXXX frames, description and text (ReplayGain values, MusicBrainz identifiers).
+    std::vector<std::pair<std::string, std::string>> UserTexts;
 };

@@ -168,6 +168,11 @@ public:
     void hideProgressWindow() override { progressHidden = true; }
     void initActions() override { ++initActionsCalls; }
     void runFinished() override { ++finishedRuns; }
+    void runSummary(const std::string& text, const std::string& folder) override {
+        summary = text;
+        summaryFolder = folder;
+    }
+    std::string summary, summaryFolder;
 };
 
 // Lengths for the output check: any file with content lasts 10 s, an empty one 0 s.
@@ -707,3 +712,109 @@ TEST_F(ParallelJobRunnerTest, OpenQuestionLetsRunningFilesFinishAndAbortWithdraw
 }
 
 } // namespace
+
+// The window's run ends by saying what it did: converted, skipped (an output that was
+// there and not replaced), failed, the time taken and the sizes read and written.
+TEST_F(JobRunnerTest, TheEndOfARunSaysWhatHappened) {
+    ::mkdir(path("in").c_str(), 0755);
+    ::mkdir(path("in/cd2").c_str(), 0755);
+    const auto inputRow = [this](const std::string& folderName, const std::string& name,
+                                 const std::string& content, bool selected) {
+        folder.write(folderName + "/" + name, content);
+        host.rows.push_back({name, path(folderName), selected, ""});
+    };
+    inputRow("in", "one.wav", std::string(3'000'000, 'w'), true);
+    inputRow("in/cd2", "two.wav", "input", true);
+    inputRow("in", "kept.wav", "input", true);
+    inputRow("in", "bad.wav", "input", true);
+    inputRow("in", "unselected.wav", "input", false);
+    folder.write("in/kept.mp3", "there before");
+    host.answers = {QueryAnswer::No};
+    options.summarize = true;
+    host.encode = [this](FakeHost&, const FakeHost::Call& c) {
+        now += 41'000;
+        if (c.input.find("bad") != std::string::npos)
+            return 1u;
+        std::ofstream(c.partial) << std::string(
+            c.input.find("one") != std::string::npos ? 250'000 : 50'000, 'm');
+        return 0u;
+    };
+    convert();
+
+    const std::string expected =
+        "2 converted, 1 skipped, 1 failed in 2:03 (in 3.0 MB -> out 0.3 MB)";
+    EXPECT_EQ(host.memo.back(), expected);
+    EXPECT_EQ(host.memo[host.memo.size() - 2], "Done");
+    EXPECT_EQ(host.summary, expected);
+    EXPECT_EQ(host.summaryFolder, path("in"));
+
+    // Nothing converted: no folder to open.
+    host.answers = {QueryAnswer::No};
+    for (auto& row : host.rows)
+        row.selected = row.fileName == "kept.wav";
+    convert();
+    EXPECT_EQ(host.summary.substr(0, 34), "0 converted, 1 skipped, 0 failed i");
+    EXPECT_EQ(host.summaryFolder, "");
+}
+
+TEST(JobRunnerText, CommonFolderSizesAndDurations) {
+    EXPECT_EQ(JobRunner::commonFolder({"/m/A/1.mp3", "/m/B/1.mp3"}), "/m");
+    EXPECT_EQ(JobRunner::commonFolder({"/m/A/1.mp3", "/m/AB/1.mp3"}), "/m");
+    EXPECT_EQ(JobRunner::commonFolder({"/m/A/1.mp3"}), "/m/A");
+    EXPECT_EQ(JobRunner::commonFolder({"/a/1.mp3", "/b/1.mp3"}), "/");
+    EXPECT_EQ(JobRunner::commonFolder({}), "");
+    EXPECT_EQ(JobRunner::sizeText(412'000'000), "412 MB");
+    EXPECT_EQ(JobRunner::sizeText(420'000), "0.4 MB");
+    EXPECT_EQ(JobRunner::durationText(83'400), "1:23");
+    EXPECT_EQ(JobRunner::durationText(3'723'000), "1:02:03");
+}
+
+// "Keep folder structure": each output goes below the output folder at its input's path
+// relative to the deepest folder holding the run's inputs; without it two albums' first
+// tracks meet in one file, which the later row asks about, naming the row that wrote it.
+TEST_F(JobRunnerTest, FolderTreesAreKeptAndClashesWithinTheRunAreNamed) {
+    const auto inputRow = [this](const std::string& folderName, const std::string& name) {
+        ::mkdir(path(folderName).c_str(), 0755);
+        folder.write(folderName + "/" + name, "input");
+        host.rows.push_back({name, path(folderName), true, ""});
+    };
+    ::mkdir(path("m").c_str(), 0755);
+    inputRow("m/A", "1.wav");
+    inputRow("m/B", "1.wav");
+    options.rbOutIn = false;
+    options.edOutDir = path("out");
+    options.chRemoveFromList = false;
+    options.chKeepFolders = true;
+    convert();
+    EXPECT_TRUE(host.questions.empty());
+    EXPECT_TRUE(exists(path("out/A/1.mp3")));
+    EXPECT_TRUE(exists(path("out/B/1.mp3")));
+
+    options.chKeepFolders = false;
+    host.answers = {QueryAnswer::No};
+    convert();
+    const std::string written =
+        "File \"" + path("out/1.mp3") + "\" was written earlier in this run by row 1.";
+    ASSERT_EQ(host.questions.size(), 1u);
+    EXPECT_EQ(host.questions[0], written + "\nDo you wish to overwrite it?");
+    EXPECT_NE(std::find(host.memo.begin(), host.memo.end(), written), host.memo.end());
+}
+
+// "Skip existing files": outputs there before the run stay, without a question, and are
+// named in the log; the others are converted.
+TEST_F(JobRunnerTest, SkipExistingFilesLeavesOutputsThatWereThere) {
+    addRow("a.wav");
+    addRow("b.wav");
+    folder.write("a.mp3", "old");
+    options.chSkipExisting = true;
+    options.chRemoveFromList = false;
+    options.summarize = true;
+    convert();
+    EXPECT_TRUE(host.questions.empty());
+    EXPECT_EQ(TempFolder::read(path("a.mp3")), "old");
+    EXPECT_TRUE(exists(path("b.mp3")));
+    EXPECT_NE(std::find(host.memo.begin(), host.memo.end(),
+                        "Skipped, the output exists: \"" + path("a.mp3") + "\""),
+              host.memo.end());
+    EXPECT_EQ(host.summary.substr(0, 32), "1 converted, 1 skipped, 0 failed");
+}

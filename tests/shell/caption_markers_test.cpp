@@ -11,6 +11,7 @@
 #include "engine/form_errors.h"
 #include "engine/form_progress.h"
 #include "engine/run_state.h"
+#include "filelist/file_intake.h"
 #include "filelist/file_list.h"
 #include "filelist/file_list_dialogs.h"
 #include "i18n/caption_table.h"
@@ -23,6 +24,7 @@
 #include "shell/main_actions.h"
 #include "shell/main_dialogs.h"
 #include "shell/options_page.h"
+#include "shell/run_summary_bar.h"
 #include "shell/url_opener.h"
 
 #include "caption_probe.h"
@@ -239,6 +241,20 @@ TEST_F(CaptionMarkersTest, EveryMessageAndDialogTextComesFromTheLanguageFile) {
     m_form->tsInOut->chDeleteInput->setChecked(true);
     convert({audio("short.wav")});
     m_form->tsInOut->chDeleteInput->setChecked(false);
+    // Two rows that make one output, then that output kept by "Skip existing files".
+    ::mkdir(m_folder.file("a").c_str(), 0755);
+    ::mkdir(m_folder.file("b").c_str(), 0755);
+    m_form->tsInOut->rbUseBelow->setChecked(true);
+    m_form->tsInOut->edOutDir->setText(QString::fromStdString(m_folder.file("out")));
+    m_form->tsInOut->chKeepFolders->setChecked(false);
+    convert({audio("a/same.wav"), audio("b/same.wav")});
+    m_form->tsInOut->chSkipExisting->setChecked(true);
+    convert({audio("a/same.wav")});
+    m_form->tsInOut->chSkipExisting->setChecked(false);
+    m_form->tsInOut->rbOutIn->setChecked(true);
+    // A dropped file of a kind the list does not take, counted in the status bar.
+    m_form->fileIntake().dropFiles({audio("left out.m4a")});
+    m_shown.add(m_form->summaryBar()->currentMessage().toStdString());
     // An encoder that waits until it is stopped, stopped by Abort.
     const std::string gate = m_folder.file("gate");
     ASSERT_EQ(::mkfifo(gate.c_str(), 0600), 0);

@@ -16,6 +16,8 @@
 #include "shell/in_out_page.h"
 #include "shell/main_actions.h"
 #include "shell/options_page.h"
+#include "shell/run_summary_bar.h"
+#include "shell/url_opener.h"
 #include "tagging/tag_page.h"
 #include "tagging/tag_writer.h"
 #include "util/process_table.h"
@@ -32,6 +34,7 @@
 #include <QComboBox>
 #include <QEventLoop>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPlainTextEdit>
@@ -103,6 +106,9 @@ protected:
         form->show();
         QApplication::setActiveWindow(form.get());
         ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        // One file after the other, as a settings file from before parallel runs keeps it;
+        // the parallel tests choose their number.
+        form->tsOptions->cbParallelJobs->setCurrentIndex(1);
     }
     void TearDown() override {
         // Forms go before the run state they share.
@@ -139,6 +145,12 @@ protected:
             result.push_back(entry.ResultCode);
         return result;
     }
+    // The log's line before the run's summary, which is its last.
+    std::string lineBeforeSummary() const {
+        const auto lines = progress->memoLines();
+        EXPECT_NE(lines.back().find(" converted, "), std::string::npos) << lines.back();
+        return lines.size() >= 2 ? lines[lines.size() - 2] : std::string();
+    }
     bool memoHas(const std::string& text) const {
         for (const auto& line : progress->memoLines())
             if (line.find(text) != std::string::npos)
@@ -164,6 +176,21 @@ TEST_F(ConversionTest, ThreeWavFilesBecomeTaggedMp3sBesideTheInputs) {
         EXPECT_EQ(frames["TALB"], "Album") << name;
     }
     EXPECT_TRUE(memoHas("Done"));
+    // The end says what happened, in the log and in the status bar, whose button opens
+    // the folder of the outputs.
+    const std::string summary = progress->memoLines().back();
+    EXPECT_EQ(summary.rfind("3 converted, 0 skipped, 0 failed in 0:0", 0), 0u) << summary;
+    EXPECT_EQ(form->summaryBar()->lblRunSummary->text().toStdString(), summary);
+    EXPECT_EQ(TempFolder::read(paths.lastOperationFile()).find(summary) != std::string::npos, true);
+    QPushButton* openFolder = form->summaryBar()->btnOpenOutputFolder;
+    ASSERT_TRUE(openFolder->isVisible());
+    struct Opened : UrlOpener {
+        std::vector<std::string> addresses;
+        void open(const std::string& address) override { addresses.push_back(address); }
+    } opened;
+    form->setUrlOpener(&opened);
+    openFolder->click();
+    EXPECT_EQ(opened.addresses, std::vector<std::string>{folder.path()});
     EXPECT_EQ(errors->ErrorCount(), 0);
     EXPECT_TRUE(form->pc->isEnabled());
     EXPECT_TRUE(form->actions()->actEncode->isEnabled());
@@ -254,14 +281,24 @@ TEST_F(ConversionTest, ReencodingWritesNewFilesWithOnlyTheEncoderFrames) {
 // The fields and the cover a FLAC or Ogg test file carries, with texts beyond Latin-1.
 SourceFileTags albumTags() {
     SourceFileTags tags;
-    tags.fields = {{"TITLE", "Пётр и волк"}, {"ARTIST", "Сергей Прокофьев"},
-                   {"ALBUM", "東京 ☃"},      {"ALBUMARTIST", "Orchestre"},
-                   {"SUBTITLE", "Op. 67"},   {"COMPOSER", "Prokofiev"},
-                   {"CONDUCTOR", "Ančerl"},  {"GENRE", "Classical"},
-                   {"GROUPING", "Symphony"}, {"DATE", "1936-05-02"},
-                   {"TRACKNUMBER", "3"},     {"TRACKTOTAL", "12"},
-                   {"DISCNUMBER", "1"},      {"DISCTOTAL", "2"},
-                   {"COMMENT", "Ελληνικά"}};
+    tags.fields = {{"TITLE", "Пётр и волк"},
+                   {"ARTIST", "Сергей Прокофьев"},
+                   {"ALBUM", "東京 ☃"},
+                   {"ALBUMARTIST", "Orchestre"},
+                   {"SUBTITLE", "Op. 67"},
+                   {"COMPOSER", "Prokofiev"},
+                   {"CONDUCTOR", "Ančerl"},
+                   {"GENRE", "Classical"},
+                   {"GROUPING", "Symphony"},
+                   {"DATE", "1936-05-02"},
+                   {"TRACKNUMBER", "3"},
+                   {"TRACKTOTAL", "12"},
+                   {"DISCNUMBER", "1"},
+                   {"DISCTOTAL", "2"},
+                   {"COMMENT", "Ελληνικά"},
+                   {"REPLAYGAIN_TRACK_GAIN", "-3.20 dB"},
+                   {"MUSICBRAINZ_TRACKID", "rec-id"},
+                   {"LYRICS", "Пётр идёт"}};
     tags.coverData = std::string("\x89PNG\r\n\x1a\n\0cover", 14);
     return tags;
 }
@@ -287,6 +324,13 @@ TEST_F(ConversionTest, FlacAndOggFilesCarryTheirTagsWhereTheTagPageIsEmpty) {
         ReadTags read = readTagsWithMutagen(folder.file(name));
         EXPECT_EQ(read.v2["TSSE"], "-V 2 --vbr-new");
         read.v2.erase("TSSE");
+        EXPECT_EQ(read.merged["TXXX:REPLAYGAIN_TRACK_GAIN"], "-3.20 dB");
+        EXPECT_EQ(read.merged["UFID:http://musicbrainz.org"], "rec-id");
+        EXPECT_EQ(read.merged["USLT::eng"], "Пётр идёт");
+        EXPECT_EQ(read.merged.count("COMM:ID3v1 Comment:eng"), 0u);
+        EXPECT_EQ(read.v1GenreByte, 32); // "Classical"
+        for (const char* id : {"TXXX", "UFID", "USLT"})
+            read.v2.erase(id);
         EXPECT_EQ(read.v2,
                   (std::map<std::string, std::string>{{"TIT2", "Пётр и волк"},
                                                       {"TPE1", "Typed ☃"},
@@ -311,6 +355,103 @@ TEST_F(ConversionTest, FlacAndOggFilesCarryTheirTagsWhereTheTagPageIsEmpty) {
         EXPECT_EQ(read.v1["TRCK"], "3");
         EXPECT_EQ(read.v1["TIT2"], "");
     }
+    EXPECT_EQ(errors->ErrorCount(), 0);
+}
+
+// Which title and track number a file gets, from the tag page's title (left empty, the
+// file-name placeholder, or typed with a typed track number), auto numbering on or off,
+// and the file's own tags. Rows 1 to 3 of five are converted, in list order: the run
+// numbers them 1 to 3.
+TEST_F(ConversionTest, SourceTitlesAndTrackNumbersComeBeforePlaceholdersAndAutoNumbering) {
+    ::mkdir(folder.file("t").c_str(), 0755);
+    wav("tone.wav", 0.2);
+    const auto source = [this](const char* name,
+                               std::vector<std::pair<std::string, std::string>> fields) {
+        SourceFileTags tags;
+        tags.fields = std::move(fields);
+        writeSourceFile(folder.file("tone.wav"), folder.file(std::string("t/") + name), tags);
+    };
+    source("a.flac", {{"TITLE", "Café Müller"}, {"TRACKNUMBER", "5"}, {"TRACKTOTAL", "10"}});
+    source("b.ogg", {{"TITLE", "Пётр"}, {"TRACKNUMBER", "3/12"}});
+    writeSineWav(folder.file("t/c.wav"), 0.2);
+    source("d.flac", {{"ARTIST", "No title, no number"}});
+    source("e.ogg", {{"TITLE", "Never converted"}, {"TRACKNUMBER", "9"}});
+    for (const char* name : {"a.flac", "b.ogg", "c.wav", "d.flac", "e.ogg"})
+        add(folder.file(std::string("t/") + name));
+    form->tsInOut->chOverwrite->setChecked(true);
+    form->tsInOut->chRemoveFromList->setChecked(false);
+
+    enum class Title { Empty, Placeholder, Typed };
+    struct Case {
+        Title title;
+        bool autoNumbering;
+        // TIT2 and TRCK of b, c and d; "-" for no frame.
+        std::string b[2], c[2], d[2];
+    };
+    const Case cases[] = {
+        {Title::Empty, true, {"Пётр", "3/12"}, {"-", "2/3"}, {"-", "3/3"}},
+        {Title::Empty, false, {"Пётр", "3/12"}, {"-", "-"}, {"-", "-"}},
+        {Title::Placeholder, true, {"Пётр", "3/12"}, {"c", "2/3"}, {"d", "3/3"}},
+        {Title::Placeholder, false, {"Пётр", "3/12"}, {"c", "-"}, {"d", "-"}},
+        {Title::Typed, true, {"Typed", "3/12"}, {"Typed", "2/3"}, {"Typed", "3/3"}},
+        {Title::Typed, false, {"Typed", "7"}, {"Typed", "7"}, {"Typed", "7"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(static_cast<int>(c.title)) + (c.autoNumbering ? " auto" : ""));
+        TagPage* page = form->tagPage();
+        page->ClearTagControls();
+        if (c.title == Title::Empty)
+            page->edTitle->clear();
+        if (c.title == Title::Typed) {
+            page->edTitle->setText("Typed");
+            page->cbTrackNo->setEditText("7");
+        }
+        page->chAutoNumbering->setChecked(c.autoNumbering);
+        for (int row = 0; row < 5; ++row)
+            form->fileList().setSelected(row, row >= 1 && row <= 3);
+        press(Qt::Key_F9);
+        ASSERT_EQ(codes()[1] + codes()[2] + codes()[3], "000");
+        EXPECT_FALSE(exists(folder.file("t/a.mp3")));
+        EXPECT_FALSE(exists(folder.file("t/e.mp3")));
+        for (const auto& [name, expected] : {std::pair{"b", c.b}, {"c", c.c}, {"d", c.d}}) {
+            std::map<std::string, std::string> frames =
+                mutagenFrames(folder.file(std::string("t/") + name + ".mp3"));
+            const auto frame = [&frames](const char* id) {
+                return frames.count(id) ? frames[id] : std::string("-");
+            };
+            EXPECT_EQ(frame("TIT2"), expected[0]) << name;
+            EXPECT_EQ(frame("TRCK"), expected[1]) << name;
+        }
+    }
+}
+
+// Two albums whose files share names, converted with "Keep folder structure" into an
+// empty folder: every file at its place below it, nothing asked, nothing lost.
+TEST_F(ConversionTest, KeepFolderStructureRebuildsTheTreeBelowTheOutputFolder) {
+    for (const char* name : {"m", "m/A (1999)", "m/B", "m/B/CD2"})
+        ::mkdir(folder.file(name).c_str(), 0755);
+    wav("tone.wav", 0.2);
+    const char* const inputs[] = {"m/A (1999)/01 - Café Müller.flac", "m/B/01 - Café Müller.flac",
+                                  "m/B/CD2/01 - Café Müller.flac"};
+    SourceFileTags tags;
+    tags.fields = {{"TITLE", "Café Müller"}, {"TRACKNUMBER", "1"}};
+    for (const char* input : inputs) {
+        writeSourceFile(folder.file("tone.wav"), folder.file(input), tags);
+        add(folder.file(input));
+    }
+    form->tsInOut->setOutputChoice(false, true);
+    form->tsInOut->edOutDir->setText(QString::fromStdString(folder.file("out")));
+    ASSERT_TRUE(form->tsInOut->chKeepFolders->isEnabled());
+    form->tsInOut->chKeepFolders->setChecked(true);
+    press(Qt::Key_F9);
+
+    EXPECT_EQ(form->fileList().count(), 0);
+    for (const char* output : {"out/A (1999)/01 - Café Müller.mp3", "out/B/01 - Café Müller.mp3",
+                               "out/B/CD2/01 - Café Müller.mp3"}) {
+        ASSERT_TRUE(exists(folder.file(output))) << output;
+        EXPECT_EQ(mutagenFrames(folder.file(output))["TIT2"], "Café Müller") << output;
+    }
+    EXPECT_FALSE(memoHas("written earlier in this run"));
     EXPECT_EQ(errors->ErrorCount(), 0);
 }
 
@@ -372,7 +513,13 @@ TEST_F(ConversionTest, HandedOverFilesReachTheListThroughThePendingQueue) {
 
 TEST_F(ConversionTest, FilesDroppedOnTheWindowJoinTheList) {
     QMimeData data;
-    data.setUrls({QUrl::fromLocalFile(QString::fromStdString(wav("dropped.wav")))});
+    folder.write("cover.m4a", "aac");
+    folder.write("Notes.TXT", "text");
+    folder.write("b.m4a", "aac");
+    data.setUrls({QUrl::fromLocalFile(QString::fromStdString(wav("dropped.wav"))),
+                  QUrl::fromLocalFile(QString::fromStdString(folder.file("cover.m4a"))),
+                  QUrl::fromLocalFile(QString::fromStdString(folder.file("Notes.TXT"))),
+                  QUrl::fromLocalFile(QString::fromStdString(folder.file("b.m4a")))});
     QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(form.get(), &enter);
     EXPECT_TRUE(enter.isAccepted());
@@ -380,6 +527,9 @@ TEST_F(ConversionTest, FilesDroppedOnTheWindowJoinTheList) {
     QApplication::sendEvent(form.get(), &drop);
     ASSERT_EQ(form->fileList().count(), 1);
     EXPECT_EQ(form->fileList().entry(0).FileName, "dropped.wav");
+    // What the list does not take is counted in the status bar, with its kinds.
+    EXPECT_EQ(form->summaryBar()->currentMessage(),
+              "3 dropped files left out (kinds not supported: m4a, txt)");
 }
 
 class FakeEncoderTest : public ConversionTest {
@@ -438,16 +588,14 @@ TEST_F(FakeEncoderTest, AbortInTheSecondFileDeletesItsOutputAndKeepsTheRows) {
     EXPECT_FALSE(exists(folder.file("2.mp3")));
     EXPECT_FALSE(exists(folder.file("3.mp3")));
     EXPECT_EQ(codes(), (std::vector<std::string>{"0", "1", ""}));
-    const auto lines = progress->memoLines();
-    ASSERT_FALSE(lines.empty());
-    EXPECT_EQ(lines.back(), "Operation aborted by user!");
+    EXPECT_EQ(lineBeforeSummary(), "Operation aborted by user!");
     EXPECT_EQ(progress->actAbort->text(), "Close");
     // The total gauge shows what was done; the log shows its last line.
     EXPECT_GT(progress->pbTotal->value(), 0);
     EXPECT_LT(progress->pbTotal->value(), 100);
     const QTextCursor last =
         progress->me->cursorForPosition(QPoint(0, progress->me->viewport()->height() - 1));
-    EXPECT_EQ(last.block().text().toStdString(), "Operation aborted by user!");
+    EXPECT_EQ(last.block().text().toStdString(), progress->memoLines().back());
 }
 
 // The second file completes as any other: tagged, put in place and its row removed; no
@@ -463,7 +611,7 @@ TEST_F(FakeEncoderTest, AbortAfterCurrentFileFinishesTheSecondAndStartsNoThird) 
     EXPECT_FALSE(exists(folder.file("3.mp3")));
     ASSERT_EQ(form->fileList().count(), 1);
     EXPECT_EQ(form->fileList().entry(0).FileName, "3.wav");
-    EXPECT_EQ(progress->memoLines().back(), "Operation aborted by user!");
+    EXPECT_EQ(lineBeforeSummary(), "Operation aborted by user!");
 }
 
 TEST_F(FakeEncoderTest, DuringARunTheListTakesFilesAndSelectionChangesPickTheRemainingRows) {
@@ -850,7 +998,7 @@ TEST_F(ParallelFakeEncoderTest, AbortStopsEveryRunningEncoderAtOnceAndRemovesThe
     for (const char* name : {"1.mp3", "2.mp3", "3.mp3", "4.mp3"})
         EXPECT_FALSE(exists(folder.file(name))) << name;
     EXPECT_TRUE(childrenRunning(FAKE_LAME).empty()) << "an encoder left running or a zombie";
-    EXPECT_EQ(progress->memoLines().back(), "Operation aborted by user!");
+    EXPECT_EQ(lineBeforeSummary(), "Operation aborted by user!");
     EXPECT_EQ(errors->ErrorCount(), 0);
 }
 

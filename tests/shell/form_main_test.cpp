@@ -143,8 +143,10 @@ TEST_F(FormMainTest, FirstStartWithoutSettingsFileGivesTheDefaults) {
     EXPECT_FALSE(form->tsInOut->chOverwrite->isChecked());
     EXPECT_FALSE(form->chClose->isChecked());
     EXPECT_TRUE(form->tsOptions->chProgressInNewWindow->isChecked());
-    EXPECT_EQ(form->tsOptions->cbParallelJobs->currentText(), "1");
-    EXPECT_EQ(form->tsOptions->encoderSlots(), 1);
+    // A new installation runs one encoder per processor core and keeps folder trees.
+    EXPECT_EQ(form->tsOptions->cbParallelJobs->currentIndex(), 0);
+    EXPECT_FALSE(form->tsInOut->chSkipExisting->isChecked());
+    EXPECT_TRUE(form->tsInOut->chKeepFolders->isChecked());
     EXPECT_EQ(form->pc->currentWidget(), form->tsInOut);
     EXPECT_EQ(form->windowTitle(), "Brevlin 1.8");
     EXPECT_EQ(form->minimumSize(), QSize(474, 520));
@@ -169,12 +171,27 @@ TEST_F(FormMainTest, CloseWritesKeysInOrderAndSecondStartRestoresThem) {
         EXPECT_TRUE(form->close());
     }
     const IniFile ini(settingsFile());
-    EXPECT_EQ(ini.keyNames("MAIN"),
-              (std::vector<std::string>{"Mode", "Maximized", "Left", "Top", "Width", "Height",
-                                        "rbOutIn", "rbUseBelow", "OutDir", "chDeleteInput",
-                                        "chRemoveFromList", "chOverwrite", "chClose", "TAG_Save",
-                                        "TAG_AddEncoderInfo", "TAG_AutoNumbering", "TAG_FromSource",
-                                        "ProgressInNewWindow", "ParallelJobs"}));
+    EXPECT_EQ(ini.keyNames("MAIN"), (std::vector<std::string>{"Mode",
+                                                              "Maximized",
+                                                              "Left",
+                                                              "Top",
+                                                              "Width",
+                                                              "Height",
+                                                              "rbOutIn",
+                                                              "rbUseBelow",
+                                                              "OutDir",
+                                                              "chDeleteInput",
+                                                              "chRemoveFromList",
+                                                              "chOverwrite",
+                                                              "chSkipExisting",
+                                                              "chKeepFolders",
+                                                              "chClose",
+                                                              "TAG_Save",
+                                                              "TAG_AddEncoderInfo",
+                                                              "TAG_AutoNumbering",
+                                                              "TAG_FromSource",
+                                                              "ProgressInNewWindow",
+                                                              "ParallelJobs"}));
     EXPECT_EQ(ini.readInteger("MAIN", "ParallelJobs", -1), 0);
     auto again = start();
     EXPECT_TRUE(again->isExpertMode());
@@ -635,7 +652,7 @@ TEST_F(FormMainTest, DefaultSettingsAskFirstAndRestoreTheOptions) {
     EXPECT_TRUE(form->tsInOut->chRemoveFromList->isChecked());
     EXPECT_FALSE(form->chClose->isChecked());
     EXPECT_TRUE(form->tsOptions->chProgressInNewWindow->isChecked());
-    EXPECT_EQ(form->tsOptions->cbParallelJobs->currentIndex(), 1);
+    EXPECT_EQ(form->tsOptions->cbParallelJobs->currentIndex(), 0);
     EXPECT_EQ(form->tsOptions->edLameExe->text(), "lame");
     EXPECT_EQ(form->lamePath(), "lame");
     EXPECT_TRUE(form->isExpertMode()); // the mode stays

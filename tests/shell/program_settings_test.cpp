@@ -50,8 +50,23 @@ TEST_F(ProgramSettingsTest, MissingFileGivesEveryDefault) {
     EXPECT_TRUE(s.bAutoCloseProgressWindow);
     EXPECT_TRUE(s.bSaveErrorLog);
     EXPECT_TRUE(s.ProgressInNewWindow);
-    EXPECT_EQ(s.ParallelJobs, 1);
+    // A new installation runs one encoder per processor core and keeps folder trees.
+    EXPECT_EQ(s.ParallelJobs, 0);
+    EXPECT_TRUE(s.chKeepFolders);
+    EXPECT_FALSE(s.chSkipExisting);
     EXPECT_TRUE(s.LangFile.empty());
+}
+
+// A settings file from before these keys keeps what the program did then.
+TEST_F(ProgramSettingsTest, AnOlderFileKeepsOneAtATimeAndFlatOutputs) {
+    const ProgramSettings s = load("[MAIN]\nMode=Simple\n");
+    EXPECT_EQ(s.ParallelJobs, 1);
+    EXPECT_FALSE(s.chKeepFolders);
+    EXPECT_FALSE(s.chSkipExisting);
+    // Overwriting and skipping exclude each other; a file holding both overwrites.
+    const ProgramSettings both = load("[MAIN]\nchOverwrite=1\nchSkipExisting=1\n");
+    EXPECT_TRUE(both.chOverwrite);
+    EXPECT_FALSE(both.chSkipExisting);
 }
 
 TEST_F(ProgramSettingsTest, ParallelJobsAndTheEncodersARunStartsAtOnce) {
@@ -176,9 +191,9 @@ TEST_F(ProgramSettingsTest, SaveWritesKeysInOrderAndNeverTheHiddenOnes) {
               "[MAIN]\nLameExe=" + folder.file("lame") +
                   "\nMode=Expert\nMaximized=0\nLeft=10\nTop=20\nWidth=617\nHeight=675\n"
                   "rbOutIn=1\nrbUseBelow=0\nOutDir=/out\nchDeleteInput=0\nchRemoveFromList=1\n"
-                  "chOverwrite=0\nchClose=0\nTAG_Save=1\nTAG_AddEncoderInfo=1\n"
-                  "TAG_AutoNumbering=1\nTAG_FromSource=1\nLangFile=" +
-                  folder.file("English.ini") + "\nProgressInNewWindow=1\nParallelJobs=1\n");
+                  "chOverwrite=0\nchSkipExisting=0\nchKeepFolders=1\nchClose=0\nTAG_Save=1\n"
+                  "TAG_AddEncoderInfo=1\nTAG_AutoNumbering=1\nTAG_FromSource=1\nLangFile=" +
+                  folder.file("English.ini") + "\nProgressInNewWindow=1\nParallelJobs=0\n");
 }
 
 TEST_F(ProgramSettingsTest, SaveLeavesKeysItMayNotWrite) {
@@ -215,7 +230,8 @@ TEST_F(ProgramSettingsTest, SaveRoundTrips) {
     s.TAG_AutoNumbering = false;
     s.TAG_FromSource = false;
     s.ProgressInNewWindow = false;
-    s.ParallelJobs = 0;
+    s.ParallelJobs = 3;
+    s.chKeepFolders = false;
     IniFile ini(folder.file("r.ini"));
     s.save(ini);
     const ProgramSettings r = ProgramSettings::load(ini, ProgramSettings{}, environment);
@@ -232,7 +248,12 @@ TEST_F(ProgramSettingsTest, SaveRoundTrips) {
     EXPECT_FALSE(r.TAG_AutoNumbering);
     EXPECT_FALSE(r.TAG_FromSource);
     EXPECT_FALSE(r.ProgressInNewWindow);
-    EXPECT_EQ(r.ParallelJobs, 0);
+    EXPECT_EQ(r.ParallelJobs, 3);
+    EXPECT_FALSE(r.chKeepFolders);
+    s.chOverwrite = false;
+    s.chSkipExisting = true;
+    s.save(ini);
+    EXPECT_TRUE(ProgramSettings::load(ini, ProgramSettings{}, environment).chSkipExisting);
 }
 
 TEST_F(ProgramSettingsTest, UnwritableFileRaisesUnableToWrite) {
@@ -276,7 +297,7 @@ TEST_F(ProgramSettingsTest, SaveReplacesTheFileOnce) {
     EXPECT_EQ(renames, 1);
     EXPECT_EQ(created, 1); // the one temporary file
     EXPECT_EQ(IniFile(path).readString("MAIN", "Mode", ""), "Expert");
-    EXPECT_EQ(IniFile(path).readString("MAIN", "ParallelJobs", ""), "1");
+    EXPECT_EQ(IniFile(path).readString("MAIN", "ParallelJobs", ""), "0");
 }
 
 // A read-only file is its owner's choice, for root too; a file that could not be read would
@@ -324,8 +345,10 @@ TEST_F(ProgramSettingsTest, RestoreDefaultsLeavesModeGeometryFolderAndLanguage) 
     s.LameExe = "/opt/lame";
     s.bSaveErrorLog = false;
     s.ParallelJobs = 4;
+    s.chKeepFolders = false;
     s.restoreDefaults();
-    EXPECT_EQ(s.ParallelJobs, 1);
+    EXPECT_EQ(s.ParallelJobs, 0);
+    EXPECT_TRUE(s.chKeepFolders);
     EXPECT_TRUE(s.rbOutIn);
     EXPECT_FALSE(s.rbUseBelow);
     EXPECT_FALSE(s.chDeleteInput || s.chOverwrite || s.chClose);

@@ -138,6 +138,31 @@ TEST_F(SourceTagReaderTest, FieldVariants) {
     }
 }
 
+// ReplayGain values, MusicBrainz identifiers and lyrics go where the MP3 tag keeps them.
+TEST_F(SourceTagReaderTest, ReplayGainMusicBrainzAndLyricsAreCarried) {
+    const SourceFileTags tags = withFields({{"REPLAYGAIN_TRACK_GAIN", "-6.50 dB"},
+                                            {"replaygain_album_peak", "0.988"},
+                                            {"MUSICBRAINZ_TRACKID", "rec-id"},
+                                            {"MUSICBRAINZ_ALBUMID", "album-id"},
+                                            {"MUSICBRAINZ_NEWTHING", "new"},
+                                            {"UNSYNCEDLYRICS", "second choice"},
+                                            {"LYRICS", "Где же ты"}});
+    for (const char* name : {"gain.flac", "gain.ogg"}) {
+        SCOPED_TRACE(name);
+        const auto rec = SourceTagReader::Read(make(name, tags));
+        ASSERT_TRUE(rec.has_value());
+        EXPECT_EQ(rec->Lyrics, "Где же ты");
+        EXPECT_EQ(rec->MusicBrainzTrackId, "rec-id");
+        const std::map<std::string, std::string> userTexts(rec->UserTexts.begin(),
+                                                           rec->UserTexts.end());
+        EXPECT_EQ(userTexts,
+                  (std::map<std::string, std::string>{{"REPLAYGAIN_TRACK_GAIN", "-6.50 dB"},
+                                                      {"REPLAYGAIN_ALBUM_PEAK", "0.988"},
+                                                      {"MusicBrainz Album Id", "album-id"},
+                                                      {"MUSICBRAINZ_NEWTHING", "new"}}));
+    }
+}
+
 // Bytes that are no part of valid UTF-8 (a Latin-1 "é", a lone lead byte, bytes that
 // never occur in UTF-8) become U+FFFD; the rest of each field is kept, and the repaired
 // fields are named.

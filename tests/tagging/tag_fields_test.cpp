@@ -142,3 +142,39 @@ TEST(TagFields, PickListFromFile) {
 }
 
 } // namespace
+
+// A typed number keeps its own count; an empty pair takes the source's; auto numbering
+// yields to the source's track number only.
+TEST(TagFields, ComposeTagsKeepsNumbersWithTheirCounts) {
+    TTagRec source;
+    source.TrackNo = "4";
+    source.TrackCount = "12";
+    source.PartOfSet = "2";
+    source.PartOfSetCount = "3";
+    struct Case {
+        const char *trackNo, *partOfSet;
+        bool autoNumbering;
+        const char *wantTrack, *wantTrackCount, *wantPart, *wantPartCount;
+        bool runNumbers;
+    };
+    const Case cases[] = {
+        {"", "", false, "4", "12", "2", "3", false},
+        {"7", "1", false, "7", "", "1", "", false},
+        {"7", "", true, "4", "12", "2", "3", false},
+    };
+    for (const Case& c : cases) {
+        TTagRec rec;
+        rec.TrackNo = c.trackNo;
+        rec.PartOfSet = c.partOfSet;
+        EXPECT_EQ(TagFields::ComposeTags(rec, source, "/o/x.mp3", c.autoNumbering), c.runNumbers);
+        EXPECT_EQ(rec.TrackNo + "|" + rec.TrackCount + "|" + rec.PartOfSet + "|" +
+                      rec.PartOfSetCount,
+                  std::string(c.wantTrack) + "|" + c.wantTrackCount + "|" + c.wantPart + "|" +
+                      c.wantPartCount)
+            << c.trackNo << c.partOfSet << c.autoNumbering;
+    }
+    TTagRec untitled;
+    untitled.Title = "<filename>";
+    EXPECT_TRUE(TagFields::ComposeTags(untitled, TTagRec(), "/o/x.mp3", true));
+    EXPECT_EQ(untitled.Title, "x");
+}

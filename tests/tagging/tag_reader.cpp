@@ -14,7 +14,8 @@ const char* const MutagenScript = R"(
 import sys, json
 from mutagen.id3 import ID3, ID3NoHeaderError, ParseID3v1
 path = sys.argv[1]
-out = {"v2": {}, "count": {}, "enc": {}, "v1": {}, "hasV1": False, "apic": {}}
+out = {"v2": {}, "count": {}, "enc": {}, "v1": {}, "hasV1": False, "apic": {}, "merged": {},
+       "v1genre": -1}
 try:
     for frame in ID3(path, translate=False, load_v1=False).values():
         fid = frame.FrameID
@@ -23,12 +24,19 @@ try:
             out["apic"] = {"mime": frame.mime, "type": int(frame.type), "data": frame.data.hex()}
         elif fid not in out["v2"]:
             out["v2"][fid] = str(frame)
-            out["enc"][fid] = int(frame.encoding)
+            out["enc"][fid] = int(getattr(frame, "encoding", 0))
 except ID3NoHeaderError:
     pass
 data = open(path, "rb").read()
+try:
+    for key, frame in ID3(path).items():
+        text = frame.data.decode("latin-1") if frame.FrameID == "UFID" else str(frame)
+        out["merged"][key] = text
+except ID3NoHeaderError:
+    pass
 if len(data) >= 128 and data[-128:-125] == b"TAG":
     out["hasV1"] = True
+    out["v1genre"] = data[-1]
     out["v1"] = {k: str(v) for k, v in (ParseID3v1(data[-128:]) or {}).items()}
 print(json.dumps(out))
 )";
@@ -61,6 +69,8 @@ ReadTags readTagsWithMutagen(const std::string& path) {
     tags.v2Encoding = numbers(json["enc"].toObject());
     tags.v1 = texts(json["v1"].toObject());
     tags.hasV1 = json["hasV1"].toBool();
+    tags.v1GenreByte = json["v1genre"].toInt();
+    tags.merged = texts(json["merged"].toObject());
     const QJsonObject cover = json["apic"].toObject();
     tags.coverMimeType = cover["mime"].toString().toStdString();
     tags.coverType = cover.contains("type") ? cover["type"].toInt() : -1;

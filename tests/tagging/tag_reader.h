@@ -12,6 +12,11 @@ struct ReadTags {
     std::map<std::string, int> v2Encoding; // frame id -> 0 Latin-1, 1 UTF-16, ...
     std::map<std::string, std::string> v1; // ID3v1 fields as v2 frame ids
     bool hasV1 = false;
+    int v1GenreByte = -1;
+    // Every frame as a player that also reads the ID3v1 tag sees it, by mutagen's key
+    // ("COMM::eng", "TXXX:REPLAYGAIN_TRACK_GAIN", "UFID:http://musicbrainz.org") -> text
+    // (a UFID's data).
+    std::map<std::string, std::string> merged;
     // The first APIC frame (its count is v2Count["APIC"]); type -1 when there is none.
     std::string coverMimeType;
     int coverType = -1;

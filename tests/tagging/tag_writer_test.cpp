@@ -108,6 +108,38 @@ TEST_F(TagWriterTest, EveryFrameIsWrittenInBothTags) {
         EXPECT_EQ(readTextWithId3lib(path, id), text) << id;
 }
 
+// What a player reads, the ID3v1 tag merged in: one comment, the lyrics, the TXXX texts
+// and the MusicBrainz UFID, and the ID3v1 genre byte of a genre the ID3v1 list names.
+TEST_F(TagWriterTest, CommentLyricsUserTextsAndGenreAsPlayersReadThem) {
+    const std::string path = freshMp3();
+    TTagRec rec;
+    rec.Title = "Song";
+    rec.Genre = "ambient";
+    rec.Comment = "One comment";
+    rec.Lyrics = "Где же ты\r\nline two";
+    rec.MusicBrainzTrackId = "0b2f0b6e-rec";
+    rec.UserTexts = {
+        {"REPLAYGAIN_TRACK_GAIN", "-6.50 dB"}, {"MusicBrainz Album Id", "album-id"}, {"Note", "☃"}};
+    ASSERT_TRUE(TagWriter::AddTag(path, 1, 1, rec, false, options(false, false)));
+
+    const ReadTags tags = readTagsWithMutagen(path);
+    EXPECT_EQ(tags.merged, (Frames{{"TIT2", "Song"},
+                                   {"TCON", "ambient"},
+                                   {"COMM::eng", "One comment"},
+                                   {"USLT::eng", "Где же ты\r\nline two"},
+                                   {"UFID:http://musicbrainz.org", "0b2f0b6e-rec"},
+                                   {"TXXX:REPLAYGAIN_TRACK_GAIN", "-6.50 dB"},
+                                   {"TXXX:MusicBrainz Album Id", "album-id"},
+                                   {"TXXX:Note", "☃"}}));
+    EXPECT_EQ(tags.v1GenreByte, 26);
+    EXPECT_EQ(tags.v1.at("TIT2"), "Song");
+
+    // A genre the list does not name leaves the byte unset.
+    rec.Genre = "Chiptune Fusion";
+    ASSERT_TRUE(TagWriter::AddTag(path, 1, 1, rec, false, options(false, false)));
+    EXPECT_EQ(readTagsWithMutagen(path).v1GenreByte, 255);
+}
+
 TEST_F(TagWriterTest, TrackAndPartOfSetShapes) {
     struct Case {
         const char* number;
@@ -218,7 +250,8 @@ TEST_F(TagWriterTest, Id3v1TakesEveryUnicodeTextThatFitsLatin1) {
     EXPECT_EQ(tags.v1.at("TIT2"), "Títle");
     EXPECT_EQ(tags.v1.at("TPE1"), "Artist");
     EXPECT_EQ(tags.v1.at("TDRC"), "1999");
-    EXPECT_EQ(tags.v1.at("COMM"), "comment");
+    EXPECT_EQ(tags.v1.count("COMM"), 0u) << "the comment stays in the ID3v2 tag only";
+    EXPECT_EQ(tags.v2.at("COMM"), "comment");
     EXPECT_EQ(tags.v1.count("TALB") ? tags.v1.at("TALB") : "", "") << "Greek is no Latin-1";
     // The ID3v2 frames keep their texts and their encoding.
     EXPECT_EQ(tags.v2.at("TIT2"), "Títle");

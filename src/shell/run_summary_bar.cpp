@@ -1,0 +1,34 @@
+#include "shell/run_summary_bar.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+RunSummaryBar::RunSummaryBar(QWidget* parent) : QStatusBar(parent) {
+    setObjectName("sbMain");
+    lblRunSummary = new QLabel(this);
+    lblRunSummary->setObjectName("lblRunSummary");
+    btnOpenOutputFolder = new QPushButton("Open output folder", this);
+    btnOpenOutputFolder->setObjectName("btnOpenOutputFolder");
+    btnOpenOutputFolder->hide();
+    addWidget(lblRunSummary, 1);
+    addPermanentWidget(btnOpenOutputFolder);
+    connect(btnOpenOutputFolder, &QPushButton::clicked, this, [this] {
+        if (m_opener && !m_outputFolder.empty())
+            m_opener(m_outputFolder);
+    });
+}
+
+void RunSummaryBar::setFolderOpener(std::function<void(const std::string&)> opener) {
+    m_opener = std::move(opener);
+}
+
+void RunSummaryBar::showRunSummary(const std::string& summary, const std::string& outputFolder) {
+    clearMessage();
+    lblRunSummary->setText(QString::fromStdString(summary));
+    m_outputFolder = outputFolder;
+    btnOpenOutputFolder->setVisible(!outputFolder.empty());
+}
+
+void RunSummaryBar::showNote(const std::string& note) {
+    showMessage(QString::fromStdString(note));
+}
