@@ -6,7 +6,9 @@
 #include "tagging/audio_duration.h"
 #include "tagging/source_tag_reader.h"
 #include "util/conversion_routines.h"
+#include "util/path_text.h"
 #include "util/same_file.h"
+#include "util/text_rules.h"
 #include "util/trim_blanks.h"
 
 #include <QDateTime>
@@ -21,16 +23,6 @@ namespace {
 
 const char* const Section = "MAIN";
 
-bool endsWith(const std::string& text, const std::string& tail) {
-    return text.size() >= tail.size() &&
-           text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
-}
-
-std::string withExtension(const std::string& fileName, const std::string& extension) {
-    const auto dot = fileName.rfind('.');
-    return (dot == std::string::npos ? fileName : fileName.substr(0, dot)) + extension;
-}
-
 bool fileExists(const std::string& path) {
     struct stat info {};
     return ::stat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
@@ -41,17 +33,6 @@ bool fileExists(const std::string& path) {
 bool outputTaken(const std::string& path) {
     struct stat info {};
     return ::lstat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
-}
-
-std::string folderOf(const std::string& path) {
-    const auto slash = path.rfind('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash);
-}
-
-std::string lineBreaksExpanded(std::string text) {
-    for (std::size_t at = text.find("\\n"); at != std::string::npos; at = text.find("\\n", at))
-        text.replace(at, 2, "\n");
-    return text;
 }
 
 std::string secondsText(const std::optional<double>& seconds) {
@@ -70,7 +51,7 @@ JobRunner::JobRunner(Seams seams, std::function<Options()> options, CaptionLooku
       m_clock(std::move(clock)), m_duration(std::move(duration)) {
     if (!m_captions)
         m_captions = [](const std::string&, const std::string&, const std::string& text) {
-            return lineBreaksExpanded(text);
+            return expandLineBreaks(text);
         };
     if (!m_clock)
         m_clock = [] { return QDateTime::currentMSecsSinceEpoch(); };
@@ -144,11 +125,7 @@ std::string JobRunner::caption(const std::string& key, const std::string& defaul
 std::string JobRunner::captionWith(const std::string& key, const std::string& defaultText,
                                    const std::string& argument) const {
     // Line breaks are expanded before the argument goes in, so a path keeps its bytes.
-    std::string text = caption(key, defaultText);
-    const auto at = text.find("%s");
-    if (at != std::string::npos)
-        text.replace(at, 2, argument);
-    return text;
+    return substituteArgument(caption(key, defaultText), argument);
 }
 
 std::string JobRunner::captionWith(const std::string& key, const std::string& defaultText,
