@@ -29,13 +29,6 @@ public:
         QObject::connect(m_readable.get(), &QSocketNotifier::activated, &m_pool.m_context,
                          [this] { read(); });
     }
-    ~Job() override {
-        for (QObject* watcher :
-             {static_cast<QObject*>(m_readable.get()), static_cast<QObject*>(m_exited.get()),
-              static_cast<QObject*>(m_exitWait.get())})
-            if (watcher)
-                QObject::disconnect(watcher, nullptr, nullptr, nullptr);
-    }
 
     void lineFinished(const std::string& line) override {
         m_pool.m_listener.encoderLine(m_number, line);

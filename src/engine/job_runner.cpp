@@ -146,11 +146,6 @@ bool JobRunner::aborting() const {
     return m_seams.encoder.abortRequested() || m_seams.encoder.abortAfterCurrentRequested();
 }
 
-int JobRunner::runningCount() const {
-    return static_cast<int>(std::count_if(m_files.begin(), m_files.end(),
-                                          [](const auto& f) { return f.stage == Stage::Running; }));
-}
-
 void JobRunner::run(bool reencoding) {
     if (m_running)
         return;
@@ -217,6 +212,7 @@ void JobRunner::beginRun(std::vector<ConversionFile> files, bool followSelection
     }
     m_next = 0;
     m_finishedCount = 0;
+    m_runningFiles = 0;
     m_converted = m_skipped = m_failed = 0;
     m_inputBytes = m_outputBytes = 0;
     m_convertedOutputs.clear();
@@ -249,7 +245,7 @@ void JobRunner::schedule() {
 
 bool JobRunner::startNext() {
     if (m_questionOpen || m_startFailure || aborting() || m_next >= m_files.size() ||
-        runningCount() >= m_slots)
+        m_runningFiles >= m_slots)
         return false;
     // Whether a row is converted is decided when a slot is free for it, as a run of one
     // file at a time decides it when the file before has ended.
@@ -275,7 +271,7 @@ bool JobRunner::mayStart(const PlannedFile& planned) const {
 }
 
 bool JobRunner::runComplete() const {
-    return m_running && !m_questionOpen && runningCount() == 0 &&
+    return m_running && !m_questionOpen && m_runningFiles == 0 &&
            (m_next >= m_files.size() || aborting() || m_startFailure);
 }
 
@@ -376,6 +372,7 @@ void JobRunner::startEncoder(PlannedFile& planned) {
     m_seams.display.clearOutputLines();
     planned.partial = PartialOutput::reserve(planned.file.output);
     planned.stage = Stage::Running;
+    ++m_runningFiles;
     try {
         const JobEncoder::Started started =
             m_seams.encoder.startEncoder(planned.file, planned.partial, *this);
@@ -389,6 +386,7 @@ void JobRunner::startEncoder(PlannedFile& planned) {
         // removed; the failure is reported once the run has ended.
         PartialOutput::discard(planned.partial);
         planned.stage = Stage::Ended;
+        --m_runningFiles;
         m_startFailure = std::current_exception();
         m_seams.encoder.stopEncoders();
     }
@@ -402,20 +400,23 @@ void JobRunner::encoderEnded(int job, std::uint32_t exitCode) {
         return;
     PlannedFile& planned = *found;
     planned.stage = Stage::Ended;
-    count(finishFile(planned, exitCode), planned.file);
-    fileEnded(planned);
+    --m_runningFiles;
+    // The input's size is taken before finishing may delete it.
+    std::error_code unreadable;
+    const std::uintmax_t inputBytes = std::filesystem::file_size(planned.file.input, unreadable);
+    count(finishFile(planned, exitCode), planned.file, unreadable ? 0 : inputBytes);
+    fileEnded();
     if (!oneAtATime())
         showCaption(planned.file.decoding, m_finishedCount);
     schedule();
 }
 
-void JobRunner::count(Outcome outcome, const ConversionFile& file) {
+void JobRunner::count(Outcome outcome, const ConversionFile& file, std::uintmax_t inputBytes) {
     switch (outcome) {
     case Outcome::Converted: {
         ++m_converted;
+        m_inputBytes += inputBytes;
         std::error_code ignored;
-        const std::uintmax_t in = std::filesystem::file_size(file.input, ignored);
-        m_inputBytes += ignored ? 0 : in;
         const std::uintmax_t out = std::filesystem::file_size(file.output, ignored);
         m_outputBytes += ignored ? 0 : out;
         m_convertedOutputs.push_back(file.output);
@@ -433,14 +434,14 @@ void JobRunner::count(Outcome outcome, const ConversionFile& file) {
 }
 
 void JobRunner::skip(PlannedFile& planned, const std::string& resultCode) {
-    count(resultCode.empty() ? Outcome::Skipped : Outcome::Failed, planned.file);
+    count(resultCode.empty() ? Outcome::Skipped : Outcome::Failed, planned.file, 0);
     planned.stage = Stage::Ended;
     if (!resultCode.empty())
         m_seams.list.setResultCode(planned.file.row, resultCode);
-    fileEnded(planned);
+    fileEnded();
 }
 
-void JobRunner::fileEnded(PlannedFile&) {
+void JobRunner::fileEnded() {
     ++m_finishedCount;
     m_seams.display.setFinishedCount(m_finishedCount);
 }

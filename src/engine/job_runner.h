@@ -133,16 +133,15 @@ private:
     bool tag(const PlannedFile& planned);
     bool verified(const ConversionFile& file, const std::string& partial);
     void skip(PlannedFile& planned, const std::string& resultCode = {});
-    void count(Outcome outcome, const ConversionFile& file);
+    void count(Outcome outcome, const ConversionFile& file, std::uintmax_t inputBytes);
     std::string summaryLine() const;
-    void fileEnded(PlannedFile& planned);
+    void fileEnded();
     bool mayOverwrite(const std::string& output) const;
     void showCaption(bool decoding, int number);
     TTagRec sourceTags(const std::string& input, const Options& options);
     bool runComplete() const;
     void endRun();
     bool aborting() const;
-    int runningCount() const;
     bool oneAtATime() const { return m_slots == 1; }
     std::string caption(const std::string& key, const std::string& defaultText) const;
     std::string captionWith(const std::string& key, const std::string& defaultText,
@@ -164,8 +163,9 @@ private:
     bool m_scheduleAgain = false;
     std::exception_ptr m_startFailure;
     int m_finishedCount = 0;
-    int m_fileCount = 0;  // the files the run started with, as captions and tags count them
-    int m_lastFileNo = 0; // the number the last file taken got
+    int m_runningFiles = 0; // files whose encoder runs now
+    int m_fileCount = 0;    // the files the run started with, as captions and tags count them
+    int m_lastFileNo = 0;   // the number the last file taken got
     int m_slots = 1;
     std::vector<PlannedFile> m_files;
     std::size_t m_next = 0;

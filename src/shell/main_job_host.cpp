@@ -57,10 +57,6 @@ int MainJobHost::encoderSlots() const {
     return m_parts.window.encoderSlots();
 }
 
-bool MainJobHost::severalAtOnce() const {
-    return encoderSlots() > 1;
-}
-
 JobEncoder::Started MainJobHost::startEncoder(const ConversionFile& file,
                                               const std::string& partialOutput,
                                               JobEncoder::Listener& listener) {
@@ -77,7 +73,7 @@ JobEncoder::Started MainJobHost::startEncoder(const ConversionFile& file,
     const int number =
         m_pool.start(m_parts.window.lamePath(),
                      ConsoleArguments::withFiles(parameters, file.input, partialOutput),
-                     severalAtOnce() ? &job->lines : &m_parts.state.OutputLines,
+                     m_severalAtOnce ? &job->lines : &m_parts.state.OutputLines,
                      EncoderNiceValue(settings, file.decoding));
     m_pool.showPathAs(number, partialOutput, file.output);
     notePriority(m_pool.niceRefused());
@@ -99,7 +95,7 @@ void MainJobHost::encoderLine(int job, const std::string& line) {
     const auto found = m_jobs.find(job);
     if (found == m_jobs.end())
         return;
-    if (!severalAtOnce()) {
+    if (!m_severalAtOnce) {
         m_parts.progress.conev(job, line);
         return;
     }
@@ -126,7 +122,7 @@ void MainJobHost::encoderEnded(int job, std::uint32_t exitCode) {
 }
 
 void MainJobHost::runningChanged() {
-    if (!severalAtOnce() || m_parts.state.FileCount <= 0)
+    if (!m_severalAtOnce || m_parts.state.FileCount <= 0)
         return;
     std::vector<std::pair<std::string, int>> files;
     int work = m_finishedCount * 100;
@@ -220,7 +216,8 @@ void MainJobHost::beginRun(bool progressInNewWindow, int fileCount) {
     m_parts.state.CurrentFileNo = 0;
     m_parts.state.FileCount = fileCount;
     m_finishedCount = 0;
-    m_parts.progress.setSeveralAtOnce(severalAtOnce());
+    m_severalAtOnce = encoderSlots() > 1;
+    m_parts.progress.setSeveralAtOnce(m_severalAtOnce);
 }
 
 void MainJobHost::setBusy(bool busy) {

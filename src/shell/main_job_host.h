@@ -105,7 +105,6 @@ private:
     void encoderLine(int job, const std::string& line) override;
     void encoderEnded(int job, std::uint32_t exitCode) override;
     void runningChanged();
-    bool severalAtOnce() const;
     void notePriority(bool niceRefused);
 
     Parts m_parts;
@@ -114,6 +113,8 @@ private:
     // The note for a priority the user may not raise, said at the end of the run.
     std::string m_priorityNote;
     int m_finishedCount = 0;
+    // Taken when a run begins: whether its files run several at once.
+    bool m_severalAtOnce = false;
     // Tells of a run's end while no window of the program is active.
     DesktopNotifier m_notifier;
 };
