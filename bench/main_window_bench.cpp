@@ -20,6 +20,7 @@
 #include "shell/options_page.h"
 
 #include "direct_run.h"
+#include "i18n/lang_ini.h"
 #include "temp_folder.h"
 #include "wav_writer.h"
 
@@ -60,10 +61,11 @@ DirectRuns makeDirectRuns(TempFolder& folder, const LameSettings& settings,
 void BM_WindowRunAgainstDirectLame(benchmark::State& state) {
     TempFolder folder;
     ProgramPaths paths(folder.file("brevlin"), folder.file("cfg"));
-    TFormMain form(paths);
+    LangIni lang;
+    TFormMain form(paths, lang);
     RunState runState;
-    TFormProgress progress(runState, paths.lastOperationFile());
-    TFormErrors errors(paths);
+    TFormProgress progress(runState, lang, paths.lastOperationFile());
+    TFormErrors errors(paths, lang);
     form.setCompanionWindows(&progress, &errors);
     form.tsInOut->chOverwrite->setChecked(true);
     form.tsInOut->chRemoveFromList->setChecked(false);

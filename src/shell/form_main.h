@@ -28,6 +28,7 @@ class SimplePage;
 class DesktopIntegrationActions;
 class FileIntake;
 class FileList;
+class LangIni;
 class FileListView;
 class InOutPage;
 class LanguageMenu;
@@ -62,8 +63,9 @@ class TFormMain : public QMainWindow,
 public:
     static constexpr const char* Title = "Brevlin 1.8";
 
-    // Builds the window and its pages; nothing is read or written yet.
-    explicit TFormMain(const ProgramPaths& paths, QWidget* parent = nullptr);
+    // Builds the window and its pages; nothing is read or written yet. The window shows
+    // its texts from lang and opens the language file the settings or the menu choose in it.
+    TFormMain(const ProgramPaths& paths, LangIni& lang, QWidget* parent = nullptr);
     ~TFormMain() override;
 
     // The start step: makes the program's folders, reads the tag page's lists, the
@@ -225,6 +227,7 @@ private:
     void edLameExeChange();
 
     ProgramPaths m_paths;
+    LangIni& m_lang;
     LameSettingsModel m_lameSettings;
     MainActions* m_actions = nullptr;
     RunSummaryBar* m_summaryBar = nullptr;

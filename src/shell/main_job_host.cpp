@@ -50,7 +50,7 @@ void MainJobHost::renumber() {
 
 void MainJobHost::notePriority(bool niceRefused) {
     if (niceRefused && m_priorityNote.empty())
-        m_priorityNote = PriorityNotRaisedNote(m_parts.settings.settings());
+        m_priorityNote = PriorityNotRaisedNote(m_parts.lang, m_parts.settings.settings());
 }
 
 int MainJobHost::encoderSlots() const {

@@ -11,6 +11,7 @@
 #include <vector>
 
 class FileList;
+class LangIni;
 class LameSettingsModel;
 class JobWindow;
 class TFormErrors;
@@ -40,6 +41,7 @@ public:
         TFormProgress& progress;
         TFormErrors& errors;
         RunState& state;
+        const LangIni& lang;
     };
     explicit MainJobHost(Parts parts);
 

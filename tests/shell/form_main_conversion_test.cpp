@@ -22,6 +22,7 @@
 #include "tagging/tag_writer.h"
 #include "util/process_table.h"
 
+#include "i18n/lang_ini.h"
 #include "small_file_system.h"
 #include "source_file_writer.h"
 #include "tag_reader.h"
@@ -87,6 +88,7 @@ class ConversionTest : public ::testing::Test {
 protected:
     TempFolder folder;
     ProgramPaths paths{folder.file("brevlin"), folder.file("cfg")};
+    LangIni lang;
     RunState state;
     std::unique_ptr<TFormMain> form;
     std::unique_ptr<TFormProgress> progress;
@@ -94,10 +96,10 @@ protected:
     QStringList captions;
 
     void SetUp() override {
-        form = std::make_unique<TFormMain>(paths);
+        form = std::make_unique<TFormMain>(paths, lang);
         form->start();
-        progress = std::make_unique<TFormProgress>(state, paths.lastOperationFile());
-        errors = std::make_unique<TFormErrors>(paths);
+        progress = std::make_unique<TFormProgress>(state, lang, paths.lastOperationFile());
+        errors = std::make_unique<TFormErrors>(paths, lang);
         form->setCompanionWindows(progress.get(), errors.get());
         QObject::connect(progress.get(), &QWidget::windowTitleChanged, [this](const QString& t) {
             if (t.contains(" / "))
@@ -765,7 +767,7 @@ TEST_F(FakeEncoderTest, ExistingOutputsAreSkippedWithoutAnyoneToAsk) {
 
 // The query dialog asks before each existing output; its answers come from a queue.
 TEST_F(FakeEncoderTest, QueryDialogAnswersDecideWhichExistingOutputsAreReplaced) {
-    TFormQuery query(form.get());
+    TFormQuery query(lang, form.get());
     QueryAnswerer answerer(query);
     form->setOverwriteAnswerer(&answerer);
     struct Case {
@@ -807,7 +809,7 @@ TEST_F(FakeEncoderTest, QueryDialogAnswersDecideWhichExistingOutputsAreReplaced)
 // file it asked about stays as it was, and the program closes.
 TEST_F(FakeEncoderTest, TerminationWhileTheQuestionIsOpenEndsTheRunAndCloses) {
     form->handleQuitRequests();
-    TFormQuery query(form.get());
+    TFormQuery query(lang, form.get());
     QueryAnswerer answerer(query);
     form->setOverwriteAnswerer(&answerer);
     folder.write("2.mp3", "old");
