@@ -1,6 +1,7 @@
 #include "engine/bat_script.h"
 #include "engine/shell_script.h"
 #include "filelist/file_kinds.h"
+#include "tagging/tag_fields.h"
 #include "temp_folder.h"
 #include "wav_writer.h"
 
@@ -81,6 +82,37 @@ TEST(BatScript, WritesTheBatchFileLineByLine) {
         input.outputFolder = c.outputFolder;
         EXPECT_EQ(BatScript(input).batText(), Head + c.expectedCalls) << c.name;
     }
+}
+
+// The script writes the files a run would: folder trees kept, names made from tags.
+TEST(BatScript, NamesTheOutputsARunWrites) {
+    ScriptInput input = twoRows();
+    input.rows = {row("/m/A", "1.wav"), row("/m/B", "1.wav"), row("/m/B", "2.mp3")};
+    input.outputToInputFolder = false;
+    input.outputFolder = "/out/";
+    input.keepFolders = true;
+    const auto outputs = [&input] {
+        std::vector<std::string> result;
+        for (const ScriptCall& call : BatScript(input).calls())
+            result.push_back(call.output);
+        return result;
+    };
+    EXPECT_EQ(outputs(),
+              (std::vector<std::string>{"/out/A/1.mp3", "/out/B/1.mp3", "/out/B/2.wav"}));
+
+    input.namesFromTags = true;
+    input.namePattern = "<artist> - <track>";
+    input.tags = [](const TTagRec& source, const std::string& placeholderPath, int fileNo,
+                    int fileCount) {
+        TTagRec typed;
+        typed.Artist = "X";
+        return TagFields::FileTags(typed, source, placeholderPath, true, fileNo, fileCount);
+    };
+    EXPECT_EQ(outputs(),
+              (std::vector<std::string>{"/out/A/X - 01.mp3", "/out/B/X - 02.mp3", "/out/B/2.wav"}));
+    input.namePattern = "<artist>/<track>";
+    EXPECT_EQ(outputs(),
+              (std::vector<std::string>{"/out/X/01.mp3", "/out/X/02.mp3", "/out/B/2.wav"}));
 }
 
 TEST(BatScript, LeavesOutUnselectedRowsAndKeepsListOrder) {
