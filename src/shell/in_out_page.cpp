@@ -2,8 +2,10 @@
 
 #include "controls/button_ex.h"
 #include "controls/button_styles.h"
+#include "engine/file_name_pattern.h"
 #include "shell/named.h"
 #include "shell/program_settings.h"
+#include "util/byte_text.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -35,8 +37,19 @@ InOutPage::InOutPage(QWidget* parent) : QWidget(parent) {
     outLayout->addWidget(btnBrowseOutDir, 2, 1);
     chKeepFolders = named(new QCheckBox("Keep folder structure", gbOutDir), "chKeepFolders");
     outLayout->addWidget(chKeepFolders, 3, 0, 1, 2);
-    connect(rbUseBelow, &QRadioButton::toggled, chKeepFolders, &QWidget::setEnabled);
-    chKeepFolders->setEnabled(false);
+    chNamesFromTags = named(new QCheckBox("File names from tags", gbOutDir), "chNamesFromTags");
+    outLayout->addWidget(chNamesFromTags, 4, 0, 1, 2);
+    edNamePattern = named(new QLineEdit(gbOutDir), "edNamePattern");
+    edNamePattern->setText(FileNamePattern::DefaultPattern);
+    outLayout->addWidget(edNamePattern, 5, 0, 1, 2);
+    lblNamePreview = named(new QLabel(gbOutDir), "lblNamePreview");
+    // A long path is cut at the edge rather than widening the window; the hint shows it whole.
+    lblNamePreview->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    lblNamePreview->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    outLayout->addWidget(lblNamePreview, 6, 0, 1, 2);
+    connect(rbUseBelow, &QRadioButton::toggled, this, &InOutPage::updateNameControls);
+    connect(chNamesFromTags, &QCheckBox::toggled, this, &InOutPage::updateNameControls);
+    updateNameControls();
 
     chDeleteInput =
         named(new QCheckBox("Delete input files after encoding", pnOptions), "chDeleteInput");
@@ -69,6 +82,22 @@ InOutPage::InOutPage(QWidget* parent) : QWidget(parent) {
     layout->addWidget(pnOptions);
 }
 
+// The folder choices below the output folder apply only with "Use below"; the preview
+// shows while names come from tags.
+void InOutPage::updateNameControls() {
+    const bool useBelow = rbUseBelow->isChecked();
+    chKeepFolders->setEnabled(useBelow);
+    chNamesFromTags->setEnabled(useBelow);
+    edNamePattern->setEnabled(useBelow && chNamesFromTags->isChecked());
+    lblNamePreview->setVisible(useBelow && chNamesFromTags->isChecked());
+}
+
+void InOutPage::showNamePreview(const std::string& output) {
+    const QString text = ByteText::toText(output);
+    lblNamePreview->setText(text);
+    lblNamePreview->setToolTip(text);
+}
+
 void InOutPage::setFileListWidget(QWidget* list) {
     m_listLayout->addWidget(list);
 }
@@ -90,6 +119,8 @@ void InOutPage::showOptions(const ProgramSettings& settings) {
     chOverwrite->setChecked(settings.chOverwrite);
     chSkipExisting->setChecked(settings.chSkipExisting);
     chKeepFolders->setChecked(settings.chKeepFolders);
+    chNamesFromTags->setChecked(settings.chNamesFromTags);
+    edNamePattern->setText(ByteText::toText(settings.NamePattern));
 }
 
 void InOutPage::takeOptions(ProgramSettings& settings) const {
@@ -100,4 +131,6 @@ void InOutPage::takeOptions(ProgramSettings& settings) const {
     settings.chOverwrite = chOverwrite->isChecked();
     settings.chSkipExisting = chSkipExisting->isChecked();
     settings.chKeepFolders = chKeepFolders->isChecked();
+    settings.chNamesFromTags = chNamesFromTags->isChecked();
+    settings.NamePattern = ByteText::toBytes(edNamePattern->text());
 }

@@ -3,6 +3,7 @@
 #include "controls/button_ex.h"
 
 #include <QWidget>
+#include <string>
 
 struct ProgramSettings;
 class QCheckBox;
@@ -39,7 +40,15 @@ public:
     QCheckBox* chOverwrite;
     QCheckBox* chSkipExisting;
     QCheckBox* chKeepFolders;
+    QCheckBox* chNamesFromTags;
+    QLineEdit* edNamePattern;
+    // The output the first selected file would get, while names come from tags.
+    QLabel* lblNamePreview;
+
+    void showNamePreview(const std::string& output);
 
 private:
+    void updateNameControls();
+
     QVBoxLayout* m_listLayout;
 };
