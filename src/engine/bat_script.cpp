@@ -51,6 +51,7 @@ std::vector<ScriptCall> BatScript::calls() const {
     options.chNamesFromTags = m_input.namesFromTags;
     options.edNamePattern = m_input.namePattern;
     const OutputPlan plan(options, OutputPlan::rowsOf(m_input.rows), false, m_input.tags);
+    const std::string outputFolder = cleanedFolder(m_input.outputFolder);
     std::vector<ScriptCall> result;
     for (std::size_t index = 0; index < m_input.rows.size(); ++index) {
         const FileListEntry& row = m_input.rows[index];
@@ -58,7 +59,11 @@ std::vector<ScriptCall> BatScript::calls() const {
             continue;
         const ConversionFile planned = plan.file(static_cast<int>(index));
         // Without a re-encode mode the MPEG audio rows are decoded, as in a run.
-        result.push_back({!planned.decoding, planned.input, outputFor(row, planned)});
+        ScriptCall call{!planned.decoding, planned.input, outputFor(row, planned), {}};
+        if (!m_input.outputToInputFolder && !outputFolder.empty() &&
+            folderOf(call.output) != outputFolder)
+            call.folder = folderOf(call.output);
+        result.push_back(call);
     }
     return result;
 }

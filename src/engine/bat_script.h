@@ -32,6 +32,9 @@ struct ScriptCall {
     bool encode = true;
     std::string input;
     std::string output;
+    // A folder below the output folder that the run would make for the output (a kept
+    // folder tree, a name from tags); the shell script makes it first. Empty for none.
+    std::string folder;
 };
 
 // The script that repeats a conversion of the selected rows without the program: a
@@ -40,7 +43,7 @@ struct ScriptCall {
 // mode, no overwrite question, no tag, never deletes an input, does not fall back to the
 // input's folder when the output folder is empty and does not create the output folder.
 // Otherwise its outputs are the ones the run plans (OutputPlan): folder trees and names
-// from tags included.
+// from tags included; the shell script makes the folders below the output folder.
 class BatScript {
 public:
     static constexpr const char* PlaceholderPair = " <input_file> <output_file>";

@@ -256,4 +256,19 @@ TEST(ShellScript, ConvertsFilesWithHostileNamesAndRunsNothingElse) {
     ASSERT_TRUE(shell.waitForFinished(-1));
     EXPECT_EQ(shell.exitCode(), 0) << shell.readAllStandardError().toStdString();
     EXPECT_TRUE(std::filesystem::exists(folder.file("-out/it's.mp3")));
+
+    // With the folder tree kept, the script makes the folders below the output folder.
+    std::filesystem::create_directory(folder.file("-sub $(touch HACKED8)"));
+    writeSineWav(folder.file("-sub $(touch HACKED8)/x.wav"), 0.2);
+    input.keepFolders = true;
+    input.rows.push_back(row(folder.file("-sub $(touch HACKED8)"), "x.wav"));
+    BatScript(input).SaveBat(script);
+    shell.start("/bin/sh", {QString::fromStdString(script)});
+    ASSERT_TRUE(shell.waitForFinished(-1));
+    EXPECT_EQ(shell.exitCode(), 0) << shell.readAllStandardError().toStdString();
+    EXPECT_TRUE(
+        std::filesystem::exists(folder.file("-out/in $(touch HACKED1) `touch HACKED2`/it's.mp3")));
+    EXPECT_TRUE(std::filesystem::exists(folder.file("-out/-sub $(touch HACKED8)/x.mp3")));
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder.path()))
+        EXPECT_NE(entry.path().filename().string().rfind("HACKED", 0), 0u) << entry.path();
 }
