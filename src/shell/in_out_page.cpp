@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -38,15 +39,18 @@ InOutPage::InOutPage(QWidget* parent) : QWidget(parent) {
     chKeepFolders = named(new QCheckBox("Keep folder structure", gbOutDir), "chKeepFolders");
     outLayout->addWidget(chKeepFolders, 3, 0, 1, 2);
     chNamesFromTags = named(new QCheckBox("File names from tags", gbOutDir), "chNamesFromTags");
-    outLayout->addWidget(chNamesFromTags, 4, 0, 1, 2);
     edNamePattern = named(new QLineEdit(gbOutDir), "edNamePattern");
     edNamePattern->setText(FileNamePattern::DefaultPattern);
-    outLayout->addWidget(edNamePattern, 5, 0, 1, 2);
+    // The box and its pattern share a line: the file list above keeps its height.
+    auto* namesLayout = new QHBoxLayout;
+    namesLayout->addWidget(chNamesFromTags);
+    namesLayout->addWidget(edNamePattern, 1);
+    outLayout->addLayout(namesLayout, 4, 0, 1, 2);
     lblNamePreview = named(new QLabel(gbOutDir), "lblNamePreview");
     // A long path is cut at the edge rather than widening the window; the hint shows it whole.
     lblNamePreview->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     lblNamePreview->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    outLayout->addWidget(lblNamePreview, 6, 0, 1, 2);
+    outLayout->addWidget(lblNamePreview, 5, 0, 1, 2);
     connect(rbUseBelow, &QRadioButton::toggled, this, &InOutPage::updateNameControls);
     connect(chNamesFromTags, &QCheckBox::toggled, this, &InOutPage::updateNameControls);
     updateNameControls();
