@@ -35,23 +35,20 @@ bool BatScript::isShellScriptName(const std::string& path) {
     return path.size() >= 3 && equalsNoCase(path.substr(path.size() - 3), ".sh");
 }
 
-std::string BatScript::outputFor(const FileListEntry& row, const ConversionFile& planned) const {
-    const std::string folder = cleanedFolder(m_input.outputFolder);
-    if (m_input.outputToInputFolder || !folder.empty())
-        return planned.output;
-    // An empty output folder is the root folder here, where the run takes the input's.
-    return withExtension("/" + row.FileName, planned.decoding ? ".wav" : ".mp3");
-}
-
-std::vector<ScriptCall> BatScript::calls() const {
+JobRunner::Options BatScript::folderChoice() const {
     JobRunner::Options options;
     options.rbOutIn = m_input.outputToInputFolder;
     options.edOutDir = m_input.outputFolder;
     options.chKeepFolders = m_input.keepFolders;
     options.chNamesFromTags = m_input.namesFromTags;
     options.edNamePattern = m_input.namePattern;
-    const OutputPlan plan(options, OutputPlan::rowsOf(m_input.rows), false, m_input.tags);
+    return options;
+}
+
+std::vector<ScriptCall> BatScript::calls() const {
+    const OutputPlan plan(folderChoice(), OutputPlan::rowsOf(m_input.rows), false, m_input.tags);
     const std::string outputFolder = cleanedFolder(m_input.outputFolder);
+    const bool belowOutputFolder = !m_input.outputToInputFolder && !outputFolder.empty();
     std::vector<ScriptCall> result;
     for (std::size_t index = 0; index < m_input.rows.size(); ++index) {
         const FileListEntry& row = m_input.rows[index];
@@ -59,9 +56,11 @@ std::vector<ScriptCall> BatScript::calls() const {
             continue;
         const ConversionFile planned = plan.file(static_cast<int>(index));
         // Without a re-encode mode the MPEG audio rows are decoded, as in a run.
-        ScriptCall call{!planned.decoding, planned.input, outputFor(row, planned), {}};
-        if (!m_input.outputToInputFolder && !outputFolder.empty() &&
-            folderOf(call.output) != outputFolder)
+        ScriptCall call{!planned.decoding, planned.input, planned.output, {}};
+        // An empty output folder is the root folder here, where the run takes the input's.
+        if (!m_input.outputToInputFolder && outputFolder.empty())
+            call.output = withExtension("/" + row.FileName, planned.decoding ? ".wav" : ".mp3");
+        if (belowOutputFolder && folderOf(call.output) != outputFolder)
             call.folder = folderOf(call.output);
         result.push_back(call);
     }

@@ -64,7 +64,8 @@ public:
     const ScriptInput& input() const { return m_input; }
 
 private:
-    std::string outputFor(const FileListEntry& row, const ConversionFile& planned) const;
+    // The output options of a run, as the script's input gives them.
+    JobRunner::Options folderChoice() const;
 
     ScriptInput m_input;
 };

@@ -92,9 +92,9 @@ std::string OutputPlan::usedOutputFolder() const {
 std::string OutputPlan::namedOutput(const ConversionFile& file, const std::string& directory,
                                     int fileNo) const {
     const FileNamePattern pattern(m_options.edNamePattern);
-    JobRunner::Options flat = m_options;
-    flat.chKeepFolders = !pattern.namesFolders() && m_options.chKeepFolders;
-    const std::string folder = JobRunner::outputFolder(flat, directory, m_root);
+    JobRunner::Options folderChoice = m_options;
+    folderChoice.chKeepFolders = m_options.chKeepFolders && !pattern.namesFolders();
+    const std::string folder = JobRunner::outputFolder(folderChoice, directory, m_root);
     const TTagRec tags = m_tags(sourceTags(file.input), file.input, fileNo, m_selectedCount);
     return folder + "/" + pattern.relativePath(tags, file.input);
 }
