@@ -8,6 +8,7 @@
 #include "util/byte_text.h"
 
 #include <QCheckBox>
+#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -47,9 +48,9 @@ InOutPage::InOutPage(QWidget* parent) : QWidget(parent) {
     namesLayout->addWidget(edNamePattern, 1);
     outLayout->addLayout(namesLayout, 4, 0, 1, 2);
     lblNamePreview = named(new QLabel(gbOutDir), "lblNamePreview");
-    // A long path is cut at the edge rather than widening the window; the hint shows it whole.
+    // A long path never widens the window: it loses its middle to the label's width.
     lblNamePreview->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    lblNamePreview->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    lblNamePreview->installEventFilter(this);
     outLayout->addWidget(lblNamePreview, 5, 0, 1, 2);
     connect(rbUseBelow, &QRadioButton::toggled, this, &InOutPage::updateNameControls);
     connect(chNamesFromTags, &QCheckBox::toggled, this, &InOutPage::updateNameControls);
@@ -97,9 +98,20 @@ void InOutPage::updateNameControls() {
 }
 
 void InOutPage::showNamePreview(const std::string& output) {
-    const QString text = ByteText::toText(output);
-    lblNamePreview->setText(text);
-    lblNamePreview->setToolTip(text);
+    m_namePreview = ByteText::toText(output);
+    lblNamePreview->setToolTip(m_namePreview);
+    elideNamePreview();
+}
+
+void InOutPage::elideNamePreview() {
+    lblNamePreview->setText(lblNamePreview->fontMetrics().elidedText(
+        m_namePreview, Qt::ElideMiddle, lblNamePreview->contentsRect().width()));
+}
+
+bool InOutPage::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == lblNamePreview && event->type() == QEvent::Resize)
+        elideNamePreview();
+    return QWidget::eventFilter(watched, event);
 }
 
 void InOutPage::setFileListWidget(QWidget* list) {

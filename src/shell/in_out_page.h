@@ -2,6 +2,7 @@
 
 #include "controls/button_ex.h"
 
+#include <QString>
 #include <QWidget>
 #include <string>
 
@@ -42,13 +43,20 @@ public:
     QCheckBox* chKeepFolders;
     QCheckBox* chNamesFromTags;
     QLineEdit* edNamePattern;
-    // The output the first selected file would get, while names come from tags.
+    // The output the first selected file would get, while names come from tags; a path
+    // wider than the line loses its middle, the hint shows it whole.
     QLabel* lblNamePreview;
 
     void showNamePreview(const std::string& output);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void updateNameControls();
+    void elideNamePreview();
+
+    QString m_namePreview;
 
     QVBoxLayout* m_listLayout;
 };

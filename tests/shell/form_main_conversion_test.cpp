@@ -530,24 +530,29 @@ TEST_F(ConversionTest, ThePreviewFollowsThePatternAndTheSelection) {
     }
     InOutPage* page = form->tsInOut;
     page->setOutputChoice(false, true);
-    page->edOutDir->setText(QString::fromStdString(folder.file("out")));
+    // An output folder too long for the line: the label keeps the path's end.
+    const std::string out = folder.file(std::string(120, 'o'));
+    page->edOutDir->setText(QString::fromStdString(out));
     EXPECT_FALSE(page->edNamePattern->isEnabled());
     EXPECT_FALSE(page->lblNamePreview->isVisible());
     page->chNamesFromTags->setChecked(true);
     ASSERT_TRUE(page->edNamePattern->isEnabled());
     ASSERT_TRUE(page->lblNamePreview->isVisible());
-    const auto preview = [page] { return page->lblNamePreview->text().toStdString(); };
-    EXPECT_EQ(preview(), folder.file("out/Pina/03 - First.mp3"));
+    // The label shows as much as fits; its hint holds the whole path.
+    const auto preview = [page] { return page->lblNamePreview->toolTip().toStdString(); };
+    EXPECT_EQ(preview(), out + "/Pina/03 - First.mp3");
+    EXPECT_TRUE(page->lblNamePreview->text().contains(QChar(0x2026)));
+    EXPECT_TRUE(page->lblNamePreview->text().endsWith("/Pina/03 - First.mp3"));
 
     page->edNamePattern->clear();
     page->edNamePattern->setFocus();
     QTest::keyClicks(page->edNamePattern, "<title> (<art");
-    EXPECT_EQ(preview(), folder.file("out/First (<art.mp3"));
+    EXPECT_EQ(preview(), out + "/First (<art.mp3");
     QTest::keyClicks(page->edNamePattern, "ist>)");
-    EXPECT_EQ(preview(), folder.file("out/First (Pina).mp3"));
+    EXPECT_EQ(preview(), out + "/First (Pina).mp3");
 
     selectOnly(1);
-    EXPECT_EQ(preview(), folder.file("out/Second (Pina).mp3"));
+    EXPECT_EQ(preview(), out + "/Second (Pina).mp3");
     selectOnly(-1);
     EXPECT_EQ(preview(), "");
     page->chNamesFromTags->setChecked(false);
