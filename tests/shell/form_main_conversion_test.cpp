@@ -553,6 +553,11 @@ TEST_F(ConversionTest, ThePreviewFollowsThePatternAndTheSelection) {
 
     selectOnly(1);
     EXPECT_EQ(preview(), out + "/Second (Pina).mp3");
+    // A text typed on the tag page is what the tag gets, so the name takes it too.
+    form->pc->setCurrentWidget(form->tsTag);
+    form->tagPage()->edArtist->setText("Typed");
+    form->pc->setCurrentWidget(page);
+    EXPECT_EQ(preview(), out + "/Second (Typed).mp3");
     selectOnly(-1);
     EXPECT_EQ(preview(), "");
     page->chNamesFromTags->setChecked(false);
