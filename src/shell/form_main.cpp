@@ -39,6 +39,7 @@
 #include "shell/main_job_host.h"
 #include "shell/main_tool_bar.h"
 #include "shell/options_page.h"
+#include "shell/output_name_preview.h"
 #include "shell/quit_signals.h"
 #include "shell/run_summary_bar.h"
 #include "tagging/tag_page.h"
@@ -285,6 +286,10 @@ void TFormMain::connectCommands() {
     connect(lvFiles, &FileListView::popupRequested, a.popLvFiles,
             [this](const QPoint& at) { m_actions->popLvFiles->popup(at); });
     connect(m_fileList, &FileList::actionsChanged, this, &TFormMain::InitActions);
+    auto* preview = new OutputNamePreview(
+        *tsInOut, *m_fileList, [this] { return firstPlannedOutput(); }, this);
+    // The tag page's texts are part of the names.
+    connect(pc, &QTabWidget::currentChanged, preview, &OutputNamePreview::refresh);
     connect(ti, &TTrayIcon::OnClick, this, &TFormMain::bringToFront);
     m_fileCommands = new MainFileCommands(
         {this, *m_fileList, *m_intake, *m_actions, [this] { return scriptInput(); },
@@ -647,6 +652,8 @@ JobRunner::Options TFormMain::jobOptions() const {
     options.chOverwrite = s.chOverwrite;
     options.chSkipExisting = s.chSkipExisting;
     options.chKeepFolders = s.chKeepFolders;
+    options.chNamesFromTags = s.chNamesFromTags;
+    options.edNamePattern = s.NamePattern;
     options.chDeleteInput = s.chDeleteInput;
     options.chRemoveFromList = s.chRemoveFromList;
     options.chAddId3Tag = s.TAG_Save;
@@ -743,9 +750,28 @@ ScriptInput TFormMain::scriptInput() const {
     input.windowsDecodingParams =
         GetDecodingParams(m_lameSettings.settings(), false, LameTarget::Windows);
     input.rows = m_fileList->entries();
-    input.outputToInputFolder = tsInOut->rbOutIn->isChecked();
-    input.outputFolder = ByteText::toBytes(tsInOut->edOutDir->text());
+    const JobRunner::Options options = jobOptions();
+    input.outputToInputFolder = options.rbOutIn;
+    input.outputFolder = options.edOutDir;
+    input.keepFolders = options.chKeepFolders;
+    input.namesFromTags = options.chNamesFromTags;
+    input.namePattern = options.edNamePattern;
+    input.tags = fileTags();
     return input;
+}
+
+OutputPlan::TagsOf TFormMain::fileTags() const {
+    return [page = m_tagPage](const TTagRec& source, const std::string& placeholderPath, int fileNo,
+                              int fileCount) {
+        return page->fileTags(source, placeholderPath, fileNo, fileCount);
+    };
+}
+
+std::string TFormMain::firstPlannedOutput() const {
+    const OutputPlan plan(jobOptions(), OutputPlan::rowsOf(m_fileList->entries()), false,
+                          fileTags());
+    const int row = plan.firstSelected();
+    return row < 0 ? std::string() : plan.file(row).output;
 }
 
 void TFormMain::setUrlOpener(UrlOpener* opener) {

@@ -2,6 +2,7 @@
 
 #include "controls/button_ex.h"
 #include "engine/job_runner.h"
+#include "engine/output_plan.h"
 #include "i18n/qt_translations.h"
 #include "settings/lame_settings_model.h"
 #include "settings/lame_settings_observer.h"
@@ -204,6 +205,10 @@ private:
     // Puts a failed command's message in the error log and shows it.
     void reportFailure(const std::string& message, const char* function = "FileList");
     ScriptInput scriptInput() const;
+    // The fields each file's tag gets, as the tag page composes them.
+    OutputPlan::TagsOf fileTags() const;
+    // The output the first selected row would get in a run started now ("" for none).
+    std::string firstPlannedOutput() const;
 
     void actSetExpertModeExecute();
     void actSetSimpleModeExecute();

@@ -187,6 +187,8 @@ TEST_F(FormMainTest, CloseWritesKeysInOrderAndSecondStartRestoresThem) {
                                                               "chOverwrite",
                                                               "chSkipExisting",
                                                               "chKeepFolders",
+                                                              "chNamesFromTags",
+                                                              "NamePattern",
                                                               "chClose",
                                                               "TAG_Save",
                                                               "TAG_AddEncoderInfo",
