@@ -2,6 +2,7 @@
 
 #include "engine/shell_script.h"
 #include "filelist/file_kinds.h"
+#include "i18n/lang_ini.h"
 #include "util/case_insensitive.h"
 #include "util/path_text.h"
 #include "util/safe_file_writer.h"
@@ -51,7 +52,9 @@ std::vector<ScriptCall> BatScript::calls() const {
             continue;
         const std::string input = row.fullPath();
         // Without a re-encode mode every row that is not encodable is decoded.
-        result.push_back({IsEncodableExt(KindOf(input)), input, outputFor(row, input)});
+        const std::string kind = KindOf(input);
+        result.push_back(
+            {IsEncodableExt(kind), IsDecoderInputExt(kind), input, outputFor(row, input)});
     }
     return result;
 }
@@ -70,9 +73,19 @@ std::string BatScript::batText() const {
                        "\r\n"
                        "set LameExe=\"" +
                        lameExe + "\"\r\n\r\n";
-    for (const auto& call : calls())
-        text += std::string("%LameExe% ") + (call.encode ? "%EncodeParams%" : "%DecodeParams%") +
-                " \"" + call.input + "\" \"" + call.output + "\"\r\n\r\npause\r\n";
+    for (const auto& call : calls()) {
+        if (call.throughDecoder)
+            text += "rem " +
+                    GetLangStrFmt("MAIN", "BatNeedsProgram",
+                                  "File \"%s\" needs Brevlin itself: LAME cannot read this kind "
+                                  "of file",
+                                  call.input) +
+                    "\r\n\r\n";
+        else
+            text += std::string("%LameExe% ") +
+                    (call.encode ? "%EncodeParams%" : "%DecodeParams%") + " \"" + call.input +
+                    "\" \"" + call.output + "\"\r\n\r\npause\r\n";
+    }
     return text;
 }
 
@@ -80,7 +93,8 @@ std::string BatScript::shellText() const {
     // A bare encoder name stays bare: the script finds it through PATH, as the program does.
     // Unlike the batch file, the paths take the placeholders' places, as in the program's
     // own runs.
-    return ShellScript(m_input.lamePath, m_input.encodingParams, m_input.decodingParams, calls())
+    return ShellScript(m_input.lamePath, m_input.decoderPath, m_input.encodingParams,
+                       m_input.decodingParams, calls())
         .text();
 }
 

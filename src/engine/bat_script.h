@@ -9,6 +9,9 @@
 // Everything "Save BAT file..." writes, taken from the main window at the moment of saving.
 struct ScriptInput {
     std::string lamePath;
+    // The program's decoder, which the shell script pipes the kinds LAME cannot read
+    // through.
+    std::string decoderPath;
     std::string programFolder;
     // The parameter texts as the builders return them outside batch runs, that is with
     // " <input_file> <output_file>" at the end: for this system's encoder (the shell
@@ -25,6 +28,7 @@ struct ScriptInput {
 // One encoder call of a script.
 struct ScriptCall {
     bool encode = true;
+    bool throughDecoder = false; // the decoder's WAV stream goes to the encoder
     std::string input;
     std::string output;
 };
@@ -34,6 +38,8 @@ struct ScriptCall {
 // Unlike a conversion run by the program, a script has no " --nohist ", no re-encode
 // mode, no overwrite question, no tag, never deletes an input, does not fall back to the
 // input's folder when the output folder is empty and does not create the output folder.
+// The kinds only the program's decoder reads are piped through it in the shell script;
+// the batch file, meant for Windows, names them in a comment line instead.
 class BatScript {
 public:
     static constexpr const char* PlaceholderPair = " <input_file> <output_file>";

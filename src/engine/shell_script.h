@@ -9,12 +9,13 @@
 // argument vector the program's runner would (the parameter text split the same way, the
 // paths put in as whole arguments, "./" before a relative path starting with "-"), and
 // every word is single-quoted, so no file name can run a command, expand a variable or
-// become a switch of the encoder.
+// become a switch of the encoder. A kind the encoder cannot read is piped from the
+// program's decoder, as the program runs it.
 class ShellScript {
 public:
     // The parameter texts still hold their placeholders.
-    ShellScript(std::string lamePath, std::string encodingParams, std::string decodingParams,
-                std::vector<ScriptCall> calls);
+    ShellScript(std::string lamePath, std::string decoderPath, std::string encodingParams,
+                std::string decodingParams, std::vector<ScriptCall> calls);
 
     std::string text() const;
 
@@ -23,6 +24,7 @@ public:
 
 private:
     std::string m_lamePath;
+    std::string m_decoderPath;
     std::string m_encodingParams;
     std::string m_decodingParams;
     std::vector<ScriptCall> m_calls;

@@ -120,6 +120,8 @@ void addMain(TableBuilder& t) {
     t.message("OverwriteQuestion", "Do you wish to overwrite it?");
     t.message("SkippedExisting", "Skipped, the output exists: \"%s\"");
     t.message("RunSummary", "%s converted, %s skipped, %s failed in %s (in %s -> out %s)");
+    t.message("BatNeedsProgram",
+              "File \"%s\" needs Brevlin itself: LAME cannot read this kind of file");
     t.message("FileNotExists", "File \"%s\" does not exists!");
     t.message("OverwritePrompt", "File \"%s\" already exists!\\nDo you wish to overwrite it?");
     // A failed tag write shows "Error" where this key is missing.

@@ -101,6 +101,7 @@ public:
     // The language file named by the settings file (empty when none exists), and the one
     // checked in the Language menu, which the next close writes.
     const std::string& lamePath() const override { return m_lamePath; }
+    std::string decoderPath() const override { return m_paths.decoderPath(); }
     int encoderSlots() const override;
     const ProgramPaths& paths() const { return m_paths; }
     // The program settings as the controls show them now.
