@@ -44,9 +44,15 @@ struct FrameCloser {
 
 using Format = std::unique_ptr<AVFormatContext, FormatCloser>;
 
+// The path is a file's name, never a URL: "http:x.m4a" or "Artist: Song.m4a" is a file
+// here, and no protocol but the file's is ever opened, not even one a container names.
 Format openFormat(const std::string& path) {
+    AVDictionary* options = nullptr;
+    av_dict_set(&options, "protocol_whitelist", "file", 0);
     AVFormatContext* context = nullptr;
-    check(avformat_open_input(&context, path.c_str(), nullptr, nullptr), "cannot open the file");
+    const int opened = avformat_open_input(&context, ("file:" + path).c_str(), nullptr, &options);
+    av_dict_free(&options);
+    check(opened, "cannot open the file");
     Format format(context);
     check(avformat_find_stream_info(context, nullptr), "cannot read the file's streams");
     return format;

@@ -419,16 +419,17 @@ TEST_F(BatchProgramTest, ArgumentCasesWithoutADisplay) {
 // With no display to open, a batch run converts without windows and without its windows
 // module; the error stream, not being a terminal, gets no progress.
 // "brevlin -b" converts every kind of a music library, through the decoder beside the
-// program where LAME cannot read it: each MP3 is as long as its source.
+// program where LAME cannot read it: each MP3 is as long as its source. A relative name
+// that looks like an address is a file's name all the same.
 TEST_F(BatchProgramTest, LibraryKindsConvertToMp3sOfTheirLength) {
     constexpr double Seconds = 6.0;
     writeSineWav(m_folder.file("tone.wav"), Seconds);
     const struct {
         const char* name;
         SourceCodec codec;
-    } cases[] = {{"aac.m4a", SourceCodec::Aac},  {"alac.m4a", SourceCodec::Alac},
-                 {"book.m4b", SourceCodec::Aac}, {"stream.aac", SourceCodec::Aac},
-                 {"wma.wma", SourceCodec::Aac},  {"pack.wv", SourceCodec::Aac},
+    } cases[] = {{"http:aac.m4a", SourceCodec::Aac}, {"alac.m4a", SourceCodec::Alac},
+                 {"book.m4b", SourceCodec::Aac},     {"stream.aac", SourceCodec::Aac},
+                 {"wma.wma", SourceCodec::Aac},      {"pack.wv", SourceCodec::Aac},
                  {"opus.opus", SourceCodec::Aac}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
