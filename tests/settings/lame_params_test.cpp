@@ -528,7 +528,8 @@ TEST(GetMCLText, EncodingViewShowsTheDecoderPipeline) {
                   "\n/opt/b/brevlin-decode <input_file> | lame -V 2 --vbr-new /dev/stdin "
                   "<output_file>");
     settings.GENERAL.CLParams = CLParamsChoice::Decoding;
-    EXPECT_EQ(GetMCLText(settings, "lame", "/opt/b/brevlin-decode"), "lame --decode " + Placeholders);
+    EXPECT_EQ(GetMCLText(settings, "lame", "/opt/b/brevlin-decode"),
+              "lame --decode " + Placeholders);
 }
 
 // Runs the real encoder with a parameter text split at blanks (none of these texts
