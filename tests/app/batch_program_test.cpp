@@ -1,4 +1,6 @@
 // The program itself, started the way a user starts it from a terminal or a script.
+#include "util/process_table.h"
+
 #include "audio_length.h"
 #include "encoded_source_writer.h"
 #include "eventually.h"
@@ -461,6 +463,47 @@ TEST_F(BatchProgramTest, DecoderRefusalIsTheRunsFailureWithItsReason) {
         EXPECT_TRUE(std::filesystem::exists(m_folder.file(name)));
         const std::string stem = std::string(name).substr(0, std::string(name).find('.'));
         EXPECT_FALSE(std::filesystem::exists(m_folder.file(stem + ".mp3")));
+    }
+}
+
+// A termination request while the decoder waits for its input (a FIFO nobody writes)
+// ends decoder and encoder with the program, with and without windows; nothing is left
+// under the output's name. The pair starts before the program's own start is complete:
+// a request that comes before the program handles it ends the program at once, and the
+// pair goes with it all the same.
+TEST_F(BatchProgramTest, TerminationSignalStopsDecoderAndEncoder) {
+    const std::string input = m_folder.file("held.m4a");
+    ASSERT_EQ(::mkfifo(input.c_str(), 0600), 0);
+    const std::vector<std::string> displays[] = {
+        {"QT_QPA_PLATFORM=offscreen"},
+        {"QT_QPA_PLATFORM=", "DISPLAY=", "WAYLAND_DISPLAY="},
+    };
+    for (const auto& display : displays) {
+        SCOPED_TRACE(display[0]);
+        InstanceProcess batch(m_program, {"-b", input}, display);
+        // The program's own children: the decoder names the input, the encoder reads its
+        // standard input.
+        const auto children = [&batch](const std::string& argument) {
+            std::vector<int> found;
+            for (const int processId : ProcessesWithArgument(argument))
+                if (ProcessTable::parentProcessId(processId) == batch.processId())
+                    found.push_back(processId);
+            return found;
+        };
+        std::vector<int> pair;
+        ASSERT_TRUE(eventually([&] {
+            const std::vector<int> decoders = children(input);
+            const std::vector<int> encoders = children("/dev/stdin");
+            pair = decoders;
+            pair.insert(pair.end(), encoders.begin(), encoders.end());
+            return decoders.size() == 1 && encoders.size() == 1;
+        }));
+        ::kill(batch.processId(), SIGTERM);
+        const int status = batch.waitForExit();
+        EXPECT_TRUE(status == 1 || status == -1) << status;
+        for (const int processId : pair)
+            EXPECT_TRUE(eventually([&] { return !running(processId); }));
+        EXPECT_FALSE(std::filesystem::exists(m_folder.file("held.mp3")));
     }
 }
 
