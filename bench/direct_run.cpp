@@ -5,8 +5,58 @@
 #include <spawn.h>
 #include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 
 extern char** environ;
+
+namespace {
+
+// Spawns program with standard input from `input` (/dev/null when -1) and standard output
+// to `output` (/dev/null when -1), standard error thrown away; 0 when it cannot start.
+pid_t spawn(const std::string& program, const std::vector<std::string>& arguments, int input,
+            int output) {
+    std::vector<char*> argv{const_cast<char*>(program.c_str())};
+    for (const std::string& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (input < 0)
+        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    else
+        posix_spawn_file_actions_adddup2(&actions, input, 0);
+    if (output < 0)
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    else
+        posix_spawn_file_actions_adddup2(&actions, output, 1);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) != 0)
+        pid = 0;
+    posix_spawn_file_actions_destroy(&actions);
+    return pid;
+}
+
+int waitFor(pid_t pid) {
+    int status = -1;
+    if (pid > 0)
+        waitpid(pid, &status, 0);
+    return status;
+}
+
+int runPipeline(const DirectPipeline& pipeline) {
+    int audio[2];
+    if (::pipe2(audio, O_CLOEXEC) != 0)
+        return -1;
+    const pid_t encoder = spawn(pipeline.program, pipeline.arguments, audio[0], -1);
+    const pid_t decoder = spawn(pipeline.decoder, pipeline.decoderArguments, -1, audio[1]);
+    ::close(audio[0]);
+    ::close(audio[1]);
+    waitFor(decoder);
+    return waitFor(encoder);
+}
+
+} // namespace
 
 int runDirect(const std::string& program, const std::vector<std::string>& arguments) {
     std::vector<char*> argv{const_cast<char*>(program.c_str())};
@@ -24,6 +74,18 @@ int runDirect(const std::string& program, const std::vector<std::string>& argume
         waitpid(pid, &status, 0);
     posix_spawn_file_actions_destroy(&actions);
     return status;
+}
+
+void runDirectPipelinesInSlots(const std::vector<DirectPipeline>& pipelines, int slots) {
+    std::atomic<std::size_t> next{0};
+    std::vector<std::thread> workers;
+    for (int slot = 0; slot < slots; ++slot)
+        workers.emplace_back([&] {
+            for (std::size_t index = next++; index < pipelines.size(); index = next++)
+                benchmark::DoNotOptimize(runPipeline(pipelines[index]));
+        });
+    for (std::thread& worker : workers)
+        worker.join();
 }
 
 void runDirectInSlots(const std::string& program,

@@ -16,6 +16,17 @@ int runDirect(const std::string& program, const std::vector<std::string>& argume
 void runDirectInSlots(const std::string& program,
                       const std::vector<std::vector<std::string>>& argumentLists, int slots);
 
+// A decoder piped into the encoder, as a shell runs "decoder ARGS | program ARGS".
+struct DirectPipeline {
+    std::string decoder;
+    std::vector<std::string> decoderArguments;
+    std::string program;
+    std::vector<std::string> arguments;
+};
+// Runs the pipelines `slots` at a time, both programs' output thrown away but the audio
+// between them.
+void runDirectPipelinesInSlots(const std::vector<DirectPipeline>& pipelines, int slots);
+
 inline double seconds(std::chrono::steady_clock::duration duration) {
     return std::chrono::duration<double>(duration).count();
 }

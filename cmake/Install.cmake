@@ -1,11 +1,13 @@
 # The install step. The program reads its shipped files (lang/, help/, icons/, pick
-# lists) beside its executable, so executable and shipped files go together into
+# lists) and runs its decoder beside its executable, so executable, decoder and shipped
+# files go together into
 # <libdir>/brevlin, and <bindir>/brevlin is a relative symbolic link to it. The desktop
 # entry and the icons go where the desktop's menus look for them.
 set(BREVLIN_INSTALL_DIR ${CMAKE_INSTALL_LIBDIR}/brevlin)
 
 install(TARGETS brevlin RUNTIME DESTINATION ${BREVLIN_INSTALL_DIR})
 install(TARGETS brevlin_windows LIBRARY DESTINATION ${BREVLIN_INSTALL_DIR})
+install(TARGETS brevlin_decode RUNTIME DESTINATION ${BREVLIN_INSTALL_DIR})
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/data/lang ${PROJECT_SOURCE_DIR}/data/help
                   ${PROJECT_SOURCE_DIR}/data/icons
         DESTINATION ${BREVLIN_INSTALL_DIR}

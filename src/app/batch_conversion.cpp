@@ -78,7 +78,9 @@ BatchSources BatchSources::fromProgramFiles(const ProgramPaths& paths,
         ParseProgramParams(arguments, paths.presetsFolder(), *settings, [](const std::string&) {});
     const std::string lamePath =
         ProgramSettings::lamePath(IniFile(paths.settingsFile()), paths.defaultLamePath());
-    return fromSettings(std::move(settings), lamePath, paths.presetsFolder());
+    BatchSources sources = fromSettings(std::move(settings), lamePath, paths.presetsFolder());
+    sources.decoderPath = paths.decoderPath();
+    return sources;
 }
 
 BatchConversion::BatchConversion(TParamsRec params, BatchSources sources, RunState& state,
@@ -98,7 +100,7 @@ BatchConversion::~BatchConversion() = default;
 
 bool BatchConversion::Command::operator==(const Command& other) const {
     return input == other.input && output == other.output && arguments == other.arguments &&
-           niceValue == other.niceValue;
+           niceValue == other.niceValue && decoderArguments == other.decoderArguments;
 }
 
 std::string BatchConversion::OutputPath(const TParamsRec& params, bool encodable) {
@@ -142,11 +144,15 @@ BatchConversion::Command BatchConversion::CommandFor(const TParamsRec& params,
     command.arguments =
         ConsoleArguments::split(Parameters(params, encodable, decoding, presetFileExists, sources));
     // The two paths go in as whole arguments after everything else, whatever the
-    // parameter text holds.
-    for (auto& path :
-         ConsoleArguments::withFiles(std::string(ConsoleArguments::InputPlaceholder) + " " +
-                                         ConsoleArguments::OutputPlaceholder,
-                                     command.input, written.empty() ? command.output : written))
+    // parameter text holds. The kinds the encoder cannot open come through the decoder.
+    const bool throughDecoder = IsDecoderInputExt(kind);
+    if (throughDecoder)
+        command.decoderArguments = ConsoleArguments::decoderArguments(command.input);
+    for (auto& path : ConsoleArguments::withFiles(std::string(ConsoleArguments::InputPlaceholder) +
+                                                      " " + ConsoleArguments::OutputPlaceholder,
+                                                  throughDecoder ? ConsoleArguments::StandardInput
+                                                                 : command.input,
+                                                  written.empty() ? command.output : written))
         command.arguments.push_back(std::move(path));
     // The priority applies wherever the parameters come from the settings: a decoding, or
     // an encoding with the settings file named by "-PF".
@@ -154,6 +160,13 @@ BatchConversion::Command BatchConversion::CommandFor(const TParamsRec& params,
     if (fromSettings && sources.niceValue)
         command.niceValue = sources.niceValue(decoding);
     return command;
+}
+
+ConsoleRunner::Started BatchConversion::Start(const Command& command, const BatchSources& sources) {
+    if (command.decoderArguments.empty())
+        return ConsoleRunner::Start(sources.lamePath, command.arguments, command.niceValue);
+    return ConsoleRunner::StartPipeline({sources.decoderPath, command.decoderArguments},
+                                        sources.lamePath, command.arguments, command.niceValue);
 }
 
 std::unique_ptr<BatchHeadStart> BatchConversion::StartEarly(const TParamsRec& params,
@@ -166,8 +179,7 @@ std::unique_ptr<BatchHeadStart> BatchConversion::StartEarly(const TParamsRec& pa
     const std::string partial = PartialOutput::reserve(planned.output);
     Command command = CommandFor(params, sources, partial);
     try {
-        ConsoleRunner::Started started =
-            ConsoleRunner::Start(sources.lamePath, command.arguments, command.niceValue);
+        ConsoleRunner::Started started = Start(command, sources);
         return std::make_unique<BatchHeadStart>(std::move(command), partial, std::move(started),
                                                 sources.tickCount());
     } catch (const std::exception&) {
@@ -222,17 +234,20 @@ JobEncoder::Started BatchConversion::startEncoder(const ConversionFile&,
         if (std::optional<ConsoleRunner::Started> started =
                 m_headStart->take(CommandFor(m_params, m_sources, early))) {
             m_niceRefused = started->child->niceRefused();
-            const int job = m_pool.adopt(std::move(*started), &m_state.OutputLines);
+            const int job = m_pool.adopt(std::move(*started), &m_state.OutputLines, decoderName());
             m_pool.showPathAs(job, early, CommandFor(m_params, m_sources).output);
             return {job, early};
         }
     }
     const Command command = CommandFor(m_params, m_sources, partialOutput);
-    const int job = m_pool.start(m_sources.lamePath, command.arguments, &m_state.OutputLines,
-                                 command.niceValue);
+    const int job = m_pool.adopt(Start(command, m_sources), &m_state.OutputLines, decoderName());
     m_niceRefused = m_pool.niceRefused();
     m_pool.showPathAs(job, partialOutput, command.output);
     return {job, partialOutput};
+}
+
+std::string BatchConversion::decoderName() const {
+    return nameOf(m_sources.decoderPath);
 }
 
 void BatchConversion::stopEncoders() {

@@ -47,6 +47,8 @@ public:
 // What a batch run reads besides the parsed command line.
 struct BatchSources {
     std::string lamePath;
+    // The decoder program the kinds the encoder cannot open are read through.
+    std::string decoderPath;
     std::string presetsFolder;
     // The batch forms of the parameter builders, from the LAME settings loaded by "-PF".
     std::function<std::string()> encodingParams;
@@ -92,6 +94,9 @@ public:
         std::string output;
         std::vector<std::string> arguments;
         std::optional<int> niceValue;
+        // The decoder's arguments where the encoder reads the input through it (empty
+        // otherwise); the encoder then reads its standard input.
+        std::vector<std::string> decoderArguments;
         bool operator==(const Command& other) const;
     };
 
@@ -128,6 +133,8 @@ public:
     // `written` (the output when empty).
     static Command CommandFor(const TParamsRec& params, const BatchSources& sources,
                               const std::string& written = {});
+    // Starts the command's encoder, and its decoder where it has one.
+    static ConsoleRunner::Started Start(const Command& command, const BatchSources& sources);
 
 private:
     // JobFileList: the one file of the run
@@ -180,6 +187,7 @@ private:
     void encoderEnded(int job, std::uint32_t exitCode) override;
 
     JobRunner::Options options() const;
+    std::string decoderName() const;
 
     TParamsRec m_params;
     BatchSources m_sources;

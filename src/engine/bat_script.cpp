@@ -1,6 +1,7 @@
 #include "engine/bat_script.h"
 
 #include "engine/shell_script.h"
+#include "filelist/file_kinds.h"
 #include "util/case_insensitive.h"
 #include "util/path_text.h"
 #include "util/safe_file_writer.h"
@@ -56,7 +57,11 @@ std::vector<ScriptCall> BatScript::calls() const {
             continue;
         const ConversionFile planned = plan.file(static_cast<int>(index));
         // Without a re-encode mode the MPEG audio rows are decoded, as in a run.
-        ScriptCall call{!planned.decoding, planned.input, planned.output, {}};
+        ScriptCall call{!planned.decoding,
+                        IsDecoderInputExt(KindOf(planned.input)),
+                        planned.input,
+                        planned.output,
+                        {}};
         // An empty output folder is the root folder here, where the run takes the input's.
         if (!m_input.outputToInputFolder && outputFolder.empty())
             call.output = withExtension("/" + row.FileName, planned.decoding ? ".wav" : ".mp3");
@@ -81,9 +86,14 @@ std::string BatScript::batText() const {
                        "\r\n"
                        "set LameExe=\"" +
                        lameExe + "\"\r\n\r\n";
-    for (const auto& call : calls())
-        text += std::string("%LameExe% ") + (call.encode ? "%EncodeParams%" : "%DecodeParams%") +
-                " \"" + call.input + "\" \"" + call.output + "\"\r\n\r\npause\r\n";
+    for (const auto& call : calls()) {
+        if (call.throughDecoder)
+            text += "rem " + substituteArgument(m_input.needsProgramNote, call.input) + "\r\n\r\n";
+        else
+            text += std::string("%LameExe% ") +
+                    (call.encode ? "%EncodeParams%" : "%DecodeParams%") + " \"" + call.input +
+                    "\" \"" + call.output + "\"\r\n\r\npause\r\n";
+    }
     return text;
 }
 
@@ -91,7 +101,8 @@ std::string BatScript::shellText() const {
     // A bare encoder name stays bare: the script finds it through PATH, as the program does.
     // Unlike the batch file, the paths take the placeholders' places, as in the program's
     // own runs.
-    return ShellScript(m_input.lamePath, m_input.encodingParams, m_input.decodingParams, calls())
+    return ShellScript(m_input.lamePath, m_input.decoderPath, m_input.encodingParams,
+                       m_input.decodingParams, calls())
         .text();
 }
 

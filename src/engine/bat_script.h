@@ -2,6 +2,7 @@
 
 #include "engine/output_plan.h"
 #include "filelist/file_list_entry.h"
+#include "i18n/caption_table.h"
 
 #include <stdexcept>
 #include <string>
@@ -10,6 +11,9 @@
 // Everything "Save BAT file..." writes, taken from the main window at the moment of saving.
 struct ScriptInput {
     std::string lamePath;
+    // The program's decoder, which the shell script pipes the kinds LAME cannot read
+    // through.
+    std::string decoderPath;
     std::string programFolder;
     // The parameter texts as the builders return them outside batch runs, that is with
     // " <input_file> <output_file>" at the end: for this system's encoder (the shell
@@ -25,11 +29,15 @@ struct ScriptInput {
     bool namesFromTags = false;      // chNamesFromTags, with namePattern and tags
     std::string namePattern;         // edNamePattern
     OutputPlan::TagsOf tags;         // the fields each file's tag gets
+    // The batch file's comment for a file only the program's decoder reads; "%s" is the
+    // file.
+    std::string needsProgramNote = CaptionTable::defaultText("MAIN", "BatNeedsProgram");
 };
 
 // One encoder call of a script.
 struct ScriptCall {
     bool encode = true;
+    bool throughDecoder = false; // the decoder's WAV stream goes to the encoder
     std::string input;
     std::string output;
     // A folder below the output folder that the run would make for the output (a kept
@@ -44,6 +52,8 @@ struct ScriptCall {
 // input's folder when the output folder is empty and does not create the output folder.
 // Otherwise its outputs are the ones the run plans (OutputPlan): folder trees and names
 // from tags included; the shell script makes the folders below the output folder.
+// The kinds only the program's decoder reads are piped through it in the shell script;
+// the batch file, meant for Windows, names them in a comment line instead.
 class BatScript {
 public:
     static constexpr const char* PlaceholderPair = " <input_file> <output_file>";

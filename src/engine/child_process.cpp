@@ -60,7 +60,7 @@ void report(int statusFd, char mark, int error = 0) {
 }
 
 // Runs in the child between fork and exec: only calls that are safe there.
-[[noreturn]] void becomeProgram(pid_t parent, int statusFd, int outputFd,
+[[noreturn]] void becomeProgram(pid_t parent, int statusFd, const ChildProcess::Streams& streams,
                                 std::optional<int> niceValue, char* const* argv) {
     restoreDefaultSignals();
     // The encoder ends with this process, also when it is killed or crashes.
@@ -68,12 +68,17 @@ void report(int statusFd, char mark, int error = 0) {
     if (::getppid() != parent)
         ::_exit(127);
     // A group of its own: stopping reaches whatever the encoder starts, and a Ctrl+C in a
-    // terminal goes to this program, which stops the encoder as an abort.
-    ::setpgid(0, 0);
+    // terminal goes to this program, which stops the encoder as an abort. A decoder joins
+    // its encoder's group, so one stop ends both.
+    if (::setpgid(0, streams.group) != 0) {
+        report(statusFd, ExecFailedMark, errno);
+        ::_exit(127);
+    }
     if (niceValue && ::setpriority(PRIO_PROCESS, 0, *niceValue) != 0)
         report(statusFd, NiceRefusedMark);
-    const int input = ::open("/dev/null", O_RDONLY);
-    if (input < 0 || ::dup2(input, 0) < 0 || ::dup2(outputFd, 1) < 0 || ::dup2(outputFd, 2) < 0) {
+    const int input = streams.input >= 0 ? streams.input : ::open("/dev/null", O_RDONLY);
+    if (input < 0 || ::dup2(input, 0) < 0 || ::dup2(streams.output, 1) < 0 ||
+        ::dup2(streams.errors, 2) < 0) {
         report(statusFd, ExecFailedMark, errno);
         ::_exit(127);
     }
@@ -116,7 +121,11 @@ void reap(pid_t processId) {
 } // namespace
 
 ChildProcess::ChildProcess(const std::string& path, const std::vector<std::string>& arguments,
-                           int outputFd, std::optional<int> niceValue) {
+                           int outputFd, std::optional<int> niceValue)
+    : ChildProcess(path, arguments, Streams{-1, outputFd, outputFd, 0}, niceValue) {}
+
+ChildProcess::ChildProcess(const std::string& path, const std::vector<std::string>& arguments,
+                           const Streams& streams, std::optional<int> niceValue) {
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(path.c_str()));
     for (const std::string& argument : arguments)
@@ -132,7 +141,7 @@ ChildProcess::ChildProcess(const std::string& path, const std::vector<std::strin
         const SignalsBlocked blocked;
         processId = ::fork();
         if (processId == 0)
-            becomeProgram(parent, statusWrite.get(), outputFd, niceValue, argv.data());
+            becomeProgram(parent, statusWrite.get(), streams, niceValue, argv.data());
     }
     if (processId < 0)
         throw ConsoleRunError(std::strerror(errno));

@@ -35,6 +35,15 @@ void replaceAt(std::vector<std::string>& arguments, const Spot& spot, const char
 
 } // namespace
 
+std::vector<std::string> ConsoleArguments::withStandardInput(const std::string& text,
+                                                             const std::string& outputPath) {
+    return withFiles(text, StandardInput, outputPath);
+}
+
+std::vector<std::string> ConsoleArguments::decoderArguments(const std::string& inputPath) {
+    return withFiles(InputPlaceholder, inputPath, {});
+}
+
 std::vector<std::string> ConsoleArguments::split(const std::string& text) {
     std::vector<std::string> arguments;
     std::string current;

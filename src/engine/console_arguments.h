@@ -22,4 +22,11 @@ public:
     // path beginning with "-" gets "./" in front, so it cannot be read as a switch.
     static std::vector<std::string> withFiles(const std::string& text, const std::string& inputPath,
                                               const std::string& outputPath);
+    // As withFiles, the encoder reading its standard input in place of the input file.
+    // The name is "/dev/stdin", not "-": the encoder shows no progress for "-".
+    static std::vector<std::string> withStandardInput(const std::string& text,
+                                                      const std::string& outputPath);
+    static constexpr const char* StandardInput = "/dev/stdin";
+    // The decoder's arguments: the input path alone, made safe like the encoder's.
+    static std::vector<std::string> decoderArguments(const std::string& inputPath);
 };

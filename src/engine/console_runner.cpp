@@ -149,3 +149,30 @@ ConsoleRunner::Started ConsoleRunner::Start(const std::string& program,
     // this process keeps no write end of its own: it closes here.
     return started;
 }
+
+ConsoleRunner::Started ConsoleRunner::StartPipeline(const Decoder& decoder,
+                                                    const std::string& program,
+                                                    const std::vector<std::string>& arguments,
+                                                    std::optional<int> niceValue) {
+    const ReserveReleased reserveReleased;
+    const std::string decoderPath = findProgram(decoder.program);
+    const std::string path = findProgram(program);
+    Started started;
+    FileDescriptor outputWrite, audioRead, audioWrite, errorsWrite;
+    for (auto [read, write] :
+         {std::pair{&started.output, &outputWrite}, std::pair{&audioRead, &audioWrite},
+          std::pair{&started.decoderErrors, &errorsWrite}})
+        if (const int error = FileDescriptor::MakePipe(*read, *write))
+            raiseSystemError(error);
+    started.child = std::make_unique<ChildProcess>(
+        path, arguments,
+        ChildProcess::Streams{audioRead.get(), outputWrite.get(), outputWrite.get()}, niceValue);
+    // The encoder's group exists once its start has returned. Should the decoder not
+    // start, the encoder goes with `started` and the audio pipe's write end.
+    started.decoder = std::make_unique<ChildProcess>(
+        decoderPath, decoder.arguments,
+        ChildProcess::Streams{-1, audioWrite.get(), errorsWrite.get(), started.child->processId()},
+        niceValue);
+    // The encoder sees the end of the audio only when no write end is left here.
+    return started;
+}

@@ -1,12 +1,15 @@
 #include "engine/encoder_pool.h"
 
 #include "engine/line_assembler.h"
+#include "util/path_text.h"
 
 #include <QSocketNotifier>
 #include <QTimer>
 
 #include <cerrno>
+#include <csignal>
 #include <fcntl.h>
+#include <functional>
 #include <unistd.h>
 
 namespace {
@@ -15,19 +18,104 @@ namespace {
 // descriptor to watch.
 constexpr std::chrono::milliseconds ReapPollInterval{10};
 constexpr std::size_t ReadSize = 65536;
+// A decoder that the encoder stopped reading from ends by this signal: the encoder's own
+// result says why.
+constexpr std::uint32_t EndedByBrokenPipe = 128 + SIGPIPE;
+
+void setNonBlocking(int fd) {
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+}
+
+// Reads what is there on a non-blocking descriptor into the assembler; false once the
+// writers have closed it.
+bool readInto(int fd, LineAssembler& assembler) {
+    char buffer[ReadSize];
+    const ssize_t count = ::read(fd, buffer, sizeof buffer);
+    if (count > 0) {
+        assembler.feed(buffer, static_cast<std::size_t>(count));
+        return true;
+    }
+    return count < 0 && (errno == EINTR || errno == EAGAIN);
+}
 
 } // namespace
 
+// The end of a child whose output has closed, watched on the event loop: its process
+// descriptor tells, or a poll where the kernel gives none. One still running after the
+// exit wait is reported StillActive. ended is called once, possibly from the constructor.
+class EncoderPool::ChildEnd {
+public:
+    ChildEnd(ChildProcess& child, std::chrono::milliseconds exitWait, QObject* context,
+             std::function<void(std::uint32_t)> ended)
+        : m_child(child), m_ended(std::move(ended)) {
+        if (lookForExit())
+            return;
+        m_exitWait.setSingleShot(true);
+        QObject::connect(&m_exitWait, &QTimer::timeout, context,
+                         [this] { report(ChildProcess::StillActive); });
+        m_exitWait.start(exitWait);
+        if (m_child.exitFd() >= 0) {
+            m_exited = std::make_unique<QSocketNotifier>(m_child.exitFd(), QSocketNotifier::Read);
+            QObject::connect(m_exited.get(), &QSocketNotifier::activated, context,
+                             [this] { lookForExit(); });
+        } else {
+            QObject::connect(&m_reapPoll, &QTimer::timeout, context, [this] { lookForExit(); });
+            m_reapPoll.start(ReapPollInterval);
+        }
+    }
+
+private:
+    bool lookForExit() {
+        if (const std::optional<std::uint32_t> exitCode = m_child.tryReap()) {
+            report(*exitCode);
+            return true;
+        }
+        return false;
+    }
+
+    void report(std::uint32_t exitCode) {
+        if (m_reported)
+            return;
+        m_reported = true;
+        if (m_exited)
+            m_exited->setEnabled(false);
+        m_exitWait.stop();
+        m_reapPoll.stop();
+        m_ended(exitCode);
+    }
+
+    ChildProcess& m_child;
+    std::function<void(std::uint32_t)> m_ended;
+    std::unique_ptr<QSocketNotifier> m_exited;
+    QTimer m_exitWait;
+    QTimer m_reapPoll;
+    bool m_reported = false;
+};
+
+// One job: the encoder, and the decoder feeding it where there is one. The job ends when
+// both have ended; a decoder that failed on its own (not for want of a reader) makes the
+// job fail with the decoder's exit code and its words, whatever the encoder made of the
+// audio it got.
 class EncoderPool::Job : public LineAssembler::Handler {
 public:
     Job(EncoderPool& pool, int number, ConsoleRunner::Started started,
-        std::vector<std::string>* outputLines)
+        std::vector<std::string>* outputLines, std::string decoderName)
         : m_pool(pool), m_number(number), m_child(std::move(started.child)),
-          m_output(std::move(started.output)), m_assembler(outputLines, this) {
-        ::fcntl(m_output.get(), F_SETFL, ::fcntl(m_output.get(), F_GETFL) | O_NONBLOCK);
+          m_output(std::move(started.output)), m_outputLines(outputLines),
+          m_assembler(outputLines, this), m_decoder(std::move(started.decoder)),
+          m_decoderErrors(std::move(started.decoderErrors)),
+          m_decoderAssembler(&m_decoderLines, nullptr), m_decoderName(std::move(decoderName)) {
+        setNonBlocking(m_output.get());
         m_readable = std::make_unique<QSocketNotifier>(m_output.get(), QSocketNotifier::Read);
         QObject::connect(m_readable.get(), &QSocketNotifier::activated, &m_pool.m_context,
                          [this] { read(); });
+        if (!m_decoder)
+            return;
+        setNonBlocking(m_decoderErrors.get());
+        m_decoderReadable =
+            std::make_unique<QSocketNotifier>(m_decoderErrors.get(), QSocketNotifier::Read);
+        QObject::connect(m_decoderReadable.get(), &QSocketNotifier::activated, &m_pool.m_context,
+                         [this] { readDecoderErrors(); });
     }
 
     void lineFinished(const std::string& line) override {
@@ -50,27 +138,38 @@ public:
     void stop() {
         if (m_ended)
             return;
+        // The decoder is in the encoder's group; it is killed by itself too in case it
+        // left the group.
         m_child->stop();
-        // A process that left the group could hold the pipe forever: a stopped child's
+        if (m_decoder)
+            m_decoder->stop();
+        // A process that left the group could hold a pipe forever: a stopped child's
         // output counts as closed.
         if (m_output.valid())
             outputClosed();
+        if (m_decoderErrors.valid())
+            decoderErrorsClosed();
     }
 
-    std::unique_ptr<ChildProcess> takeChild() { return std::move(m_child); }
+    // The children not reaped yet, for the pool to kill and reap.
+    std::vector<std::unique_ptr<ChildProcess>> takeChildren() {
+        std::vector<std::unique_ptr<ChildProcess>> children;
+        for (auto* child : {&m_child, &m_decoder})
+            if (*child && !(*child)->reaped())
+                children.push_back(std::move(*child));
+        return children;
+    }
     int processId() const { return m_child->processId(); }
 
 private:
     void read() {
-        char buffer[ReadSize];
-        const ssize_t count = ::read(m_output.get(), buffer, sizeof buffer);
-        if (count > 0) {
-            m_assembler.feed(buffer, static_cast<std::size_t>(count));
-            return;
-        }
-        if (count < 0 && (errno == EINTR || errno == EAGAIN))
-            return;
-        outputClosed();
+        if (!readInto(m_output.get(), m_assembler))
+            outputClosed();
+    }
+
+    void readDecoderErrors() {
+        if (!readInto(m_decoderErrors.get(), m_decoderAssembler))
+            decoderErrorsClosed();
     }
 
     // The child and everything it started have closed the output: the child has the exit
@@ -78,40 +177,61 @@ private:
     void outputClosed() {
         m_readable->setEnabled(false);
         m_output.reset();
-        m_exitWait = std::make_unique<QTimer>();
-        m_exitWait->setSingleShot(true);
-        QObject::connect(m_exitWait.get(), &QTimer::timeout, &m_pool.m_context,
-                         [this] { end(ChildProcess::StillActive); });
-        m_exitWait->start(m_pool.m_exitWait);
-        if (m_child->exitFd() >= 0) {
-            m_exited = std::make_unique<QSocketNotifier>(m_child->exitFd(), QSocketNotifier::Read);
-            QObject::connect(m_exited.get(), &QSocketNotifier::activated, &m_pool.m_context,
-                             [this] { lookForExit(); });
-        } else {
-            m_reapPoll = std::make_unique<QTimer>();
-            QObject::connect(m_reapPoll.get(), &QTimer::timeout, &m_pool.m_context,
-                             [this] { lookForExit(); });
-            m_reapPoll->start(ReapPollInterval);
-        }
-        lookForExit();
+        m_encoderEnd = std::make_unique<ChildEnd>(*m_child, m_pool.m_exitWait, &m_pool.m_context,
+                                                  [this](std::uint32_t code) {
+                                                      m_encoderCode = code;
+                                                      endWhenBothEnded();
+                                                  });
     }
 
-    void lookForExit() {
-        if (const std::optional<std::uint32_t> exitCode = m_child->tryReap())
-            end(*exitCode);
+    void decoderErrorsClosed() {
+        m_decoderReadable->setEnabled(false);
+        m_decoderErrors.reset();
+        m_decoderAssembler.finish();
+        m_decoderEnd = std::make_unique<ChildEnd>(*m_decoder, m_pool.m_exitWait, &m_pool.m_context,
+                                                  [this](std::uint32_t code) {
+                                                      m_decoderCode = code;
+                                                      endWhenBothEnded();
+                                                  });
     }
 
-    void end(std::uint32_t exitCode) {
-        if (m_ended)
+    bool decoderFailed() const {
+        return m_decoder && !m_decoder->stopped() && *m_decoderCode != 0 &&
+               *m_decoderCode != EndedByBrokenPipe;
+    }
+
+    // The decoder's words for its failure; a decoder that said nothing is named with the
+    // way it ended.
+    std::vector<std::string> decoderReason() const {
+        std::vector<std::string> reason;
+        for (const std::string& line : m_decoderLines)
+            if (!line.empty())
+                reason.push_back(line);
+        if (reason.empty())
+            reason.push_back(m_decoderName + ": " +
+                             (*m_decoderCode > 128 && *m_decoderCode < ChildProcess::StillActive
+                                  ? "ended by signal " + std::to_string(*m_decoderCode - 128)
+                                  : "ended with exit code " + std::to_string(*m_decoderCode)));
+        return reason;
+    }
+
+    void endWhenBothEnded() {
+        if (m_ended || !m_encoderCode || (m_decoder && !m_decoderCode))
             return;
         m_ended = true;
-        for (QSocketNotifier* notifier : {m_readable.get(), m_exited.get()})
-            if (notifier)
-                notifier->setEnabled(false);
-        for (QTimer* timer : {m_exitWait.get(), m_reapPoll.get()})
-            if (timer)
-                timer->stop();
+        m_readable->setEnabled(false);
         m_assembler.finish();
+        std::uint32_t exitCode = *m_encoderCode;
+        if (decoderFailed()) {
+            exitCode = *m_decoderCode;
+            const std::vector<std::string> reason = decoderReason();
+            for (const std::string& line : reason) {
+                if (m_outputLines)
+                    m_outputLines->push_back(line);
+                m_pool.m_listener.encoderLine(m_number, line);
+            }
+            m_pool.m_listener.decoderFailed(m_number, reason);
+        }
         m_pool.jobEnded(m_number, exitCode);
     }
 
@@ -119,11 +239,19 @@ private:
     int m_number;
     std::unique_ptr<ChildProcess> m_child;
     FileDescriptor m_output;
+    std::vector<std::string>* m_outputLines;
     LineAssembler m_assembler;
     std::unique_ptr<QSocketNotifier> m_readable;
-    std::unique_ptr<QSocketNotifier> m_exited;
-    std::unique_ptr<QTimer> m_exitWait;
-    std::unique_ptr<QTimer> m_reapPoll;
+    std::unique_ptr<ChildEnd> m_encoderEnd;
+    std::optional<std::uint32_t> m_encoderCode;
+    std::unique_ptr<ChildProcess> m_decoder;
+    FileDescriptor m_decoderErrors;
+    std::vector<std::string> m_decoderLines;
+    LineAssembler m_decoderAssembler;
+    std::string m_decoderName;
+    std::unique_ptr<QSocketNotifier> m_decoderReadable;
+    std::unique_ptr<ChildEnd> m_decoderEnd;
+    std::optional<std::uint32_t> m_decoderCode;
     std::string m_written;
     std::string m_shown;
     bool m_ended = false;
@@ -145,10 +273,20 @@ int EncoderPool::start(const std::string& program, const std::vector<std::string
     return adopt(ConsoleRunner::Start(program, arguments, niceValue), outputLines);
 }
 
-int EncoderPool::adopt(ConsoleRunner::Started started, std::vector<std::string>* outputLines) {
+int EncoderPool::startPipeline(const ConsoleRunner::Decoder& decoder, const std::string& program,
+                               const std::vector<std::string>& arguments,
+                               std::vector<std::string>* outputLines,
+                               std::optional<int> niceValue) {
+    return adopt(ConsoleRunner::StartPipeline(decoder, program, arguments, niceValue), outputLines,
+                 nameOf(decoder.program));
+}
+
+int EncoderPool::adopt(ConsoleRunner::Started started, std::vector<std::string>* outputLines,
+                       const std::string& decoderName) {
     m_niceRefused = started.child->niceRefused();
     const int number = m_nextJob++;
-    m_jobs.emplace(number, std::make_unique<Job>(*this, number, std::move(started), outputLines));
+    m_jobs.emplace(
+        number, std::make_unique<Job>(*this, number, std::move(started), outputLines, decoderName));
     return number;
 }
 
@@ -182,8 +320,7 @@ void EncoderPool::jobEnded(int job, std::uint32_t exitCode) {
     std::unique_ptr<Job> ended = std::move(found->second);
     m_jobs.erase(found);
     // A child that outlived the exit wait is killed, and reaped once it is gone.
-    std::unique_ptr<ChildProcess> child = ended->takeChild();
-    if (!child->reaped()) {
+    for (std::unique_ptr<ChildProcess>& child : ended->takeChildren()) {
         child->stop();
         m_leftovers.push_back(std::move(child));
     }

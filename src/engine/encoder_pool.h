@@ -18,6 +18,7 @@
 // notifier on each process descriptor reports its end. Nothing blocks and nothing waits
 // for one child while another has something to say. A child whose output has closed may
 // take the exit wait to end; one that outlives it is reported as StillActive and killed.
+// A job may be a pipeline, a decoder feeding the encoder: it ends when both have ended.
 // Children still running when the pool goes are killed and reaped.
 class EncoderPool {
 public:
@@ -29,9 +30,16 @@ public:
             (void)job;
             (void)line;
         }
+        // The decoder of a pipeline job failed on its own; reason holds its words (also
+        // handed on as the job's last lines). Said just before the job's end.
+        virtual void decoderFailed(int job, const std::vector<std::string>& reason) {
+            (void)job;
+            (void)reason;
+        }
         // The job has ended with its exit code: the exit status, 1 for a stopped job,
         // 128 + the signal for one ended by another signal, StillActive for one that
-        // outlived the exit wait. The pool may be used again from here.
+        // outlived the exit wait; for a pipeline whose decoder failed, the decoder's. The pool
+        // may be used again from here.
         virtual void encoderEnded(int job, std::uint32_t exitCode) = 0;
     };
 
@@ -46,8 +54,16 @@ public:
     // job. Raises ConsoleRunError when the program cannot be started.
     int start(const std::string& program, const std::vector<std::string>& arguments,
               std::vector<std::string>* outputLines, std::optional<int> niceValue = std::nullopt);
-    // Watches a child started elsewhere, as start would have started it.
-    int adopt(ConsoleRunner::Started started, std::vector<std::string>* outputLines);
+    // Starts decoder | program, the program reading the decoder's output, both in one
+    // process group, so that stopping the job ends both.
+    int startPipeline(const ConsoleRunner::Decoder& decoder, const std::string& program,
+                      const std::vector<std::string>& arguments,
+                      std::vector<std::string>* outputLines,
+                      std::optional<int> niceValue = std::nullopt);
+    // Watches a child (or pipeline) started elsewhere, as start would have started it;
+    // decoderName names a pipeline's decoder in its failures.
+    int adopt(ConsoleRunner::Started started, std::vector<std::string>* outputLines,
+              const std::string& decoderName = "decoder");
     // The job's lines show `shown` wherever the encoder prints `written`: an encoder
     // writing a partial output names the real output in the log.
     void showPathAs(int job, const std::string& written, const std::string& shown);
@@ -63,6 +79,7 @@ public:
     bool isRunning(int job) const { return m_jobs.count(job) > 0; }
 
 private:
+    class ChildEnd;
     class Job;
     friend class Job;
     void jobEnded(int job, std::uint32_t exitCode);

@@ -260,7 +260,7 @@ bool JobRunner::mayStart(const PlannedFile& planned) const {
 }
 
 bool JobRunner::runComplete() const {
-    return m_running && !m_questionOpen && m_runningFiles == 0 &&
+    return m_running && !m_questionOpen && m_runningFiles == 0 && m_finishingFiles == 0 &&
            (m_next >= m_files.size() || aborting() || m_startFailure);
 }
 
@@ -356,8 +356,10 @@ void JobRunner::showCaption(bool decoding, int number) {
 }
 
 void JobRunner::startEncoder(PlannedFile& planned) {
-    // One at a time the caption names the running file; with several it counts the ended.
-    showCaption(planned.file.decoding, oneAtATime() ? planned.file.fileNo : m_finishedCount);
+    // One at a time the caption names the running file; with several it counts the ended,
+    // the one whose slot this file takes included.
+    showCaption(planned.file.decoding,
+                oneAtATime() ? planned.file.fileNo : m_finishedCount + m_finishingFiles);
     m_seams.display.clearOutputLines();
     planned.partial = PartialOutput::reserve(planned.file.output);
     planned.stage = Stage::Running;
@@ -387,13 +389,24 @@ void JobRunner::encoderEnded(int job, std::uint32_t exitCode) {
     });
     if (found == m_files.end())
         return;
-    PlannedFile& planned = *found;
-    planned.stage = Stage::Ended;
+    const std::size_t index = static_cast<std::size_t>(found - m_files.begin());
+    const bool startFailed = m_startFailure != nullptr;
     --m_runningFiles;
+    // With several at once the free slot takes the next file before this one is tagged
+    // and put in place, which waits for the disk: the encoders keep the processors busy
+    // meanwhile. Files that meet this one still wait until it has ended.
+    if (!oneAtATime()) {
+        m_files[index].stage = Stage::Finishing;
+        ++m_finishingFiles;
+        schedule();
+        --m_finishingFiles;
+    }
+    PlannedFile& planned = m_files[index];
+    planned.stage = Stage::Ended;
     // The input's size is taken before finishing may delete it.
     std::error_code unreadable;
     const std::uintmax_t inputBytes = std::filesystem::file_size(planned.file.input, unreadable);
-    count(finishFile(planned, exitCode), planned.file, unreadable ? 0 : inputBytes);
+    count(finishFile(planned, exitCode, startFailed), planned.file, unreadable ? 0 : inputBytes);
     fileEnded();
     if (!oneAtATime())
         showCaption(planned.file.decoding, m_finishedCount);
@@ -435,8 +448,9 @@ void JobRunner::fileEnded() {
     m_seams.display.setFinishedCount(m_finishedCount);
 }
 
-JobRunner::Outcome JobRunner::finishFile(PlannedFile& planned, std::uint32_t exitCode) {
-    if (m_startFailure) {
+JobRunner::Outcome JobRunner::finishFile(PlannedFile& planned, std::uint32_t exitCode,
+                                         bool startFailed) {
+    if (startFailed) {
         PartialOutput::discard(planned.partial);
         return Outcome::Aborted;
     }

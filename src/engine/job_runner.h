@@ -103,7 +103,9 @@ public:
         "////////////////////////////////////////////////////////";
 
 private:
-    enum class Stage { Waiting, Asking, Running, Ended };
+    // Finishing: the encoder has ended and its slot is free; the file is still being
+    // tagged and put in place.
+    enum class Stage { Waiting, Asking, Running, Finishing, Ended };
     enum class Outcome { Converted, Skipped, Failed, Aborted };
     struct PlannedFile {
         ConversionFile file;
@@ -131,7 +133,8 @@ private:
     void answered(std::size_t index, QueryAnswer answer);
     void startEncoder(PlannedFile& planned);
     void encoderEnded(int job, std::uint32_t exitCode) override;
-    Outcome finishFile(PlannedFile& planned, std::uint32_t exitCode);
+    // startFailed: a start failed before this file's encoder ended.
+    Outcome finishFile(PlannedFile& planned, std::uint32_t exitCode, bool startFailed);
     Outcome finishConverted(PlannedFile& planned);
     bool tag(const PlannedFile& planned);
     bool verified(const ConversionFile& file, const std::string& partial);
@@ -166,9 +169,10 @@ private:
     bool m_scheduleAgain = false;
     std::exception_ptr m_startFailure;
     int m_finishedCount = 0;
-    int m_runningFiles = 0; // files whose encoder runs now
-    int m_fileCount = 0;    // the files the run started with, as captions and tags count them
-    int m_lastFileNo = 0;   // the number the last file taken got
+    int m_runningFiles = 0;   // files whose encoder runs now
+    int m_finishingFiles = 0; // files tagged and put in place now
+    int m_fileCount = 0;      // the files the run started with, as captions and tags count them
+    int m_lastFileNo = 0;     // the number the last file taken got
     int m_slots = 1;
     std::vector<PlannedFile> m_files;
     std::size_t m_next = 0;

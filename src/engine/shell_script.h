@@ -10,12 +10,13 @@
 // paths put in as whole arguments, "./" before a relative path starting with "-"), and
 // every word is single-quoted, so no file name can run a command, expand a variable or
 // become a switch of the encoder. A folder a call needs below the output folder is made
-// before it.
+// before it. A kind the encoder cannot read is piped from the program's decoder, as the
+// program runs it.
 class ShellScript {
 public:
     // The parameter texts still hold their placeholders.
-    ShellScript(std::string lamePath, std::string encodingParams, std::string decodingParams,
-                std::vector<ScriptCall> calls);
+    ShellScript(std::string lamePath, std::string decoderPath, std::string encodingParams,
+                std::string decodingParams, std::vector<ScriptCall> calls);
 
     std::string text() const;
 
@@ -24,6 +25,7 @@ public:
 
 private:
     std::string m_lamePath;
+    std::string m_decoderPath;
     std::string m_encodingParams;
     std::string m_decodingParams;
     std::vector<ScriptCall> m_calls;

@@ -6,7 +6,8 @@
 
 namespace {
 
-const char* const SupportedMasks = "*.wav;*.pcm;*.aif;*.aiff;*.raw;*.mp3;*.mp2;*.mp1;*.flac;*.ogg";
+const char* const SupportedMasks = "*.wav;*.pcm;*.aif;*.aiff;*.raw;*.mp3;*.mp2;*.mp1;*.flac;*.ogg;*"
+                                   ".opus;*.m4a;*.m4b;*.aac;*.wma;*.wv";
 const char* const ListFilter = "File list (*.LST)|*.lst";
 const char* const ListExt = "lst";
 

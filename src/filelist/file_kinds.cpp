@@ -22,7 +22,8 @@ bool inList(const std::vector<std::string>& list, const std::string& ext) {
 
 const std::vector<std::string>& SupportedExtensions() {
     static const std::vector<std::string> list{"wav", "pcm", "aif", "aiff", "raw", "mp3",
-                                               "mp2", "mp1", "mpg", "flac", "ogg"};
+                                               "mp2", "mp1", "mpg", "flac", "ogg", "opus",
+                                               "m4a", "m4b", "aac", "wma",  "wv"};
     return list;
 }
 
@@ -31,7 +32,13 @@ bool IsSupportedExt(const std::string& ext) {
 }
 
 bool IsEncodableExt(const std::string& ext) {
-    static const std::vector<std::string> list{"wav", "pcm", "raw", "aif", "aiff", "flac", "ogg"};
+    static const std::vector<std::string> list{"wav",  "pcm", "raw", "aif", "aiff", "flac", "ogg",
+                                               "opus", "m4a", "m4b", "aac", "wma",  "wv"};
+    return inList(list, ext);
+}
+
+bool IsDecoderInputExt(const std::string& ext) {
+    static const std::vector<std::string> list{"m4a", "m4b", "aac", "wma", "wv"};
     return inList(list, ext);
 }
 

@@ -10,8 +10,13 @@
 // Every kind admitted to the file list, in the order a dropped folder is searched.
 const std::vector<std::string>& SupportedExtensions();
 
-bool IsSupportedExt(const std::string& ext); // wav pcm aif aiff raw mp3 mp2 mp1 mpg flac ogg
-bool IsEncodableExt(const std::string& ext); // wav pcm raw aif aiff flac ogg: encoded to MP3
+// wav pcm aif aiff raw mp3 mp2 mp1 mpg flac ogg opus m4a m4b aac wma wv
+bool IsSupportedExt(const std::string& ext);
+// wav pcm raw aif aiff flac ogg opus m4a m4b aac wma wv: encoded to MP3
+bool IsEncodableExt(const std::string& ext);
+// m4a m4b aac wma wv: the encoder cannot read them; the program's decoder turns them into
+// a WAV stream that it reads from a pipe.
+bool IsDecoderInputExt(const std::string& ext);
 // flac ogg: the encoder reads them like a WAV; their own tags go into the new MP3.
 bool IsTaggedSourceExt(const std::string& ext);
 bool IsMpegAudioExt(const std::string& ext); // mp3 mp2 mp1 mpg: decoded to WAV, drawn bold

@@ -120,6 +120,8 @@ void addMain(TableBuilder& t) {
     t.message("OverwriteQuestion", "Do you wish to overwrite it?");
     t.message("SkippedExisting", "Skipped, the output exists: \"%s\"");
     t.message("RunSummary", "%s converted, %s skipped, %s failed in %s (in %s -> out %s)");
+    t.message("BatNeedsProgram",
+              "File \"%s\" needs Brevlin itself: LAME cannot read this kind of file");
     t.message("FileNotExists", "File \"%s\" does not exists!");
     t.message("OverwritePrompt", "File \"%s\" already exists!\\nDo you wish to overwrite it?");
     // A failed tag write shows "Error" where this key is missing.
@@ -143,7 +145,8 @@ void addMain(TableBuilder& t) {
     // The open dialog's filter is made of the OpenDialogFilterN keys that a language file
     // holds; the numbering may have gaps. The English file lists these pieces.
     t.filter("OpenDialogFilter0", "All supported files (WAV, MP3, MP2, MP1, ...)|"
-                                  "*.wav;*.pcm;*.aif;*.aiff;*.raw;*.mp3;*.mp2;*.mp1;*.flac;*.ogg");
+                                  "*.wav;*.pcm;*.aif;*.aiff;*.raw;*.mp3;*.mp2;*.mp1;*.flac;*.ogg;"
+                                  "*.opus;*.m4a;*.m4b;*.aac;*.wma;*.wv");
     t.filter("OpenDialogFilter1", "WAV files (*.wav)|*.wav");
     t.filter("OpenDialogFilter2", "MP3 files (*.mp3)|*.mp3");
     t.filter("OpenDialogFilter3", "MP2 and MP1 files (*.mp2, *.mp1)|*.mp2;*.mp1");
@@ -151,6 +154,10 @@ void addMain(TableBuilder& t) {
     t.filter("OpenDialogFilter5", "Raw PCM files (*.pcm, *.raw)|*.pcm;*.raw");
     t.filter("OpenDialogFilter6", "FLAC files (*.flac)|*.flac");
     t.filter("OpenDialogFilter7", "Ogg Vorbis files (*.ogg)|*.ogg");
+    t.filter("OpenDialogFilter8", "Opus files (*.opus)|*.opus");
+    t.filter("OpenDialogFilter9", "M4A and AAC files (*.m4a, *.m4b, *.aac)|*.m4a;*.m4b;*.aac");
+    t.filter("OpenDialogFilter10", "WMA files (*.wma)|*.wma");
+    t.filter("OpenDialogFilter11", "WavPack files (*.wv)|*.wv");
     t.filter("OpenDialogFL", "File list (*.LST)|*.lst");
     t.filter("SaveDialogFL", "File list (*.LST)|*.lst");
     t.filter("FLExt", "lst");

@@ -1,9 +1,12 @@
 #include "settings/lame_params.h"
 
+#include "engine/console_arguments.h"
 #include "i18n/lang_ini.h"
 #include "settings/simple_scale.h"
 #include "util/number_text.h"
 #include "util/trim_blanks.h"
+
+#include <cstring>
 
 namespace {
 
@@ -240,10 +243,21 @@ std::string GetDecodingParams(const LameSettings& settings, bool batch, LameTarg
     return finished(params, batch);
 }
 
-std::string GetMCLText(const LameSettings& settings, const std::string& lamePath) {
+std::string GetMCLText(const LameSettings& settings, const std::string& lamePath,
+                       const std::string& decoderPath) {
     const bool encoding = settings.GENERAL.CLParams == CLParamsChoice::Encoding;
-    return lamePath + " " +
-           (encoding ? GetEncodingParams(settings, false) : GetDecodingParams(settings, false));
+    const std::string params =
+        encoding ? GetEncodingParams(settings, false) : GetDecodingParams(settings, false);
+    const std::string text = lamePath + " " + params;
+    if (!encoding || decoderPath.empty())
+        return text;
+    std::string piped = params;
+    const auto input = piped.find(ConsoleArguments::InputPlaceholder);
+    if (input != std::string::npos)
+        piped.replace(input, std::strlen(ConsoleArguments::InputPlaceholder),
+                      ConsoleArguments::StandardInput);
+    return text + "\n" + decoderPath + " " + ConsoleArguments::InputPlaceholder + " | " + lamePath +
+           " " + piped;
 }
 
 std::optional<int> EncoderNiceValue(const LameSettings& settings, bool decoding) {

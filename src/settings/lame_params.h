@@ -35,5 +35,8 @@ std::optional<int> EncoderNiceValue(const LameSettings& settings, bool decoding)
 std::string PriorityNotRaisedNote(const LangIni& lang, const LameSettings& settings);
 
 // The text of the command-line view: the LAME path as configured (unquoted, even with
-// blanks), one blank, and the encoding or decoding parameters as CLParams chooses.
-std::string GetMCLText(const LameSettings& settings, const std::string& lamePath);
+// blanks), one blank, and the encoding or decoding parameters as CLParams chooses. With a
+// decoder path, the encoding view has a second line: the pipeline the kinds LAME cannot
+// read are encoded with, the decoder's WAV stream on LAME's standard input.
+std::string GetMCLText(const LameSettings& settings, const std::string& lamePath,
+                       const std::string& decoderPath = {});

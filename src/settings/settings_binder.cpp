@@ -211,6 +211,11 @@ void SettingsBinder::setLamePath(const std::string& lamePath) {
     InitControls();
 }
 
+void SettingsBinder::setDecoderPath(const std::string& decoderPath) {
+    m_decoderPath = decoderPath;
+    InitControls();
+}
+
 void SettingsBinder::showSettings() {
     for (const auto& show : m_showers)
         show();
@@ -258,7 +263,7 @@ void SettingsBinder::InitTbSimpleBitrate() {
 }
 
 void SettingsBinder::SetMCLText() {
-    const QString text = toQString(GetMCLText(settings(), m_lamePath));
+    const QString text = toQString(GetMCLText(settings(), m_lamePath, m_decoderPath));
     if (m_commandLine->meCommandLine->toPlainText() != text)
         m_commandLine->meCommandLine->setPlainText(text);
     emit commandLineRefreshed();

@@ -50,6 +50,7 @@ public:
     void setMode(ModeChoice mode);
     // What the command-line view shows in front of the parameters.
     void setLamePath(const std::string& lamePath);
+    void setDecoderPath(const std::string& decoderPath);
 
     void InitControls();
     void InitTbSimpleBitrate();
@@ -92,4 +93,5 @@ private:
     QHash<QString, QWidget*> m_controls;
     std::vector<std::function<void()>> m_showers;
     std::string m_lamePath;
+    std::string m_decoderPath;
 };

@@ -14,12 +14,14 @@
 namespace {
 
 // The MIME types of the supported extensions (wav, pcm, aif, aiff, raw, mp3, mp2, mp1,
-// mpg, flac, ogg). ".pcm" has no type of its own in the shared MIME database and ".raw"
-// belongs to camera pictures there, so neither adds one: claiming those would offer the
-// program for unrelated files. Ogg files are claimed as Ogg Vorbis only, not as the
-// general "audio/ogg", whose kinds (Opus, Speex) the list does not take.
+// mpg, flac, ogg, opus, m4a, m4b, aac, wma, wv). ".pcm" has no type of its own in the
+// shared MIME database and ".raw" belongs to camera pictures there, so neither adds one:
+// claiming those would offer the program for unrelated files. Ogg files are claimed as
+// Ogg Vorbis and Ogg Opus only, not as the general "audio/ogg", whose other kinds (Speex)
+// the list does not take.
 constexpr const char* MimeTypes =
-    "audio/x-wav;audio/x-aiff;audio/mpeg;audio/mp2;video/mpeg;audio/flac;audio/x-vorbis+ogg;";
+    "audio/x-wav;audio/x-aiff;audio/mpeg;audio/mp2;video/mpeg;audio/flac;audio/x-vorbis+ogg;"
+    "audio/x-opus+ogg;audio/mp4;audio/x-m4b;audio/aac;audio/x-ms-wma;audio/x-wavpack;";
 
 QString qs(const std::string& text) {
     return QString::fromStdString(text);

@@ -144,6 +144,7 @@ void TFormMain::FormCreate() {
     pcLame->setCurrentWidget(tsLameBasic);
 
     setLamePath(m_paths.defaultLamePath());
+    m_binder->setDecoderPath(m_paths.decoderPath());
     tsInOut->edOutDir->setText(qs(desktopFolder()));
     m_helpFile = m_paths.helpFolder() + "/Bvn.chm";
     m_settings.HelpFile = m_helpFile;
@@ -742,6 +743,7 @@ void TFormMain::setTagSwitches(bool autoNumbering, bool addEncoderInfo, bool add
 ScriptInput TFormMain::scriptInput() const {
     ScriptInput input;
     input.lamePath = m_lamePath;
+    input.decoderPath = m_paths.decoderPath();
     input.programFolder = m_paths.programFolder();
     input.encodingParams = GetEncodingParams(m_lameSettings.settings(), false);
     input.decodingParams = GetDecodingParams(m_lameSettings.settings(), false);
@@ -757,6 +759,7 @@ ScriptInput TFormMain::scriptInput() const {
     input.namesFromTags = options.chNamesFromTags;
     input.namePattern = options.edNamePattern;
     input.tags = fileTags();
+    input.needsProgramNote = m_lang.GetLangStr("MAIN", "BatNeedsProgram", input.needsProgramNote);
     return input;
 }
 

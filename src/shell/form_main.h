@@ -104,8 +104,12 @@ public:
     // The language file named by the settings file (empty when none exists), and the one
     // checked in the Language menu, which the next close writes.
     const std::string& lamePath() const override { return m_lamePath; }
+    std::string decoderPath() const override { return m_paths.decoderPath(); }
     int encoderSlots() const override;
     const ProgramPaths& paths() const { return m_paths; }
+    // What a script of the selected rows is made from: paths, parameters, planned outputs
+    // and its texts in the current language.
+    ScriptInput scriptInput() const;
     // The program settings as the controls show them now.
     ProgramSettings currentProgramSettings() const;
     // The help context of the page shown now.
@@ -204,7 +208,6 @@ private:
     void reportException();
     // Puts a failed command's message in the error log and shows it.
     void reportFailure(const std::string& message, const char* function = "FileList");
-    ScriptInput scriptInput() const;
     // The fields each file's tag gets, as the tag page composes them.
     OutputPlan::TagsOf fileTags() const;
     // The output the first selected row would get in a run started now ("" for none).

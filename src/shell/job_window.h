@@ -10,6 +10,8 @@ class JobWindow {
 public:
     virtual ~JobWindow() = default;
     virtual const std::string& lamePath() const = 0;
+    // The decoder program the encoder reads the kinds it cannot open through.
+    virtual std::string decoderPath() const = 0;
     // How many encoders a conversion starts at once ("Simultaneous conversions").
     virtual int encoderSlots() const = 0;
     // Shows the progress panel at the bottom of the window.

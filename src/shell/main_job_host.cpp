@@ -20,6 +20,7 @@
 #include <QAction>
 #include <QApplication>
 
+#include <algorithm>
 #include <cstdlib>
 #include <sys/stat.h>
 
@@ -69,11 +70,18 @@ JobEncoder::Started MainJobHost::startEncoder(const ConversionFile& file,
     job->fileName = slash == std::string::npos ? file.input : file.input.substr(slash + 1);
     job->decoding = file.decoding;
     // With several at once each file's lines are its own until it ends.
+    std::vector<std::string>* lines = m_severalAtOnce ? &job->lines : &m_parts.state.OutputLines;
+    const std::optional<int> niceValue = EncoderNiceValue(settings, file.decoding);
+    // The kinds the encoder cannot open reach it through the decoder, as a WAV stream.
     const int number =
-        m_pool.start(m_parts.window.lamePath(),
-                     ConsoleArguments::withFiles(parameters, file.input, partialOutput),
-                     m_severalAtOnce ? &job->lines : &m_parts.state.OutputLines,
-                     EncoderNiceValue(settings, file.decoding));
+        IsDecoderInputExt(KindOf(file.input))
+            ? m_pool.startPipeline(
+                  {m_parts.window.decoderPath(), ConsoleArguments::decoderArguments(file.input)},
+                  m_parts.window.lamePath(),
+                  ConsoleArguments::withStandardInput(parameters, partialOutput), lines, niceValue)
+            : m_pool.start(m_parts.window.lamePath(),
+                           ConsoleArguments::withFiles(parameters, file.input, partialOutput),
+                           lines, niceValue);
     m_pool.showPathAs(number, partialOutput, file.output);
     notePriority(m_pool.niceRefused());
     m_jobs.emplace(number, std::move(job));
@@ -106,6 +114,21 @@ void MainJobHost::encoderLine(int job, const std::string& line) {
     }
 }
 
+void MainJobHost::decoderFailed(int job, const std::vector<std::string>& reason) {
+    m_decoderReasons[job] = reason;
+}
+
+// Only a decoder's failure has its words in the error entry; the encoder's own failures
+// are told by their exit code, as ever.
+std::vector<std::string> MainJobHost::lastLines(int job, std::size_t count) const {
+    const auto found = m_decoderReasons.find(job);
+    if (found == m_decoderReasons.end())
+        return {};
+    const std::vector<std::string>& reason = found->second;
+    return {reason.end() - static_cast<std::ptrdiff_t>(std::min(count, reason.size())),
+            reason.end()};
+}
+
 void MainJobHost::encoderEnded(int job, std::uint32_t exitCode) {
     const auto found = m_jobs.find(job);
     if (found == m_jobs.end())
@@ -118,6 +141,7 @@ void MainJobHost::encoderEnded(int job, std::uint32_t exitCode) {
         m_parts.progress.addMemoLine(line);
     runningChanged();
     ended->listener->encoderEnded(job, exitCode);
+    m_decoderReasons.erase(job);
 }
 
 void MainJobHost::runningChanged() {

@@ -61,6 +61,7 @@ public:
     Started startEncoder(const ConversionFile& file, const std::string& partialOutput,
                          JobEncoder::Listener& listener) override;
     void stopEncoders() override;
+    std::vector<std::string> lastLines(int job, std::size_t count) const override;
     bool abortRequested() const override;
     bool abortAfterCurrentRequested() const override;
     // JobLineSink
@@ -107,6 +108,7 @@ private:
     };
     // EncoderPool::Listener
     void encoderLine(int job, const std::string& line) override;
+    void decoderFailed(int job, const std::vector<std::string>& reason) override;
     void encoderEnded(int job, std::uint32_t exitCode) override;
     void runningChanged();
     void notePriority(bool niceRefused);
@@ -114,6 +116,8 @@ private:
     Parts m_parts;
     EncoderPool m_pool;
     std::map<int, std::unique_ptr<Job>> m_jobs;
+    // The words of the decoders that failed, until their jobs' ends are handled.
+    std::map<int, std::vector<std::string>> m_decoderReasons;
     // The note for a priority the user may not raise, said at the end of the run.
     std::string m_priorityNote;
     int m_finishedCount = 0;

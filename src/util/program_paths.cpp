@@ -74,6 +74,10 @@ std::string ProgramPaths::defaultLamePath() const {
     return ::access(beside.c_str(), X_OK) == 0 ? beside : "lame";
 }
 
+std::string ProgramPaths::decoderPath() const {
+    return m_programFolder + "/" + DecoderName;
+}
+
 void ProgramPaths::createStartFolders() const {
     std::error_code ignored;
     std::filesystem::create_directories(presetsFolder(), ignored);

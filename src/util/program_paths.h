@@ -9,6 +9,8 @@
 // folder, "~/.config/brevlin".
 class ProgramPaths {
 public:
+    static constexpr const char* DecoderName = "brevlin-decode";
+
     // configHome is the XDG config folder, normally "~/.config".
     ProgramPaths(const std::string& executablePath, const std::string& configHome);
 
@@ -33,6 +35,8 @@ public:
     std::string lastOperationFile() const; // "last_operation.txt"
     // The encoder: "lame" beside the program when it is there, else "lame" from PATH.
     std::string defaultLamePath() const;
+    // The decoder program for the sources the encoder cannot read, beside the program.
+    std::string decoderPath() const;
 
     // Creates the folders a start of the program makes when missing: the presets folder
     // (and the data folder) and the language folder. Failures are ignored here and show

@@ -28,6 +28,8 @@ TEST_F(BatchTest, ParameterShapes) {
     const std::string ogg = m_folder.write("in.ogg", "OggS");
     const std::string flac = m_folder.write("in.FLAC", "fLaC");
     const std::string opus = m_folder.write("in.opus", "OggS");
+    const std::string m4a = m_folder.write("in.m4a", "....ftyp");
+    const std::string au = m_folder.write("in.au", ".snd");
     std::filesystem::create_directories(m_folder.file("presets"));
     m_folder.write("presets/Radio.ini", "[GENERAL]\n");
     const std::string mp3Out = m_folder.file("in.mp3");
@@ -62,9 +64,15 @@ TEST_F(BatchTest, ParameterShapes) {
         {"Ogg Vorbis is encoded like a WAV",
          {"-b", "-PRESET", "x", ogg},
          {"--nohist", "--preset", "x", ogg, mp3Out}},
+        {"Opus is encoded like a WAV",
+         {"-b", "-PF", "Radio", opus},
+         {"--nohist", "-V", "2", "--vbr-new", opus, mp3Out}},
+        {"M4A reaches the encoder through the decoder",
+         {"-b", "-PF", "Radio", m4a},
+         {"--nohist", "-V", "2", "--vbr-new", "/dev/stdin", mp3Out}},
         {"other kind: -PF adds nothing, output .wav",
-         {"-b", "-PF", "Radio", "-PRESET", "x", opus},
-         {"--nohist", "--preset", "x", opus, m_folder.file("in.wav")}},
+         {"-b", "-PF", "Radio", "-PRESET", "x", au},
+         {"--nohist", "--preset", "x", au, m_folder.file("in.wav")}},
         {"a value that looks like a switch",
          {"-b", "-PRESET", "-b", wav},
          {"--nohist", "--preset", "-b", wav, mp3Out}},

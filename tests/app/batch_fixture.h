@@ -48,6 +48,8 @@ protected:
     BatchSources sources() const {
         BatchSources result;
         result.lamePath = m_lamePath;
+        // The fake encoder reads no audio: the decoder it is fed by need not write any.
+        result.decoderPath = "/bin/true";
         result.presetsFolder = m_folder.file("presets");
         result.encodingParams = [] { return std::string("-V 2 --vbr-new"); };
         result.decodingParams = [] { return std::string("--decode -t"); };

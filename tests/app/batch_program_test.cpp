@@ -1,4 +1,8 @@
 // The program itself, started the way a user starts it from a terminal or a script.
+#include "util/process_table.h"
+
+#include "audio_length.h"
+#include "encoded_source_writer.h"
 #include "eventually.h"
 #include "instance_process.h"
 #include "process_state.h"
@@ -41,6 +45,7 @@ protected:
         // windows module goes beside it, the only place the program loads it from.
         std::filesystem::copy_file(BREVLIN_EXECUTABLE, m_program);
         std::filesystem::copy_file(BREVLIN_WINDOWS_MODULE, m_folder.file("libbrevlin-windows.so"));
+        std::filesystem::copy_file(BREVLIN_DECODER, m_folder.file("brevlin-decode"));
     }
     int brevlin(const QStringList& arguments) {
         QProcess process;
@@ -415,6 +420,93 @@ TEST_F(BatchProgramTest, ArgumentCasesWithoutADisplay) {
 
 // With no display to open, a batch run converts without windows and without its windows
 // module; the error stream, not being a terminal, gets no progress.
+// "brevlin -b" converts every kind of a music library, through the decoder beside the
+// program where LAME cannot read it: each MP3 is as long as its source. A relative name
+// that looks like an address is a file's name all the same.
+TEST_F(BatchProgramTest, LibraryKindsConvertToMp3sOfTheirLength) {
+    constexpr double Seconds = 6.0;
+    writeSineWav(m_folder.file("tone.wav"), Seconds);
+    const struct {
+        const char* name;
+        SourceCodec codec;
+    } cases[] = {{"http:aac.m4a", SourceCodec::Aac}, {"alac.m4a", SourceCodec::Alac},
+                 {"book.m4b", SourceCodec::Aac},     {"stream.aac", SourceCodec::Aac},
+                 {"wma.wma", SourceCodec::Aac},      {"pack.wv", SourceCodec::Aac},
+                 {"opus.opus", SourceCodec::Aac}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeEncodedSource(m_folder.file("tone.wav"), m_folder.file(c.name), c.codec);
+        EXPECT_EQ(brevlin({"-b", c.name}), 0);
+        const std::string name = c.name;
+        EXPECT_NEAR(lengthWithMutagen(m_folder.file(name.substr(0, name.find('.')) + ".mp3")),
+                    Seconds, Seconds * 0.01);
+    }
+    EXPECT_FALSE(std::filesystem::exists(m_folder.file("Errors.log")));
+}
+
+// A file the decoder refuses ends the run with a failure that gives the decoder's reason,
+// on standard error and in the error log; the input stays and no MP3 appears.
+TEST_F(BatchProgramTest, DecoderRefusalIsTheRunsFailureWithItsReason) {
+    writeSineWav(m_folder.file("tone.wav"), 2.0);
+    writeEncodedSource(m_folder.file("tone.wav"), m_folder.file("whole.m4a"));
+    const std::string whole = TempFolder::read(m_folder.file("whole.m4a"));
+    m_folder.write("cut.m4a", whole.substr(0, whole.size() / 2));
+    m_folder.write("noise.m4a", std::string(5000, '\x5a'));
+    for (const char* name : {"cut.m4a", "noise.m4a"}) {
+        SCOPED_TRACE(name);
+        std::filesystem::remove(m_folder.file("Errors.log"));
+        std::string errors;
+        EXPECT_NE(brevlinWithoutDisplay({"-b", name}, m_folder.path(), &errors), 0);
+        const std::string reason = std::string("brevlin-decode: ") + name + ": ";
+        EXPECT_NE(errors.find(reason), std::string::npos) << errors;
+        EXPECT_NE(TempFolder::read(m_folder.file("Errors.log")).find(reason), std::string::npos);
+        EXPECT_TRUE(std::filesystem::exists(m_folder.file(name)));
+        const std::string stem = std::string(name).substr(0, std::string(name).find('.'));
+        EXPECT_FALSE(std::filesystem::exists(m_folder.file(stem + ".mp3")));
+    }
+}
+
+// A termination request while the decoder waits for its input (a FIFO nobody writes)
+// ends decoder and encoder with the program, with and without windows; nothing is left
+// under the output's name. The pair starts before the program's own start is complete:
+// a request that comes before the program handles it ends the program at once, and the
+// pair goes with it all the same.
+TEST_F(BatchProgramTest, TerminationSignalStopsDecoderAndEncoder) {
+    const std::string input = m_folder.file("held.m4a");
+    ASSERT_EQ(::mkfifo(input.c_str(), 0600), 0);
+    const std::vector<std::string> displays[] = {
+        {"QT_QPA_PLATFORM=offscreen"},
+        {"QT_QPA_PLATFORM=", "DISPLAY=", "WAYLAND_DISPLAY="},
+    };
+    for (const auto& display : displays) {
+        SCOPED_TRACE(display[0]);
+        InstanceProcess batch(m_program, {"-b", input}, display);
+        // The program's own children: the decoder names the input, the encoder reads its
+        // standard input.
+        const auto children = [&batch](const std::string& argument) {
+            std::vector<int> found;
+            for (const int processId : ProcessesWithArgument(argument))
+                if (ProcessTable::parentProcessId(processId) == batch.processId())
+                    found.push_back(processId);
+            return found;
+        };
+        std::vector<int> pair;
+        ASSERT_TRUE(eventually([&] {
+            const std::vector<int> decoders = children(input);
+            const std::vector<int> encoders = children("/dev/stdin");
+            pair = decoders;
+            pair.insert(pair.end(), encoders.begin(), encoders.end());
+            return decoders.size() == 1 && encoders.size() == 1;
+        }));
+        ::kill(batch.processId(), SIGTERM);
+        const int status = batch.waitForExit();
+        EXPECT_TRUE(status == 1 || status == -1) << status;
+        for (const int processId : pair)
+            EXPECT_TRUE(eventually([&] { return !running(processId); }));
+        EXPECT_FALSE(std::filesystem::exists(m_folder.file("held.mp3")));
+    }
+}
+
 TEST_F(BatchProgramTest, ConvertsWithoutADisplayOrTheWindowsModule) {
     std::filesystem::remove(m_folder.file("libbrevlin-windows.so"));
     writeSineWav(m_folder.file("song.wav"), 0.5);

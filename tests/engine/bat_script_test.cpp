@@ -1,3 +1,4 @@
+#include "encoded_source_writer.h"
 #include "engine/bat_script.h"
 #include "engine/shell_script.h"
 #include "filelist/file_kinds.h"
@@ -131,6 +132,22 @@ TEST(BatScript, LeavesOutUnselectedRowsAndKeepsListOrder) {
     EXPECT_EQ(BatScript(input).batText(), Head);
 }
 
+// The kinds only the program's decoder reads are no call of the batch file, which is for
+// Windows: a comment line names each.
+TEST(BatScript, KindsOnlyTheDecoderReadsBecomeCommentLines) {
+    ScriptInput input = twoRows();
+    input.rows = {row("/m", "1.m4a"), row("/m", "2.wav"), row("/m", "3.WMA", false),
+                  row("/m", "4.wv"), row("/m", "5.opus")};
+    EXPECT_EQ(BatScript(input).batText(),
+              Head +
+                  "rem File \"/m/1.m4a\" needs Brevlin itself: LAME cannot read this kind of "
+                  "file\r\n\r\n" +
+                  callLine("%EncodeParams%", "/m/2.wav", "/m/2.mp3") +
+                  "rem File \"/m/4.wv\" needs Brevlin itself: LAME cannot read this kind of "
+                  "file\r\n\r\n" +
+                  callLine("%EncodeParams%", "/m/5.opus", "/m/5.mp3"));
+}
+
 TEST(BatScript, RemovesOnlyTheFirstPlaceholderPair) {
     EXPECT_EQ(BatScript::withoutPlaceholders("-V 2 <input_file> <output_file>"), "-V 2");
     EXPECT_EQ(
@@ -193,6 +210,28 @@ TEST(ShellScript, WritesOneQuotedCallPerSelectedRow) {
     EXPECT_EQ(ShellScript::quote(""), "''");
 }
 
+// The kinds the encoder cannot read are piped from the decoder, quoted like every word;
+// a script without them names no decoder.
+TEST(ShellScript, PipesTheKindsOnlyTheDecoderReadsFromIt) {
+    ScriptInput input = twoRows();
+    input.lamePath = "lame";
+    input.decoderPath = "/opt/my brevlin/brevlin-decode";
+    input.rows = {row("/m", "it's.m4a"), row("", "-x.wma"), row("/m", "c.opus")};
+    EXPECT_EQ(BatScript(input).shellText(),
+              "#!/bin/sh\n"
+              "# Converts the files that were selected in Brevlin, with the LAME settings of "
+              "that moment.\n"
+              "LameExe='lame'\n"
+              "DecodeExe='/opt/my brevlin/brevlin-decode'\n"
+              "\n"
+              "\"$DecodeExe\" '/m/it'\\''s.m4a' | \"$LameExe\" '-b' '128' '-q' '2' '/dev/stdin' "
+              "'/m/it'\\''s.mp3'\n"
+              "\"$DecodeExe\" '/-x.wma' | \"$LameExe\" '-b' '128' '-q' '2' '/dev/stdin' '/-x.mp3'\n"
+              "\"$LameExe\" '-b' '128' '-q' '2' '/m/c.opus' '/m/c.mp3'\n");
+    input.rows = {row("/m", "c.opus")};
+    EXPECT_EQ(BatScript(input).shellText().find("DecodeExe"), std::string::npos);
+}
+
 // The exported shell script runs with the real encoder on files whose names try every
 // trick on the shell and on the encoder's switch parser; the files are converted and
 // nothing else runs.
@@ -224,6 +263,11 @@ TEST(ShellScript, ConvertsFilesWithHostileNamesAndRunsNothingElse) {
         ASSERT_EQ(lame.exitCode(), 0);
     }
     input.rows.push_back(row(music, mp3Name));
+    // And one the encoder reads through the decoder.
+    const std::string m4aName = "-it's $(touch HACKED8).m4a";
+    writeEncodedSource(folder.file("seed.wav"), music + "/" + m4aName);
+    input.rows.push_back(row(music, m4aName));
+    input.decoderPath = BREVLIN_DECODER;
 
     const std::string script = folder.file("convert.sh");
     BatScript(input).SaveBat(script);
@@ -239,6 +283,8 @@ TEST(ShellScript, ConvertsFilesWithHostileNamesAndRunsNothingElse) {
         EXPECT_NE(TempFolder::read(mp3).find("Hostile Title"), std::string::npos) << name;
     }
     EXPECT_TRUE(std::filesystem::exists(music + "/-$(touch HACKED7).wav"));
+    EXPECT_NE(TempFolder::read(music + "/-it's $(touch HACKED8).mp3").find("Hostile Title"),
+              std::string::npos);
     std::set<std::string> stray;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(folder.path()))
         if (entry.path().filename().string().rfind("HACKED", 0) == 0)

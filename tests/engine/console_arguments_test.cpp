@@ -56,4 +56,14 @@ TEST(ConsoleArguments, RelativePathWithLeadingDashCannotBecomeASwitch) {
               (Args{"--x=-a", "b-"}));
 }
 
+// Fed by the decoder, the encoder reads /dev/stdin where the input was; the decoder gets
+// the input alone, as safe from being read as a switch.
+TEST(ConsoleArguments, PipelineArguments) {
+    EXPECT_EQ(ConsoleArguments::withStandardInput("-V 2 <input_file> <output_file>", "-o.mp3"),
+              (Args{"-V", "2", "/dev/stdin", "./-o.mp3"}));
+    EXPECT_EQ(ConsoleArguments::decoderArguments("-x y.m4a"), (Args{"./-x y.m4a"}));
+    EXPECT_EQ(ConsoleArguments::decoderArguments("/m/<output_file>.m4a"),
+              (Args{"/m/<output_file>.m4a"}));
+}
+
 } // namespace

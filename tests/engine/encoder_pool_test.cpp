@@ -391,3 +391,102 @@ TEST(EncoderPool, PoolGoingAwayEndsItsChildrenAndClosesEverything) {
 }
 
 } // namespace
+
+namespace {
+
+// decoder | encoder with the fake child in both places.
+std::uint32_t runPipeline(const Lines& decoderArguments, const Lines& encoderArguments,
+                          PoolRun& run, Lines* list = nullptr,
+                          std::optional<int> niceValue = std::nullopt) {
+    run.decoder = ConsoleRunner::Decoder{FakeChild, decoderArguments};
+    return run.run(FakeChild, encoderArguments, list, niceValue);
+}
+
+} // namespace
+
+// The encoder reads what the decoder writes. A decoder that fails on its own makes the
+// job fail with its exit code and its words, also when the encoder exits 0; one ended by
+// the encoder no longer reading leaves the result to the encoder.
+TEST(EncoderPool, PipelineResultComesFromTheDecoderWhenItFails) {
+    const std::string name = FakeChild.substr(FakeChild.rfind('/') + 1);
+    struct Case {
+        const char* name;
+        Lines decoder;
+        Lines encoder;
+        std::uint32_t code;
+        Lines lastLines;
+        Lines reason;
+    };
+    const Case cases[] = {
+        {"audio passed on", {"bytes", HexText("audio\n")}, {"cat"}, 0, {"audio"}, {}},
+        {"decoder refuses",
+         {"fail", "x.m4a: broken file"},
+         {"cat"},
+         3,
+         {"x.m4a: broken file"},
+         {"x.m4a: broken file"}},
+        {"decoder crashes",
+         {"signal", "11"},
+         {"cat"},
+         128 + 11,
+         {name + ": ended by signal 11"},
+         {name + ": ended by signal 11"}},
+        {"silent decoder fails",
+         {"exit", "7"},
+         {"cat"},
+         7,
+         {name + ": ended with exit code 7"},
+         {name + ": ended with exit code 7"}},
+        {"encoder stops reading and succeeds", {"flood"}, {"exit", "0"}, 0, {}, {}},
+        {"encoder stops reading and fails", {"flood"}, {"exit", "4"}, 4, {}, {}},
+    };
+    for (const Case& c : cases) {
+        PoolRun run;
+        Lines list;
+        EXPECT_EQ(runPipeline(c.decoder, c.encoder, run, &list), c.code) << c.name;
+        Lines nonEmpty;
+        for (const auto& line : list)
+            if (!line.empty())
+                nonEmpty.push_back(line);
+        EXPECT_EQ(nonEmpty, c.lastLines) << c.name;
+        EXPECT_EQ(run.decoderReason, c.reason) << c.name;
+        EXPECT_TRUE(eventually([&] { return !groupAlive(run.processId); })) << c.name;
+    }
+}
+
+// Decoder and encoder share the encoder's process group and its nice value: one stop
+// ends both at once.
+TEST(EncoderPool, PipelineRunsInOneGroupAtOneNiceValue) {
+    PoolRun niced;
+    Lines list;
+    EXPECT_EQ(runPipeline({"nice"}, {"cat"}, niced, &list, 19), 0u);
+    EXPECT_EQ(list.at(0), "19");
+
+    TempFolder folder;
+    const std::string fifo = makeFifo(folder);
+    PoolRun run;
+    run.decoder = ConsoleRunner::Decoder{FakeChild, {"family", fifo}};
+    run.onStarted = [&] { QTimer::singleShot(0, [&] { run.pool.stop(run.job); }); };
+    EXPECT_EQ(run.run(FakeChild, {"cat"}), 1u);
+    EXPECT_TRUE(run.decoderReason.empty());
+    EXPECT_TRUE(eventually([&] { return !groupAlive(run.processId); }));
+    EXPECT_TRUE(eventually([&] { return ProcessesWithArgument(fifo).empty(); }));
+}
+
+// Either program missing starts nothing; a decoder whose start fails after the encoder's
+// takes the encoder down with it.
+TEST(EncoderPool, PipelineThatCannotStartLeavesNothingRunning) {
+    TempFolder folder;
+    const std::string fifo = makeFifo(folder);
+    const std::string badScript = folder.write("bad-interpreter", "#!/nonexistent/shell\n");
+    ::chmod(badScript.c_str(), 0700);
+    for (const auto& [decoder, encoder] : {std::pair{folder.file("no-decoder"), FakeChild},
+                                           {FakeChild, folder.file("no-lame")},
+                                           {badScript, FakeChild}}) {
+        PoolRun run;
+        run.decoder = ConsoleRunner::Decoder{decoder, {"quiet", fifo}};
+        EXPECT_THROW(run.run(encoder, {"quiet", fifo}), ConsoleRunError) << decoder;
+        EXPECT_EQ(run.pool.running(), 0u);
+        EXPECT_TRUE(ProcessesWithArgument(fifo).empty()) << decoder;
+    }
+}

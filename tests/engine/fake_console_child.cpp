@@ -3,6 +3,9 @@
 //   exit N            exits with status N
 //   signal N          ends itself with signal N
 //   bytes HEX         writes the bytes given in hex to standard output, exits 0
+//   fail TEXT         writes TEXT and a line end to standard error, exits 3
+//   cat               copies standard input to standard output until its end, exits 0
+//   flood             writes to standard output until a broken pipe ends it
 //   interleave N      writes N lines, alternating standard output and standard error
 //   big N             writes N bytes of "x" without any line end
 //   args              prints "arg:" and the hex bytes of every argument, one per line
@@ -71,6 +74,21 @@ int main(int argc, char** argv) {
     }
     if (mode == "bytes")
         writeAll(1, unhex(value));
+    if (mode == "fail") {
+        writeAll(2, std::string(value) + "\n");
+        return 3;
+    }
+    if (mode == "cat") {
+        char buffer[4096];
+        for (ssize_t count; (count = ::read(0, buffer, sizeof buffer)) > 0;)
+            writeAll(1, std::string(buffer, static_cast<std::size_t>(count)));
+    }
+    if (mode == "flood") {
+        std::signal(SIGPIPE, SIG_DFL);
+        const std::string block(4096, 'x');
+        for (;;)
+            writeAll(1, block);
+    }
     if (mode == "interleave")
         for (int i = 1; i <= std::atoi(value); ++i)
             writeAll(i % 2 ? 1 : 2, (i % 2 ? "out " : "err ") + std::to_string(i) + "\n");

@@ -65,7 +65,8 @@ public:
     bool endLast = false;
     std::vector<int> running;
     std::size_t maxRunning = 0;
-    std::vector<std::string> events; // starts, ends and questions in their order
+    std::vector<std::string> events;       // starts, ends and questions in their order
+    std::vector<std::size_t> runningAtTag; // encoders running while each file is tagged
     std::function<bool(const std::string&)> failStart;
     std::exception_ptr startFailure;
     bool stopped = false;
@@ -147,6 +148,7 @@ public:
     bool addTag(const std::string& partial, const std::string& output, int no, bool encoderInfoOnly,
                 int count, const TTagRec& source) override {
         EXPECT_TRUE(exists(partial)) << "tagged before it is put in place";
+        runningAtTag.push_back(running.size());
         sourceTags.push_back(source);
         tagged.push_back(output + "#" + std::to_string(no) + "/" + std::to_string(count) +
                          (encoderInfoOnly ? " info" : ""));
@@ -673,6 +675,28 @@ TEST_F(ParallelJobRunnerTest, AFailedStartStopsTheRunningFilesAndKeepsWhatTheyRe
     EXPECT_FALSE(host.busy);
     EXPECT_EQ(folderNames(),
               (std::vector<std::string>{"1.mp3", "1.wav", "2.wav", "3.wav", "4.wav", "5.wav"}));
+}
+
+// A free slot takes the next file at once; the ended file is tagged (which waits for the
+// disk) while the next encoder already runs.
+TEST_F(ParallelJobRunnerTest, FreeSlotTakesTheNextFileBeforeTheEndedOneIsTagged) {
+    convert();
+    EXPECT_EQ(host.runningAtTag, (std::vector<std::size_t>{2, 2, 2, 1, 0}));
+    EXPECT_EQ(host.finishedCounts, (std::vector<int>{1, 2, 3, 4, 5}));
+}
+
+// A start that fails while an ended file is finishing leaves that file converted: it had
+// ended before the failure.
+TEST_F(ParallelJobRunnerTest, AStartFailingWhileAFileFinishesKeepsThatFile) {
+    host.failStart = [](const std::string& input) {
+        return input.find("3.wav") != std::string::npos;
+    };
+    convert();
+    EXPECT_TRUE(host.startFailure);
+    EXPECT_EQ(host.rows[0].resultCode, "0");
+    EXPECT_TRUE(exists(path("1.mp3")));
+    EXPECT_FALSE(exists(path("2.mp3"))) << "stopped by the failed start";
+    EXPECT_FALSE(runner.isRunning());
 }
 
 // Files that meet run one after the other in list order, each with its own question, so

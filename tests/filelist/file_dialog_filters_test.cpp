@@ -7,7 +7,8 @@
 
 namespace {
 
-const char* const Masks = "*.wav;*.pcm;*.aif;*.aiff;*.raw;*.mp3;*.mp2;*.mp1;*.flac;*.ogg";
+const char* const Masks = "*.wav;*.pcm;*.aif;*.aiff;*.raw;*.mp3;*.mp2;*.mp1;*.flac;*.ogg;*.opus;*."
+                          "m4a;*.m4b;*.aac;*.wma;*.wv";
 
 TEST(FileDialogFilters, BuiltInFiltersBeforeAnyLanguageFile) {
     const auto filters = FileDialogFilters::builtInFilters();

@@ -122,10 +122,16 @@ TEST_F(FileIntakeTest, DroppedFolderIsAddedByKindThenFolder) {
     make("A/b.ogg");
     make("A/sub/a.Flac");
     make("A/c.flac");
+    make("A/d.wv");
+    make("A/e.m4a");
+    make("A/sub/f.opus");
+    make("A/g.wma");
     dropAndWait({m_folder.file("A")});
-    // FLAC and Ogg files are searched after the other kinds.
-    EXPECT_EQ(listed(), (Names{"A/x.wav", "A/sub/z.wav", "A/u.aif", "A/t.aiff", "A/y.mp3",
-                               "A/c.flac", "A/sub/a.Flac", "A/b.ogg"}));
+    // FLAC and Ogg files are searched after the other kinds, and the kinds the decoder
+    // reads after them.
+    EXPECT_EQ(listed(),
+              (Names{"A/x.wav", "A/sub/z.wav", "A/u.aif", "A/t.aiff", "A/y.mp3", "A/c.flac",
+                     "A/sub/a.Flac", "A/b.ogg", "A/sub/f.opus", "A/e.m4a", "A/g.wma", "A/d.wv"}));
 }
 
 TEST_F(FileIntakeTest, DroppedNamesAreHandledInCaseInsensitiveOrder) {

@@ -64,10 +64,9 @@ protected:
 TEST_F(FileListDialogsTest, DialogsStartWithTheirModesFiltersAndFolders) {
     EXPECT_EQ(m_dialogs.dlgOpen()->objectName(), "dlgOpen");
     EXPECT_EQ(m_dialogs.dlgOpen()->fileMode(), QFileDialog::ExistingFiles);
-    EXPECT_EQ(
-        m_dialogs.dlgOpen()->nameFilters(),
-        QStringList{
-            "All supported files (*.wav *.pcm *.aif *.aiff *.raw *.mp3 *.mp2 *.mp1 *.flac *.ogg)"});
+    EXPECT_EQ(m_dialogs.dlgOpen()->nameFilters(),
+              QStringList{"All supported files (*.wav *.pcm *.aif *.aiff *.raw *.mp3 *.mp2 *.mp1 "
+                          "*.flac *.ogg *.opus *.m4a *.m4b *.aac *.wma *.wv)"});
     EXPECT_EQ(m_dialogs.dlgOpenFL()->fileMode(), QFileDialog::ExistingFile);
     EXPECT_EQ(m_dialogs.dlgOpenFL()->directory().absolutePath(), q(m_folder.path()));
     EXPECT_EQ(m_dialogs.dlgSaveFL()->acceptMode(), QFileDialog::AcceptSave);

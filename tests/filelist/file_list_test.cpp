@@ -12,30 +12,36 @@ namespace {
 TEST(FileKinds, ExtensionTables) {
     struct Case {
         const char* ext;
-        bool supported, encodable, mpegAudio, taggedSource;
+        bool supported, encodable, mpegAudio, taggedSource, decoderInput;
     };
     const Case cases[] = {
-        {"wav", true, true, false, false},   {".WAV", true, true, false, false},
-        {"pcm", true, true, false, false},   {"aif", true, true, false, false},
-        {"AIFF", true, true, false, false},  {"raw", true, true, false, false},
-        {"mp3", true, false, true, false},   {".Mp2", true, false, true, false},
-        {"mp1", true, false, true, false},   {"mpg", true, false, true, false},
-        {"flac", true, true, false, true},   {".FLAC", true, true, false, true},
-        {"ogg", true, true, false, true},    {"Ogg", true, true, false, true},
-        {"oga", false, false, false, false}, {"opus", false, false, false, false},
-        {"lst", false, false, false, false}, {"", false, false, false, false},
-        {".", false, false, false, false},
+        {"wav", true, true, false, false, false},   {".WAV", true, true, false, false, false},
+        {"pcm", true, true, false, false, false},   {"aif", true, true, false, false, false},
+        {"AIFF", true, true, false, false, false},  {"raw", true, true, false, false, false},
+        {"mp3", true, false, true, false, false},   {".Mp2", true, false, true, false, false},
+        {"mp1", true, false, true, false, false},   {"mpg", true, false, true, false, false},
+        {"flac", true, true, false, true, false},   {".FLAC", true, true, false, true, false},
+        {"ogg", true, true, false, true, false},    {"Ogg", true, true, false, true, false},
+        {"opus", true, true, false, false, false},  {".OPUS", true, true, false, false, false},
+        {"m4a", true, true, false, false, true},    {".M4A", true, true, false, false, true},
+        {"m4b", true, true, false, false, true},    {"aac", true, true, false, false, true},
+        {"WMA", true, true, false, false, true},    {"wv", true, true, false, false, true},
+        {"oga", false, false, false, false, false}, {"mp4", false, false, false, false, false},
+        {"wvc", false, false, false, false, false}, {"lst", false, false, false, false, false},
+        {"", false, false, false, false, false},    {".", false, false, false, false, false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(IsSupportedExt(c.ext), c.supported) << c.ext;
         EXPECT_EQ(IsEncodableExt(c.ext), c.encodable) << c.ext;
         EXPECT_EQ(IsMpegAudioExt(c.ext), c.mpegAudio) << c.ext;
         EXPECT_EQ(IsTaggedSourceExt(c.ext), c.taggedSource) << c.ext;
+        EXPECT_EQ(IsDecoderInputExt(c.ext), c.decoderInput) << c.ext;
     }
     // The new kinds come after the existing ones, so a dropped folder lists them last.
-    EXPECT_EQ(SupportedExtensions(),
-              (std::vector<std::string>{"wav", "pcm", "aif", "aiff", "raw", "mp3", "mp2", "mp1",
-                                        "mpg", "flac", "ogg"}));
+    EXPECT_EQ(
+        SupportedExtensions(),
+        (std::vector<std::string>{"wav", "pcm", "aif", "aiff", "raw", "mp3", "mp2", "mp1", "mpg",
+                                  "flac", "ogg", "opus", "m4a", "m4b", "aac", "wma", "wv"}));
 }
 
 TEST(FileKinds, KindOfLooksAtTheNamePartOnly) {
@@ -61,6 +67,8 @@ TEST_F(FileListTest, AddToListAdmissionRules) {
     make("y.FLAC");
     make("z.ogg");
     make("v.opus");
+    make("w.M4A");
+    make("u.wvc");
     std::filesystem::create_directory(dir + "/folder.wav");
     struct Case {
         std::string name;
@@ -77,7 +85,9 @@ TEST_F(FileListTest, AddToListAdmissionRules) {
         {dir + "/x.mpg", true, "mpg", "x.mpg"},
         {dir + "/y.FLAC", true, "flac", "y.FLAC"},
         {dir + "/z.ogg", true, "ogg", "z.ogg"},
-        {dir + "/v.opus", false, "", ""},     // unsupported kind
+        {dir + "/v.opus", true, "opus", "v.opus"},
+        {dir + "/w.M4A", true, "m4a", "w.M4A"},
+        {dir + "/u.wvc", false, "", ""},      // unsupported kind
         {dir + "/folder.wav", false, "", ""}, // a folder
         {dir + "/missing.wav", false, "", ""},
         {"", false, "", ""},

@@ -136,7 +136,8 @@ TEST_F(MainCaptionsTest, EveryKeyArrivesInEveryWindowAndTheDefaultsReturn) {
     EXPECT_EQ(joined(wrongInAllWindows(false)), "");
     EXPECT_EQ(dialog("dlgOpen")->nameFilters(),
               QStringList{"All supported files (WAV, MP3, MP2, MP1, ...) "
-                          "(*.wav *.pcm *.aif *.aiff *.raw *.mp3 *.mp2 *.mp1 *.flac *.ogg)"});
+                          "(*.wav *.pcm *.aif *.aiff *.raw *.mp3 *.mp2 *.mp1 *.flac *.ogg *.opus "
+                          "*.m4a *.m4b *.aac *.wma *.wv)"});
     EXPECT_EQ(dialog("dlgSaveFL")->defaultSuffix(), "lst");
 }
 

@@ -519,6 +519,19 @@ TEST(GetMCLText, PathUnquotedThenTheChosenParameters) {
     EXPECT_EQ(GetEncodingParams(settings, true), "-V 2 --vbr-new");
 }
 
+// With the decoder's path the encoding view shows the pipeline the kinds LAME cannot
+// read go through as a second line; the decoding view has none.
+TEST(GetMCLText, EncodingViewShowsTheDecoderPipeline) {
+    LameSettings settings;
+    EXPECT_EQ(GetMCLText(settings, "lame", "/opt/b/brevlin-decode"),
+              "lame -V 2 --vbr-new " + Placeholders +
+                  "\n/opt/b/brevlin-decode <input_file> | lame -V 2 --vbr-new /dev/stdin "
+                  "<output_file>");
+    settings.GENERAL.CLParams = CLParamsChoice::Decoding;
+    EXPECT_EQ(GetMCLText(settings, "lame", "/opt/b/brevlin-decode"),
+              "lame --decode " + Placeholders);
+}
+
 // Runs the real encoder with a parameter text split at blanks (none of these texts
 // quotes anything) and returns its exit status and what it printed.
 std::pair<int, std::string> runLame(const std::string& params, const std::string& input,

@@ -7,6 +7,7 @@
 #include "app/batch_console_view.h"
 #include "app/batch_conversion.h"
 #include "app/params_rec.h"
+#include "engine/bat_script.h"
 #include "engine/error_log.h"
 #include "engine/form_errors.h"
 #include "engine/form_progress.h"
@@ -253,8 +254,16 @@ TEST_F(CaptionMarkersTest, EveryMessageAndDialogTextComesFromTheLanguageFile) {
     m_form->tsInOut->chSkipExisting->setChecked(false);
     m_form->tsInOut->rbOutIn->setChecked(true);
     // A dropped file of a kind the list does not take, counted in the status bar.
-    m_form->fileIntake().dropFiles({audio("left out.m4a")});
+    m_form->fileIntake().dropFiles({audio("left out.mka")});
     m_shown.add(m_form->summaryBar()->currentMessage().toStdString());
+    // The batch file's note on a kind only the program's decoder reads.
+    ScriptInput script = m_form->scriptInput();
+    FileListEntry m4a;
+    m4a.FileName = "song.m4a";
+    m4a.Directory = m_folder.path();
+    m4a.Selected = true;
+    script.rows = {m4a};
+    m_shown.add(BatScript(script).batText());
     // An encoder that waits until it is stopped, stopped by Abort.
     const std::string gate = m_folder.file("gate");
     ASSERT_EQ(::mkfifo(gate.c_str(), 0600), 0);

@@ -76,7 +76,8 @@ const std::string OpenWithEntry =
     "Name=Open with Brevlin 1.8\n"
     "Exec=\"/opt/My Apps/brevlin\" %f\n"
     "MimeType=audio/x-wav;audio/x-aiff;audio/mpeg;audio/mp2;video/mpeg;audio/flac;"
-    "audio/x-vorbis+ogg;\n"
+    "audio/x-vorbis+ogg;audio/x-opus+ogg;audio/mp4;audio/x-m4b;audio/aac;audio/x-ms-wma;"
+    "audio/x-wavpack;\n"
     "NoDisplay=true\n";
 
 const std::string ShortcutEntry = "[Desktop Entry]\n"

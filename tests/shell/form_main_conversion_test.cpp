@@ -13,6 +13,7 @@
 #include "engine/running_files_view.h"
 #include "filelist/file_intake.h"
 #include "filelist/file_list.h"
+#include "i18n/lang_ini.h"
 #include "shell/in_out_page.h"
 #include "shell/main_actions.h"
 #include "shell/options_page.h"
@@ -22,7 +23,10 @@
 #include "tagging/tag_writer.h"
 #include "util/process_table.h"
 
-#include "i18n/lang_ini.h"
+#include "audio_length.h"
+#include "encoded_source_writer.h"
+#include "eventually.h"
+#include "process_state.h"
 #include "small_file_system.h"
 #include "source_file_writer.h"
 #include "tag_reader.h"
@@ -236,6 +240,123 @@ TEST_F(ConversionTest, TagThatDoesNotFitOnTheDiskKeepsOutputAndInput) {
     EXPECT_GT(encoded.size(), tagged / 2);
     EXPECT_NE(encoded.compare(0, 3, "ID3"), 0) << "the file is as the encoder wrote it";
     EXPECT_EQ(disk.names(), (std::vector<std::string>{"filler", "song.mp3"}));
+}
+
+// The kinds of a music library that LAME cannot read go through the program's decoder,
+// found beside the program as an installed copy has it.
+class LibraryKindsTest : public ConversionTest {
+protected:
+    void SetUp() override {
+        ConversionTest::SetUp();
+        std::filesystem::create_symlink(BREVLIN_DECODER, folder.file("brevlin-decode"));
+    }
+    // The encoders this process runs fed by a decoder.
+    static std::vector<int> pipedEncoders() {
+        std::vector<int> ours;
+        for (const int processId : ProcessesWithArgument("/dev/stdin"))
+            if (ProcessTable::parentProcessId(processId) == ProcessTable::currentProcessId())
+                ours.push_back(processId);
+        return ours;
+    }
+    std::string errorText() const {
+        std::string text;
+        for (const auto& line : errors->errorLog().lines())
+            text += line + "\n";
+        return text;
+    }
+    static constexpr double Seconds = 6.0;
+};
+
+// Every kind becomes an MP3 as long as its source, checked by an independent reader; the
+// input is deleted only after the output's length was found to match the input's.
+TEST_F(LibraryKindsTest, EveryKindBecomesAnMp3OfItsLength) {
+    const struct {
+        const char* name;
+        SourceCodec codec;
+    } cases[] = {{"aac.m4a", SourceCodec::Aac},  {"alac.m4a", SourceCodec::Alac},
+                 {"book.m4b", SourceCodec::Aac}, {"stream.aac", SourceCodec::Aac},
+                 {"wma.wma", SourceCodec::Aac},  {"pack.wv", SourceCodec::Aac},
+                 {"opus.opus", SourceCodec::Aac}};
+    const std::string source = wav("source.wav", Seconds);
+    for (const auto& c : cases) {
+        writeEncodedSource(source, folder.file(c.name), c.codec);
+        add(folder.file(c.name));
+    }
+    form->tsInOut->chDeleteInput->setChecked(true);
+    press(Qt::Key_F9);
+    EXPECT_EQ(errors->ErrorCount(), 0) << errorText();
+    for (const auto& c : cases) {
+        const std::string name = c.name;
+        const std::string mp3 = folder.file(name.substr(0, name.find('.')) + ".mp3");
+        EXPECT_NEAR(lengthWithMutagen(mp3), Seconds, Seconds * 0.01) << name;
+        EXPECT_FALSE(exists(folder.file(name))) << name << ": the verified input is deleted";
+    }
+    EXPECT_TRUE(memoHas("(100%)")) << "the encoder shows its progress for a piped WAV";
+}
+
+// A file the decoder refuses fails with the decoder's own reason, also with several files
+// at once, and keeps its input; nothing is left under the output's name.
+TEST_F(LibraryKindsTest, DecoderRefusalFailsTheRowWithItsReason) {
+    const std::string source = wav("source.wav", Seconds);
+    writeEncodedSource(source, folder.file("whole.m4a"));
+    const std::string whole = TempFolder::read(folder.file("whole.m4a"));
+    folder.write("cut.m4a", whole.substr(0, whole.size() / 2));
+    std::string noise(20000, '\0');
+    for (std::size_t i = 0; i < noise.size(); ++i)
+        noise[i] = static_cast<char>((i * 7919 + 13) % 251);
+    folder.write("noise.m4a", noise);
+    for (const int jobs : {1, 2}) {
+        SCOPED_TRACE(jobs);
+        form->tsOptions->cbParallelJobs->setCurrentIndex(jobs);
+        errors->ClearErrors();
+        for (const char* name : {"cut.m4a", "noise.m4a"})
+            add(folder.file(name));
+        form->tsInOut->chDeleteInput->setChecked(true);
+        press(Qt::Key_F9);
+        for (const std::string& code : codes())
+            EXPECT_EQ(code, "1");
+        const std::string text = errorText();
+        for (const char* reason : {"brevlin-decode: ", "cut.m4a: ", "noise.m4a: "})
+            EXPECT_NE(text.find(reason), std::string::npos) << reason << "\n" << text;
+        EXPECT_TRUE(memoHas("brevlin-decode: ")) << "the log has the decoder's words too";
+        for (const char* name : {"cut", "noise"}) {
+            EXPECT_TRUE(exists(folder.file(std::string(name) + ".m4a"))) << name;
+            EXPECT_FALSE(exists(folder.file(std::string(name) + ".mp3"))) << name;
+        }
+        form->fileList().selectAll();
+        form->fileList().removeSelected();
+    }
+}
+
+// Abort while the decoder waits for its input (a FIFO nobody writes) ends decoder and
+// encoder at once: no process of the run is left.
+TEST_F(LibraryKindsTest, AbortDuringADecodeLeavesNoProcess) {
+    const std::string input = folder.write("held.m4a", "placeholder");
+    add(input);
+    std::filesystem::remove(input);
+    ASSERT_EQ(::mkfifo(input.c_str(), 0600), 0);
+    std::vector<int> encoders;
+    QObject::connect(progress.get(), &QWidget::windowTitleChanged, form.get(),
+                     [&](const QString& title) {
+                         if (!title.endsWith(" (1 / 1)"))
+                             return;
+                         QTimer::singleShot(0, [&] {
+                             // Both were started before the caption's turn ended.
+                             encoders = pipedEncoders();
+                             EXPECT_EQ(ProcessesWithArgument(input).size(), 1u);
+                             progress->actAbort->trigger();
+                         });
+                     });
+    press(Qt::Key_F9);
+    EXPECT_EQ(lineBeforeSummary(), "Operation aborted by user!");
+    EXPECT_EQ(encoders.size(), 1u);
+    EXPECT_TRUE(eventually([&] { return ProcessesWithArgument(input).empty(); }));
+    for (const int processId : encoders)
+        EXPECT_TRUE(eventually([&] {
+            const char processState = ProcessState(processId);
+            return processState == 0 || processState == 'Z';
+        }));
+    EXPECT_FALSE(exists(folder.file("held.mp3")));
 }
 
 TEST_F(ConversionTest, AnMp3RowIsDecodedAndNotTagged) {
@@ -624,13 +745,13 @@ TEST_F(ConversionTest, HandedOverFilesReachTheListThroughThePendingQueue) {
 
 TEST_F(ConversionTest, FilesDroppedOnTheWindowJoinTheList) {
     QMimeData data;
-    folder.write("cover.m4a", "aac");
+    folder.write("cover.mka", "mka");
     folder.write("Notes.TXT", "text");
-    folder.write("b.m4a", "aac");
+    folder.write("b.mka", "mka");
     data.setUrls({QUrl::fromLocalFile(QString::fromStdString(wav("dropped.wav"))),
-                  QUrl::fromLocalFile(QString::fromStdString(folder.file("cover.m4a"))),
+                  QUrl::fromLocalFile(QString::fromStdString(folder.file("cover.mka"))),
                   QUrl::fromLocalFile(QString::fromStdString(folder.file("Notes.TXT"))),
-                  QUrl::fromLocalFile(QString::fromStdString(folder.file("b.m4a")))});
+                  QUrl::fromLocalFile(QString::fromStdString(folder.file("b.mka")))});
     QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(form.get(), &enter);
     EXPECT_TRUE(enter.isAccepted());
@@ -640,7 +761,7 @@ TEST_F(ConversionTest, FilesDroppedOnTheWindowJoinTheList) {
     EXPECT_EQ(form->fileList().entry(0).FileName, "dropped.wav");
     // What the list does not take is counted in the status bar, with its kinds.
     EXPECT_EQ(form->summaryBar()->currentMessage(),
-              "3 dropped files left out (kinds not supported: m4a, txt)");
+              "3 dropped files left out (kinds not supported: mka, txt)");
 }
 
 class FakeEncoderTest : public ConversionTest {

@@ -1,5 +1,5 @@
 # Installs the build into a staging folder and checks the installed layout: the program
-# and its windows module with the shipped folders beside them, the link in bin that leads
+# and its windows module and decoder with the shipped folders beside them, the link in bin that leads
 # to it, and the desktop entry and icons where the menus look.
 set(stage ${BUILD_DIR}/install-layout-test)
 file(REMOVE_RECURSE ${stage})
@@ -11,7 +11,7 @@ if(NOT result EQUAL 0)
   message(FATAL_ERROR "install failed: ${result}")
 endif()
 set(root ${stage}/opt/brevlin-test)
-foreach(path lib/brevlin/brevlin lib/brevlin/libbrevlin-windows.so lib/brevlin/lang lib/brevlin/help lib/brevlin/icons/brevlin.svg
+foreach(path lib/brevlin/brevlin lib/brevlin/libbrevlin-windows.so lib/brevlin/brevlin-decode lib/brevlin/lang lib/brevlin/help lib/brevlin/icons/brevlin.svg
              share/applications/brevlin.desktop share/icons/hicolor/scalable/apps/brevlin.svg
              share/icons/hicolor/256x256/apps/brevlin.png share/icons/hicolor/48x48/apps/brevlin.png)
   if(NOT EXISTS ${root}/${path})

@@ -9,6 +9,10 @@ void EncoderRun::encoderLine(int endedJob, const std::string& line) {
         onLine(endedJob, line);
 }
 
+void EncoderRun::decoderFailed(int, const std::vector<std::string>& reason) {
+    decoderReason = reason;
+}
+
 void EncoderRun::encoderEnded(int, std::uint32_t code) {
     exitCode = code;
     m_loop.quit();
@@ -16,7 +20,8 @@ void EncoderRun::encoderEnded(int, std::uint32_t code) {
 
 std::uint32_t EncoderRun::run(const std::string& program, const std::vector<std::string>& arguments,
                               std::vector<std::string>* list, std::optional<int> niceValue) {
-    job = pool.start(program, arguments, list, niceValue);
+    job = decoder ? pool.startPipeline(*decoder, program, arguments, list, niceValue)
+                  : pool.start(program, arguments, list, niceValue);
     processId = pool.processId(job);
     if (onStarted)
         onStarted();

@@ -17,9 +17,10 @@ public:
     explicit EncoderRun(std::chrono::milliseconds exitWait = ConsoleRunner::DefaultExitWait);
 
     void encoderLine(int job, const std::string& line) override;
+    void decoderFailed(int job, const std::vector<std::string>& reason) override;
     void encoderEnded(int job, std::uint32_t code) override;
-    // Starts the program and returns its exit code once it has ended; raises what the
-    // pool raises when it cannot start.
+    // Starts the program (fed by the decoder when one is set) and returns its exit code
+    // once it has ended; raises what the pool raises when it cannot start.
     std::uint32_t run(const std::string& program, const std::vector<std::string>& arguments,
                       std::vector<std::string>* list = nullptr,
                       std::optional<int> niceValue = std::nullopt);
@@ -30,6 +31,9 @@ public:
     std::vector<std::string> lines;
     std::vector<int> jobs;
     std::optional<std::uint32_t> exitCode;
+    std::optional<ConsoleRunner::Decoder> decoder;
+    // What the pool said of a failed decoder.
+    std::vector<std::string> decoderReason;
     // Called with each line, and right after the start.
     std::function<void(int, const std::string&)> onLine;
     std::function<void()> onStarted;
