@@ -1,7 +1,9 @@
 #include "tagging/source_tag_reader.h"
 #include "tagging/tag_fields.h"
+#include "tagging/tag_writer.h"
 
 #include "source_file_writer.h"
+#include "tag_reader.h"
 #include "temp_folder.h"
 #include "wav_writer.h"
 
@@ -469,6 +471,50 @@ TEST_F(SourceTagReaderTest, FilesOfTheOtherKindsThatCannotBeReadGiveNothing) {
     const auto noTags = SourceTagReader::Read(m_folder.write("noise.aac", noise));
     ASSERT_TRUE(noTags.has_value());
     EXPECT_TRUE(TagFields::IsEmpty(*noTags));
+}
+
+// The way a converted file is tagged: the tag page's texts (the title placeholder, auto
+// numbering on) composed with the source's tags, written by the tag writer into an MP3
+// made by the encoder, and read back by an independent reader.
+TEST_F(SourceTagReaderTest, TheSourceTagsOfTheOtherKindsReachTheMp3Tag) {
+    const std::string wav = s_folder->file("tone.wav");
+    for (const KindCase& c : kindsWithEveryField()) {
+        SCOPED_TRACE(c.name);
+        const auto source = SourceTagReader::Read(make(c.name, c.tags));
+        ASSERT_TRUE(source.has_value());
+        const std::string mp3 = m_folder.file("05 - output.mp3");
+        encodeMp3(wav, mp3);
+        TTagRec rec;
+        rec.Title = TagFields::FileNamePlaceholder;
+        TagOptions options{true, false, "-V 2 <input_file> <output_file>"};
+        options.autoNumbering = TagFields::ComposeTags(rec, *source, mp3, options.autoNumbering);
+        ASSERT_TRUE(TagWriter::AddTag(mp3, 5, 9, rec, false, options));
+
+        ReadTags tags = readTagsWithMutagen(mp3);
+        EXPECT_EQ(tags.merged.erase("APIC:"), 1u) << "the cover is checked below";
+        const std::string track = std::string("3") + (*c.trackCount ? "/" : "") + c.trackCount;
+        EXPECT_EQ(tags.merged, (std::map<std::string, std::string>{
+                                   {"TIT2", "Пётр и волк"},
+                                   {"TPE1", "Сергей Прокофьев"},
+                                   {"TALB", "Musique ☃"},
+                                   {"TPE2", "Orchestre"},
+                                   {"TCOM", "Prokofiev"},
+                                   {"TCON", "Classical"},
+                                   {"TDRC", "1936"},
+                                   {"TRCK", track},
+                                   {"TPOS", "1/2"},
+                                   {"COMM::eng", "line one\nline two"},
+                                   {"USLT::eng", "Где же ты"},
+                                   {"UFID:http://musicbrainz.org", "rec-id"},
+                                   {"TXXX:REPLAYGAIN_TRACK_GAIN", "-6.50 dB"},
+                                   {"TXXX:REPLAYGAIN_ALBUM_PEAK", "0.988"},
+                                   {"TXXX:MusicBrainz Album Id", "album-id"},
+                               }));
+        EXPECT_EQ(tags.coverType, 3);
+        EXPECT_EQ(tags.coverMimeType, "image/png");
+        EXPECT_EQ(tags.coverData, Cover);
+        std::filesystem::remove(mp3);
+    }
 }
 
 } // namespace
