@@ -90,7 +90,9 @@ SourceFields ApeSourceFields::read(TagLib::File& file) {
         const int nameEnd = items.find('\0', at + 8);
         if (nameEnd < 0 || length > items.size() - static_cast<unsigned int>(nameEnd) - 1)
             break;
-        const std::string name(items.data() + at + 8, nameEnd - at - 8);
+        // Names are ASCII by the format; one that is not still names its field readably.
+        const std::string name =
+            TagText::fromUtf8(std::string(items.data() + at + 8, nameEnd - at - 8)).text;
         const std::string value(items.data() + nameEnd + 1, length);
         if (kind == 0)
             addTexts(name, value, fields);

@@ -47,7 +47,7 @@ Item parseItem(const std::string& name, const TagLib::ByteVector& bytes) {
         else if (atomName == "mean")
             item.mean = fullAtomText(atom);
         else if (atomName == "name")
-            item.freeformName = fullAtomText(atom);
+            item.freeformName = TagText::fromUtf8(fullAtomText(atom)).text;
         at += length;
     }
     return item;
