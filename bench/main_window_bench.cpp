@@ -24,6 +24,7 @@
 #include "shell/options_page.h"
 
 #include "direct_run.h"
+#include "i18n/lang_ini.h"
 #include "source_file_writer.h"
 #include "temp_folder.h"
 #include "wav_writer.h"
@@ -95,10 +96,11 @@ std::vector<std::string> makeAlbum(TempFolder& folder) {
 void BM_WindowRunAgainstDirectLame(benchmark::State& state) {
     TempFolder folder;
     ProgramPaths paths(folder.file("brevlin"), folder.file("cfg"));
-    TFormMain form(paths);
+    LangIni lang;
+    TFormMain form(paths, lang);
     RunState runState;
-    TFormProgress progress(runState, paths.lastOperationFile());
-    TFormErrors errors(paths);
+    TFormProgress progress(runState, lang, paths.lastOperationFile());
+    TFormErrors errors(paths, lang);
     form.setCompanionWindows(&progress, &errors);
     form.tsInOut->chOverwrite->setChecked(true);
     form.tsInOut->chRemoveFromList->setChecked(false);
@@ -126,11 +128,12 @@ void BM_WindowRunAgainstDirectLame(benchmark::State& state) {
 void BM_NewInstallationAlbumRunAgainstOneAtATime(benchmark::State& state) {
     TempFolder folder;
     ProgramPaths paths(folder.file("brevlin"), folder.file("cfg"));
-    TFormMain form(paths);
+    LangIni lang;
+    TFormMain form(paths, lang);
     form.start();
     RunState runState;
-    TFormProgress progress(runState, paths.lastOperationFile());
-    TFormErrors errors(paths);
+    TFormProgress progress(runState, lang, paths.lastOperationFile());
+    TFormErrors errors(paths, lang);
     form.setCompanionWindows(&progress, &errors);
     form.show();
 

@@ -3,6 +3,7 @@
 #include "engine/form_progress.h"
 #include "engine/run_state.h"
 
+#include "i18n/lang_ini.h"
 #include "temp_folder.h"
 
 #include <benchmark/benchmark.h>
@@ -12,8 +13,9 @@ namespace {
 void BM_ProgressLogFlood(benchmark::State& state) {
     const auto lines = static_cast<std::size_t>(state.range(0));
     TempFolder folder;
+    LangIni lang;
     RunState runState;
-    TFormProgress progress(runState, folder.file("last_operation.txt"));
+    TFormProgress progress(runState, lang, folder.file("last_operation.txt"));
     for (auto _ : state) {
         progress.BeginEncoding();
         runState.OutputLines.clear();

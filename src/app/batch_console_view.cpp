@@ -11,8 +11,9 @@
 #include <unistd.h>
 #include <utility>
 
-BatchConsoleView::BatchConsoleView(const RunState& state, int input, int error)
-    : m_state(state), m_input(input), m_error(error), m_errorIsTerminal(::isatty(error) == 1) {}
+BatchConsoleView::BatchConsoleView(const LangIni& lang, const RunState& state, int input, int error)
+    : m_lang(lang), m_state(state), m_input(input), m_error(error),
+      m_errorIsTerminal(::isatty(error) == 1) {}
 
 BatchConsoleView::~BatchConsoleView() = default;
 
@@ -110,7 +111,7 @@ void BatchConsoleView::withdrawQuestion() {
 void BatchConsoleView::keep(const std::string& message) {
     m_kept = true;
     write(message.substr(0, message.find('\n')) + "\n" +
-          GetLangStr("MAIN", "OutputKept", "The file is kept; -O overwrites it.") + "\n");
+          m_lang.GetLangStr("MAIN", "OutputKept", "The file is kept; -O overwrites it.") + "\n");
 }
 
 void BatchConsoleView::finished(int status) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+class LangIni;
 class QSocketNotifier;
 struct RunState;
 
@@ -19,7 +20,8 @@ struct RunState;
 class BatchConsoleView : public BatchView {
 public:
     // input and error are the descriptors of standard input and standard error.
-    explicit BatchConsoleView(const RunState& state, int input = 0, int error = 2);
+    // lang gives the view's own texts.
+    BatchConsoleView(const LangIni& lang, const RunState& state, int input = 0, int error = 2);
     ~BatchConsoleView() override;
 
     // Called with the status the process ends with, once the run is over.
@@ -49,6 +51,7 @@ private:
     void endProgressLine();
     void write(const std::string& text) const;
 
+    const LangIni& m_lang;
     const RunState& m_state;
     int m_input;
     int m_error;

@@ -62,7 +62,9 @@ BatchSources BatchSources::fromSettings(std::shared_ptr<const LameSettingsModel>
     sources.niceValue = [settings](bool decoding) {
         return EncoderNiceValue(settings->settings(), decoding);
     };
-    sources.priorityNote = [settings] { return PriorityNotRaisedNote(settings->settings()); };
+    sources.priorityNote = [settings](const LangIni& lang) {
+        return PriorityNotRaisedNote(lang, settings->settings());
+    };
     return sources;
 }
 
@@ -80,14 +82,15 @@ BatchSources BatchSources::fromProgramFiles(const ProgramPaths& paths,
 }
 
 BatchConversion::BatchConversion(TParamsRec params, BatchSources sources, RunState& state,
-                                 ErrorLog& errors, BatchView& view, BatchHeadStart* headStart)
+                                 ErrorLog& errors, const LangIni& lang, BatchView& view,
+                                 BatchHeadStart* headStart)
     : m_params(std::move(params)), m_sources(std::move(sources)), m_state(state), m_errors(errors),
-      m_view(view), m_headStart(headStart), m_pool(*this, m_sources.exitWait),
+      m_lang(lang), m_view(view), m_headStart(headStart), m_pool(*this, m_sources.exitWait),
       m_runner(
           JobRunner::Seams{*this, *this, *this, *this, *this, *this, *this},
           [this] { return options(); },
-          [](const std::string& section, const std::string& key, const std::string& text) {
-              return GetLangStr(section, key, text);
+          [this](const std::string& section, const std::string& key, const std::string& text) {
+              return m_lang.GetLangStr(section, key, text);
           },
           [this] { return static_cast<std::int64_t>(m_sources.tickCount()); }) {}
 
@@ -337,7 +340,7 @@ void BatchConversion::clearOutputLines() {
 
 void BatchConversion::endRun(const std::string& closeCaption) {
     if (m_niceRefused && m_sources.priorityNote)
-        m_view.addLogLine(m_sources.priorityNote());
+        m_view.addLogLine(m_sources.priorityNote(m_lang));
     m_view.setAbortCaption(closeCaption);
 }
 

@@ -17,6 +17,7 @@
 class BatchHeadStart;
 class ErrorLog;
 class LameSettingsModel;
+class LangIni;
 class ProgramArguments;
 class ProgramPaths;
 struct RunState;
@@ -53,7 +54,7 @@ struct BatchSources {
     // The encoder's nice value from the same settings (none: this process's level), and
     // the log's note when the user may not raise it that far. Both may be empty.
     std::function<std::optional<int>(bool decoding)> niceValue;
-    std::function<std::string()> priorityNote;
+    std::function<std::string(const LangIni& lang)> priorityNote;
     // Milliseconds for the elapsed time.
     std::function<std::uint64_t()> tickCount = steadyTickCount;
     // How long the encoder may take to exit after closing its output.
@@ -96,8 +97,9 @@ public:
 
     // headStart, when given, is the encoder started before the windows; the run takes it
     // over when it runs the very command the run would start.
+    // lang gives the run's texts.
     BatchConversion(TParamsRec params, BatchSources sources, RunState& state, ErrorLog& errors,
-                    BatchView& view, BatchHeadStart* headStart = nullptr);
+                    const LangIni& lang, BatchView& view, BatchHeadStart* headStart = nullptr);
     ~BatchConversion() override;
 
     // Starts the encoder of a run that goes straight to it, before any window exists: the
@@ -183,6 +185,7 @@ private:
     BatchSources m_sources;
     RunState& m_state;
     ErrorLog& m_errors;
+    const LangIni& m_lang;
     BatchView& m_view;
     BatchHeadStart* m_headStart;
     EncoderPool m_pool;

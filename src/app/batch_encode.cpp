@@ -10,9 +10,10 @@
 #include <QProgressBar>
 #include <QPushButton>
 
-TBatchEncode::TBatchEncode(QWidget& owner, TFormProgress& progress, TFormErrors& errors,
-                           TFormQuery& query, BatchSources sources, BatchHeadStart* headStart)
-    : QObject(&owner), m_progress(progress), m_errors(errors), m_query(query),
+TBatchEncode::TBatchEncode(QWidget& owner, const LangIni& lang, TFormProgress& progress,
+                           TFormErrors& errors, TFormQuery& query, BatchSources sources,
+                           BatchHeadStart* headStart)
+    : QObject(&owner), m_progress(progress), m_errors(errors), m_query(query), m_lang(lang),
       m_sources(std::move(sources)), m_headStart(headStart) {
     m_progress.setAbortHandler([this] { abort(); });
 }
@@ -20,8 +21,8 @@ TBatchEncode::TBatchEncode(QWidget& owner, TFormProgress& progress, TFormErrors&
 TBatchEncode::~TBatchEncode() = default;
 
 void TBatchEncode::start(const TParamsRec& params) {
-    m_conversion = std::make_unique<BatchConversion>(params, m_sources, m_progress.runState(),
-                                                     m_errors.errorLog(), *this, m_headStart);
+    m_conversion = std::make_unique<BatchConversion>(
+        params, m_sources, m_progress.runState(), m_errors.errorLog(), m_lang, *this, m_headStart);
     m_conversion->start();
 }
 

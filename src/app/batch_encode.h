@@ -21,9 +21,9 @@ class TBatchEncode : public QObject, public BatchView {
 public:
     // sources: the LAME path, the presets folder and the parameter builders of the LAME
     // settings. headStart, when given, is the encoder started before the windows (see
-    // BatchConversion).
-    TBatchEncode(QWidget& owner, TFormProgress& progress, TFormErrors& errors, TFormQuery& query,
-                 BatchSources sources, BatchHeadStart* headStart = nullptr);
+    // BatchConversion). lang gives the run's texts.
+    TBatchEncode(QWidget& owner, const LangIni& lang, TFormProgress& progress, TFormErrors& errors,
+                 TFormQuery& query, BatchSources sources, BatchHeadStart* headStart = nullptr);
     ~TBatchEncode() override;
 
     // Starts the run of the parsed command line.
@@ -51,6 +51,7 @@ private:
     TFormProgress& m_progress;
     TFormErrors& m_errors;
     TFormQuery& m_query;
+    const LangIni& m_lang;
     BatchSources m_sources;
     BatchHeadStart* m_headStart;
     std::unique_ptr<BatchConversion> m_conversion;

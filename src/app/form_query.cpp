@@ -13,7 +13,8 @@
 
 #include <utility>
 
-TFormQuery::TFormQuery(QWidget* owner) : QDialog(owner), m_owner(owner) {
+TFormQuery::TFormQuery(const LangIni& lang, QWidget* owner)
+    : QDialog(owner), m_lang(lang), m_owner(owner) {
     setObjectName("FormQuery");
     setWindowTitle("Brevlin 1.8");
 
@@ -67,7 +68,7 @@ TFormQuery::TFormQuery(QWidget* owner) : QDialog(owner), m_owner(owner) {
 TFormQuery::~TFormQuery() = default;
 
 void TFormQuery::LoadStrings() {
-    CaptionApplier::apply(this, CaptionWindow::Query);
+    CaptionApplier::apply(m_lang, this, CaptionWindow::Query);
 }
 
 void TFormQuery::ask(const std::string& message, std::function<void(int)> answered) {

@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+class LangIni;
 class QLabel;
 class QPushButton;
 
@@ -14,7 +15,7 @@ class TFormQuery : public QDialog {
     Q_OBJECT
 public:
     // owner is the main window.
-    explicit TFormQuery(QWidget* owner = nullptr);
+    explicit TFormQuery(const LangIni& lang, QWidget* owner = nullptr);
     ~TFormQuery() override;
 
     void LoadStrings();
@@ -45,6 +46,7 @@ private:
 
     void closed(int answer);
 
+    const LangIni& m_lang;
     QWidget* m_owner;
     std::function<void(int)> m_answered;
 };

@@ -55,7 +55,7 @@ private:
 
 // The language a batch run speaks: the file the settings name, or on a first run (no
 // settings file yet) the one of the user's language.
-void openStartLanguage(const ProgramPaths& paths) {
+void openStartLanguage(const ProgramPaths& paths, LangIni& lang) {
     const IniFile programSettings(paths.settingsFile());
     const ProgramSettings settings =
         ProgramSettings::load(programSettings, ProgramSettings(), ProgramSettings::Environment());
@@ -64,7 +64,7 @@ void openStartLanguage(const ProgramPaths& paths) {
             ? LanguageChoice::firstRunFile(paths.langFolder(), QLocale::system().language())
             : settings.LangFile;
     if (!file.empty())
-        LangIni::open(file);
+        lang.open(file);
 }
 
 // Ends the event loop once it runs, also when the run ended before it started.
@@ -130,6 +130,7 @@ WindowsStart ProgramEntry::windowsStart(bool serveHandOffs) {
     start.argv = m_argv;
     start.paths = &m_paths;
     start.arguments = &m_arguments;
+    start.lang = &m_lang;
     start.batch = m_start.batch();
     start.serveHandOffs = serveHandOffs;
     // Finding the socket's folder may create it: only an instance that listens asks.
@@ -149,7 +150,7 @@ int ProgramEntry::runWindows(bool serveHandOffs) {
 int ProgramEntry::runBatch() {
     QuitSignals::holdUntilHandled();
     m_paths.createStartFolders();
-    openStartLanguage(m_paths);
+    openStartLanguage(m_paths, m_lang);
     // Reading the settings parses the command line.
     TParamsRec params;
     const BatchSources sources = BatchSources::fromProgramFiles(m_paths, m_arguments, params);
@@ -170,10 +171,11 @@ int ProgramEntry::runBatchWithoutWindows(const TParamsRec& params, const BatchSo
     ErrorLog errors(m_paths.errorLogFile());
     errors.bSaveErrorLog = IniFile(m_paths.settingsFile()).readBool("MAIN", "bSaveErrorLog", true);
     RunState state;
-    BatchConsoleView view(state);
+    BatchConsoleView view(m_lang, state);
     errors.setChangeListener([&view, &errors] { view.showErrorLines(errors.lines()); });
     view.setFinishedHandler(exitWhenRunning);
-    BatchConversion conversion(params, sources, state, errors, view, headStart);
+    errors.LoadStrings(m_lang);
+    BatchConversion conversion(params, sources, state, errors, m_lang, view, headStart);
     QuitSignals quitSignals;
     QObject::connect(&quitSignals, &QuitSignals::quitRequested, [&conversion, &view] {
         conversion.abort();

@@ -2,6 +2,7 @@
 
 #include "app/program_start.h"
 #include "app/windows_start.h"
+#include "i18n/lang_ini.h"
 #include "util/program_arguments.h"
 #include "util/program_paths.h"
 
@@ -48,6 +49,8 @@ private:
     char** m_argv;
     ProgramArguments m_arguments;
     ProgramPaths m_paths;
+    // The texts of the program's windows and messages.
+    LangIni m_lang;
     ProgramStart m_start;
     std::unique_ptr<InstanceLock> m_lock;
 };

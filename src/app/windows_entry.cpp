@@ -74,13 +74,13 @@ int runBatch(BrevlinApplication& application, const WindowsStart& start,
     RunState runState;
     QWidget owner;
     owner.setObjectName("FormBatch");
-    TFormProgress formProgress(runState, paths.lastOperationFile(), &owner);
-    TFormErrors formErrors(paths, &owner);
+    TFormProgress formProgress(runState, *start.lang, paths.lastOperationFile(), &owner);
+    TFormErrors formErrors(paths, *start.lang, &owner);
     formErrors.errorLog().bSaveErrorLog = programSettings.readBool("MAIN", "bSaveErrorLog", true);
     application.setErrorWindow(&formErrors);
-    TFormQuery formQuery(&owner);
-    TBatchEncode batchEncode(owner, formProgress, formErrors, formQuery, *start.batchSources,
-                             start.headStart);
+    TFormQuery formQuery(*start.lang, &owner);
+    TBatchEncode batchEncode(owner, *start.lang, formProgress, formErrors, formQuery,
+                             *start.batchSources, start.headStart);
     QuitSignals quitSignals;
     QObject::connect(&quitSignals, &QuitSignals::quitRequested, &batchEncode, &TBatchEncode::abort);
     // "Terminate application" aborts the run; the program ends with its status once the
@@ -119,7 +119,7 @@ extern "C" __attribute__((visibility("default"))) int brevlinRunWindows(const Wi
     }
     // The main window loads the program settings and the LAME settings of the last run;
     // the command line comes after them, so "-PF" overrides the last run's settings.
-    TFormMain formMain(paths);
+    TFormMain formMain(paths, *start->lang);
     formMain.start();
     formMain.handleQuitRequests();
     // Names of the command line are queued whole: a line break is part of a name.
@@ -128,12 +128,12 @@ extern "C" __attribute__((visibility("default"))) int brevlinRunWindows(const Wi
         [&formMain](const std::string& name) { formMain.fileIntake().appendPending(name); });
     formMain.fileIntake().start();
     RunState runState;
-    TFormProgress formProgress(runState, paths.lastOperationFile(), &formMain);
-    TFormErrors formErrors(paths, &formMain);
+    TFormProgress formProgress(runState, *start->lang, paths.lastOperationFile(), &formMain);
+    TFormErrors formErrors(paths, *start->lang, &formMain);
     formErrors.errorLog().bSaveErrorLog = programSettings.readBool("MAIN", "bSaveErrorLog", true);
     application.setErrorWindow(&formErrors);
     formMain.setCompanionWindows(&formProgress, &formErrors);
-    TFormQuery formQuery(&formMain);
+    TFormQuery formQuery(*start->lang, &formMain);
     QueryAnswerer answerer(formQuery);
     formMain.setOverwriteAnswerer(&answerer);
     return runInteractive(application, formMain, *start);

@@ -3,6 +3,7 @@
 #include <string>
 
 class BatchHeadStart;
+class LangIni;
 class ProgramArguments;
 class ProgramPaths;
 struct BatchSources;
@@ -16,6 +17,9 @@ struct WindowsStart {
     char** argv = nullptr;
     const ProgramPaths* paths = nullptr;
     const ProgramArguments* arguments = nullptr;
+    // The caption source every window reads its texts from; the main window opens the
+    // language file in it.
+    LangIni* lang = nullptr;
     std::string socketPath; // where to listen, when serveHandOffs
     bool batch = false;
     // Whether an interactive run listens for the names a second start hands over.

@@ -1,7 +1,6 @@
 #include "engine/bat_script.h"
 
 #include "engine/shell_script.h"
-#include "filelist/file_kinds.h"
 #include "util/case_insensitive.h"
 #include "util/path_text.h"
 #include "util/safe_file_writer.h"
@@ -36,22 +35,34 @@ bool BatScript::isShellScriptName(const std::string& path) {
     return path.size() >= 3 && equalsNoCase(path.substr(path.size() - 3), ".sh");
 }
 
-std::string BatScript::outputFor(const FileListEntry& row, const std::string& inputPath) const {
-    const std::string output =
-        m_input.outputToInputFolder
-            ? withExtension(inputPath, ".mp3")
-            : withExtension(cleanedFolder(m_input.outputFolder) + "/" + row.FileName, ".mp3");
-    return IsEncodableExt(KindOf(inputPath)) ? output : withExtension(output, ".wav");
+JobRunner::Options BatScript::folderChoice() const {
+    JobRunner::Options options;
+    options.rbOutIn = m_input.outputToInputFolder;
+    options.edOutDir = m_input.outputFolder;
+    options.chKeepFolders = m_input.keepFolders;
+    options.chNamesFromTags = m_input.namesFromTags;
+    options.edNamePattern = m_input.namePattern;
+    return options;
 }
 
 std::vector<ScriptCall> BatScript::calls() const {
+    const OutputPlan plan(folderChoice(), OutputPlan::rowsOf(m_input.rows), false, m_input.tags);
+    const std::string outputFolder = cleanedFolder(m_input.outputFolder);
+    const bool belowOutputFolder = !m_input.outputToInputFolder && !outputFolder.empty();
     std::vector<ScriptCall> result;
-    for (const auto& row : m_input.rows) {
+    for (std::size_t index = 0; index < m_input.rows.size(); ++index) {
+        const FileListEntry& row = m_input.rows[index];
         if (!row.Selected)
             continue;
-        const std::string input = row.fullPath();
-        // Without a re-encode mode every row that is not encodable is decoded.
-        result.push_back({IsEncodableExt(KindOf(input)), input, outputFor(row, input)});
+        const ConversionFile planned = plan.file(static_cast<int>(index));
+        // Without a re-encode mode the MPEG audio rows are decoded, as in a run.
+        ScriptCall call{!planned.decoding, planned.input, planned.output, {}};
+        // An empty output folder is the root folder here, where the run takes the input's.
+        if (!m_input.outputToInputFolder && outputFolder.empty())
+            call.output = withExtension("/" + row.FileName, planned.decoding ? ".wav" : ".mp3");
+        if (belowOutputFolder && folderOf(call.output) != outputFolder)
+            call.folder = folderOf(call.output);
+        result.push_back(call);
     }
     return result;
 }

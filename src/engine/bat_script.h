@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/output_plan.h"
 #include "filelist/file_list_entry.h"
 
 #include <stdexcept>
@@ -20,6 +21,10 @@ struct ScriptInput {
     std::vector<FileListEntry> rows; // in list order; only selected rows are written
     bool outputToInputFolder = true; // rbOutIn
     std::string outputFolder;        // edOutDir
+    bool keepFolders = false;        // chKeepFolders
+    bool namesFromTags = false;      // chNamesFromTags, with namePattern and tags
+    std::string namePattern;         // edNamePattern
+    OutputPlan::TagsOf tags;         // the fields each file's tag gets
 };
 
 // One encoder call of a script.
@@ -27,6 +32,9 @@ struct ScriptCall {
     bool encode = true;
     std::string input;
     std::string output;
+    // A folder below the output folder that the run would make for the output (a kept
+    // folder tree, a name from tags); the shell script makes it first. Empty for none.
+    std::string folder;
 };
 
 // The script that repeats a conversion of the selected rows without the program: a
@@ -34,6 +42,8 @@ struct ScriptCall {
 // Unlike a conversion run by the program, a script has no " --nohist ", no re-encode
 // mode, no overwrite question, no tag, never deletes an input, does not fall back to the
 // input's folder when the output folder is empty and does not create the output folder.
+// Otherwise its outputs are the ones the run plans (OutputPlan): folder trees and names
+// from tags included; the shell script makes the folders below the output folder.
 class BatScript {
 public:
     static constexpr const char* PlaceholderPair = " <input_file> <output_file>";
@@ -54,7 +64,8 @@ public:
     const ScriptInput& input() const { return m_input; }
 
 private:
-    std::string outputFor(const FileListEntry& row, const std::string& inputPath) const;
+    // The output options of a run, as the script's input gives them.
+    JobRunner::Options folderChoice() const;
 
     ScriptInput m_input;
 };

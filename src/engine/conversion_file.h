@@ -10,4 +10,6 @@ struct ConversionFile {
     std::string output; // the output's real name
     bool decoding = false;
     bool makeFolder = false; // the output's folder is made when missing
+    // The output is named from the tags, so the title placeholder takes the input's name.
+    bool namedFromTags = false;
 };

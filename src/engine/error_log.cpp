@@ -54,10 +54,10 @@ std::string ErrorLog::localTimeStamp() {
         .toStdString();
 }
 
-void ErrorLog::LoadStrings() {
-    m_moduleLabel = GetLangStr("MAIN", "Module", ModuleLabel) + ": ";
-    m_functionLabel = GetLangStr("MAIN", "Function", FunctionLabel) + ": ";
-    m_separator = GetLangStr("MAIN", "ErrLine", Separator);
+void ErrorLog::LoadStrings(const LangIni& lang) {
+    m_moduleLabel = lang.GetLangStr("MAIN", "Module", ModuleLabel) + ": ";
+    m_functionLabel = lang.GetLangStr("MAIN", "Function", FunctionLabel) + ": ";
+    m_separator = lang.GetLangStr("MAIN", "ErrLine", Separator);
 }
 
 void ErrorLog::AddError(const std::string& message, const std::string& module,

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+class LangIni;
+
 // The error log: entries of time stamp, module, function and message, each closed by a
 // separator line. Its lines are what the error window shows; they can be appended to
 // the log file or written to a file of the user's choice.
@@ -31,9 +33,9 @@ public:
     // Writes the lines to path, replacing the file; raises std::runtime_error
     // ("Unable to write to <path>") when that fails.
     void saveAs(const std::string& path) const;
-    // Reads the module and function labels and the separator from the captions; until
-    // then the log uses the built-in ones.
-    void LoadStrings();
+    // Reads the module and function labels and the separator from lang; until then the
+    // log uses the built-in ones.
+    void LoadStrings(const LangIni& lang);
 
     const std::string& logFile() const { return m_logFile; }
     // Called after every change of the lines.

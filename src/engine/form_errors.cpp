@@ -28,8 +28,8 @@ QAction* makeAction(const char* name, QWidget* parent) {
 
 } // namespace
 
-TFormErrors::TFormErrors(const ProgramPaths& paths, QWidget* parent)
-    : QDialog(parent), m_log(paths.errorLogFile()) {
+TFormErrors::TFormErrors(const ProgramPaths& paths, const LangIni& lang, QWidget* parent)
+    : QDialog(parent), m_lang(lang), m_log(paths.errorLogFile()) {
     setObjectName("FormErrors");
     setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint);
     resize(437, 241);
@@ -87,10 +87,10 @@ QFileDialog* TFormErrors::dlgSave() {
 }
 
 void TFormErrors::LoadStrings() {
-    CaptionApplier::apply(this, CaptionWindow::Errors);
+    CaptionApplier::apply(m_lang, this, CaptionWindow::Errors);
     btnAbort->setText(actEsc->text());
     btnClear->setText(actClearErrors->text());
-    m_log.LoadStrings();
+    m_log.LoadStrings(m_lang);
 }
 
 void TFormErrors::AddError(const std::string& message, const std::string& module,

@@ -9,6 +9,7 @@ class QAction;
 class QFileDialog;
 class QPlainTextEdit;
 class QWidget;
+class LangIni;
 class ProgramPaths;
 
 // The error-log window: failures of conversions and unexpected exceptions. It shows the
@@ -17,7 +18,7 @@ class ProgramPaths;
 class TFormErrors : public QDialog {
     Q_OBJECT
 public:
-    explicit TFormErrors(const ProgramPaths& paths, QWidget* parent = nullptr);
+    TFormErrors(const ProgramPaths& paths, const LangIni& lang, QWidget* parent = nullptr);
 
     ErrorLog& errorLog() { return m_log; }
     void AddError(const std::string& message, const std::string& module,
@@ -53,5 +54,6 @@ private:
     QFileDialog* m_save = nullptr;
     std::string m_programFolder;
 
+    const LangIni& m_lang;
     ErrorLog m_log;
 };

@@ -39,9 +39,10 @@ QAction* makeAction(const char* name, QWidget* parent) {
 
 } // namespace
 
-TFormProgress::TFormProgress(RunState& state, std::string lastOperationFile, QWidget* parent)
-    : QDialog(parent), m_state(state), m_lastOperationFile(std::move(lastOperationFile)),
-      m_selectedCount([] { return 0; }) {
+TFormProgress::TFormProgress(RunState& state, const LangIni& lang, std::string lastOperationFile,
+                             QWidget* parent)
+    : QDialog(parent), m_state(state), m_lang(lang),
+      m_lastOperationFile(std::move(lastOperationFile)), m_selectedCount([] { return 0; }) {
     setObjectName("FormProgress");
     setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint);
     resize(640, 396);
@@ -115,7 +116,7 @@ void TFormProgress::setSelectedCountSource(std::function<int()> source) {
 }
 
 void TFormProgress::LoadStrings() {
-    CaptionApplier::apply(this, CaptionWindow::Progress);
+    CaptionApplier::apply(m_lang, this, CaptionWindow::Progress);
     if (m_mainPanel) {
         m_mainPanel->lblFile->setText(lblFile->text());
         m_mainPanel->lblTotal->setText(lblTotal->text());
@@ -147,8 +148,8 @@ void TFormProgress::EndEncoding() {
     me->ensureCursorVisible();
     actAbortA->setVisible(false);
     setWindowTitle(QString::fromStdString(
-        m_state.bAbort ? GetLangStr("MAIN", "OperationAborted", "Operation aborted by user!")
-                       : GetLangStr("MAIN", "Done", "Done")));
+        m_state.bAbort ? m_lang.GetLangStr("MAIN", "OperationAborted", "Operation aborted by user!")
+                       : m_lang.GetLangStr("MAIN", "Done", "Done")));
     SafeFileWriter::replace(m_lastOperationFile, joinLines(memoLines()));
     if (m_mainPanel)
         m_mainPanel->hide();

@@ -13,6 +13,7 @@ class QProgressBar;
 class QWidget;
 class TProgressPanel;
 class TRunningFilesView;
+class LangIni;
 struct RunState;
 
 // The progress window: the encoder's console mirror and the file and total gauges, kept
@@ -20,7 +21,8 @@ struct RunState;
 class TFormProgress : public QDialog {
     Q_OBJECT
 public:
-    TFormProgress(RunState& state, std::string lastOperationFile, QWidget* parent = nullptr);
+    TFormProgress(RunState& state, const LangIni& lang, std::string lastOperationFile,
+                  QWidget* parent = nullptr);
 
     // The per-line event of the encoder: mirrors the output and moves the gauges. It
     // never lets an error escape.
@@ -88,6 +90,7 @@ private:
     void clearMemo();
 
     RunState& m_state;
+    const LangIni& m_lang;
     std::string m_lastOperationFile;
     TProgressPanel* m_mainPanel = nullptr;
     std::function<int()> m_selectedCount;

@@ -1,6 +1,7 @@
 #include "engine/job_runner.h"
 
 #include "engine/file_conflicts.h"
+#include "engine/output_plan.h"
 #include "engine/partial_output.h"
 #include "filelist/file_kinds.h"
 #include "tagging/audio_duration.h"
@@ -167,29 +168,17 @@ void JobRunner::runFiles(std::vector<ConversionFile> files) {
 // The rows are taken once, here: rows added while the run goes on are not part of it.
 // Whether a row is converted is asked when its turn comes.
 std::vector<ConversionFile> JobRunner::listedRows() const {
-    const Options options = m_options();
-    std::vector<std::string> selectedInputs;
+    std::vector<OutputPlan::Row> rows;
     for (int row = 0; row < m_seams.list.rowCount(); ++row)
-        if (m_seams.list.isSelected(row))
-            selectedInputs.push_back(m_seams.list.directory(row) + "/" +
-                                     m_seams.list.fileName(row));
-    const std::string root = commonFolder(selectedInputs);
-    std::vector<ConversionFile> files;
-    for (int row = 0; row < m_seams.list.rowCount(); ++row) {
-        ConversionFile file;
-        file.row = row;
-        const std::string fileName = m_seams.list.fileName(row);
-        const std::string directory = m_seams.list.directory(row);
-        file.input = directory + "/" + fileName;
-        file.decoding = !m_reencoding && IsMpegAudioExt(ExtNoDot(fileName));
-        file.output = outputPath(outputFolder(options, directory, root), fileName, file.decoding,
-                                 m_reencoding);
-        // Only a folder the user named is made; an input folder deleted meanwhile stays
-        // gone and the encoder reports the failure.
-        file.makeFolder = !options.rbOutIn;
-        files.push_back(std::move(file));
-    }
-    return files;
+        rows.push_back({m_seams.list.directory(row), m_seams.list.fileName(row),
+                        m_seams.list.isSelected(row)});
+    const JobTagger& tagger = m_seams.tagger;
+    return OutputPlan(m_options(), std::move(rows), m_reencoding,
+                      [&tagger](const TTagRec& source, const std::string& placeholderPath,
+                                int fileNo, int fileCount) {
+                          return tagger.tagFields(source, placeholderPath, fileNo, fileCount);
+                      })
+        .files();
 }
 
 void JobRunner::beginRun(std::vector<ConversionFile> files, bool followSelection, int fileCount) {
@@ -524,9 +513,11 @@ bool JobRunner::tag(const PlannedFile& planned) {
         return true;
     const std::string addingTag = caption("AddingTag", "Adding ID3v2 Tag...");
     m_seams.lines.addLine(addingTag);
-    // The number is the file's place among the run's files, not its finishing place.
-    const bool tagged = m_seams.tagger.addTag(planned.partial, file.output, file.fileNo,
-                                              m_reencoding, m_fileCount, source);
+    // The number is the file's place among the run's files, not its finishing place. A
+    // name made from the tags cannot give the title: the input's name does.
+    const bool tagged =
+        m_seams.tagger.addTag(planned.partial, file.namedFromTags ? file.input : file.output,
+                              file.fileNo, m_reencoding, m_fileCount, source);
     m_seams.lines.appendToLastLine(" " + (tagged ? std::string("OK") : caption("Error", "Error")));
     // The output stays untagged; the input is kept, since the file did not complete.
     if (!tagged)

@@ -27,6 +27,9 @@ public:
         bool chOverwrite = false;
         bool chSkipExisting = false; // outputs there before the run are not replaced
         bool chKeepFolders = false;  // with edOutDir: the inputs' folders below it
+        // With edOutDir: new MP3s named by the pattern from their tags (FileNamePattern).
+        bool chNamesFromTags = false;
+        std::string edNamePattern;
         bool chDeleteInput = false;
         bool chRemoveFromList = true;
         bool chAddId3Tag = true;

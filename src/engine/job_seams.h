@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/conversion_file.h"
+#include "tagging/tag_fields.h"
 #include "tagging/tag_rec.h"
 
 #include <cstdint>
@@ -111,9 +112,18 @@ public:
         return true;
     }
     // Writes the tag into partialOutput; output is the file's real name, which the
-    // placeholders see. fileNo is the file's place in the run.
+    // placeholders see (the input's name for an output named from its tags). fileNo is the
+    // file's place in the run.
     virtual bool addTag(const std::string& partialOutput, const std::string& output, int fileNo,
                         bool encoderInfoOnly, int fileCount, const TTagRec& sourceTags) = 0;
+    // The fields the tag of a file gets, to name its output after them: the tag page's
+    // texts composed with sourceTags and the run's numbers (TagFields::FileTags); the title
+    // placeholder takes the name of placeholderPath. Without a page of texts, the source's
+    // tags and the run's numbers.
+    virtual TTagRec tagFields(const TTagRec& sourceTags, const std::string& placeholderPath,
+                              int fileNo, int fileCount) const {
+        return TagFields::FileTags(TTagRec(), sourceTags, placeholderPath, true, fileNo, fileCount);
+    }
 };
 
 // The windows around a run: progress displays, run state, enabled states, tray hint.

@@ -16,9 +16,9 @@ std::string LameEncoderCheck::runnablePath(const std::string& lamePath) {
     }
 }
 
-std::string LameEncoderCheck::problemText(const std::string& lamePath) {
+std::string LameEncoderCheck::problemText(const LangIni& lang, const std::string& lamePath) {
     if (!runnablePath(lamePath).empty())
         return std::string();
-    return GetLangStrFmt("MAIN", "LameNotRunnable",
-                         CaptionTable::defaultText("MAIN", "LameNotRunnable"), lamePath);
+    return lang.GetLangStrFmt("MAIN", "LameNotRunnable",
+                              CaptionTable::defaultText("MAIN", "LameNotRunnable"), lamePath);
 }

@@ -2,6 +2,8 @@
 
 #include "engine/console_arguments.h"
 
+#include <set>
+
 ShellScript::ShellScript(std::string lamePath, std::string encodingParams,
                          std::string decodingParams, std::vector<ScriptCall> calls)
     : m_lamePath(std::move(lamePath)), m_encodingParams(std::move(encodingParams)),
@@ -20,7 +22,10 @@ std::string ShellScript::text() const {
                          "settings of that moment.\n"
                          "LameExe=" +
                          quote(m_lamePath) + "\n\n";
+    std::set<std::string> made;
     for (const auto& call : m_calls) {
+        if (!call.folder.empty() && made.insert(call.folder).second)
+            script += "mkdir -p -- " + quote(call.folder) + "\n";
         script += "\"$LameExe\"";
         const std::string& params = call.encode ? m_encodingParams : m_decodingParams;
         for (const auto& word : ConsoleArguments::withFiles(params, call.input, call.output))

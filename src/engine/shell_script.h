@@ -9,7 +9,8 @@
 // argument vector the program's runner would (the parameter text split the same way, the
 // paths put in as whole arguments, "./" before a relative path starting with "-"), and
 // every word is single-quoted, so no file name can run a command, expand a variable or
-// become a switch of the encoder.
+// become a switch of the encoder. A folder a call needs below the output folder is made
+// before it.
 class ShellScript {
 public:
     // The parameter texts still hold their placeholders.

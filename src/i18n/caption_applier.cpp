@@ -160,7 +160,8 @@ std::string sectionKey(const CaptionEntry& entry) {
 
 } // namespace
 
-QString CaptionApplier::textFor(const CaptionEntry& entry, const CaptionTarget& target) {
+QString CaptionApplier::textFor(const LangIni& lang, const CaptionEntry& entry,
+                                const CaptionTarget& target) {
     // The main window's caption setters show "\n" as it stands; everything else goes
     // through the caption lookup, which turns it into a line break.
     const bool plainSetter =
@@ -168,14 +169,14 @@ QString CaptionApplier::textFor(const CaptionEntry& entry, const CaptionTarget& 
         (target.role == CaptionRole::Text || target.role == CaptionRole::MenuText ||
          target.role == CaptionRole::Hint || target.role == CaptionRole::TextInExpertMode ||
          target.role == CaptionRole::TextInSimpleMode);
-    std::string text = plainSetter ? LangIni::read(entry.section, entry.key, entry.defaultText)
-                                   : GetLangStr(entry.section, entry.key, entry.defaultText);
+    std::string text = plainSetter ? lang.read(entry.section, entry.key, entry.defaultText)
+                                   : lang.GetLangStr(entry.section, entry.key, entry.defaultText);
     if (target.role == CaptionRole::TextLeadingBlank && (text.empty() || text.front() != ' '))
         text.insert(text.begin(), ' ');
     return QString::fromStdString(text);
 }
 
-void CaptionApplier::apply(QWidget* root, CaptionWindow window) {
+void CaptionApplier::apply(const LangIni& lang, QWidget* root, CaptionWindow window) {
     const ObjectIndex index = indexOf(root);
     const bool expertShown = window == CaptionWindow::Main && expertModeShown(root);
     // A language switch must not change a setting: every combo box keeps its item.
@@ -187,7 +188,7 @@ void CaptionApplier::apply(QWidget* root, CaptionWindow window) {
         for (const CaptionTarget& target : entry.targets) {
             if (target.window != window || !appliesNow(target, expertShown))
                 continue;
-            const QString text = textFor(entry, target);
+            const QString text = textFor(lang, entry, target);
             if (target.role == CaptionRole::WindowTitle) {
                 root->window()->setWindowTitle(text);
                 continue;

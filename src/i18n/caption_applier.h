@@ -6,18 +6,19 @@
 #include <string>
 #include <vector>
 
+class LangIni;
 class QAbstractButton;
 class QObject;
 class QWidget;
 
-// Puts the captions of the current language into one window: walks the caption table,
+// Puts the captions of a language file into one window: walks the caption table,
 // finds each target control by its object name (letter case aside) below the window and
 // sets its text. A window's LoadStrings forwards here.
 class CaptionApplier {
 public:
     // Applies every table entry that targets `window`, in lookup order. Combo boxes keep
     // their selected item.
-    static void apply(QWidget* root, CaptionWindow window);
+    static void apply(const LangIni& lang, QWidget* root, CaptionWindow window);
 
     // "section/key" of every entry whose target for `window` is not found below root
     // (a language file could not reach it).
@@ -25,7 +26,8 @@ public:
 
     // The text an entry's target shows after apply: for the main window's plain setters
     // the stored text as it stands, otherwise with line breaks converted.
-    static QString textFor(const CaptionEntry& entry, const CaptionTarget& target);
+    static QString textFor(const LangIni& lang, const CaptionEntry& entry,
+                           const CaptionTarget& target);
 
     // Widens "Abort after current file" to its caption: the text width measured with the
     // application's default font plus 20 pixels, its left edge that text width plus 28

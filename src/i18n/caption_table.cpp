@@ -172,6 +172,7 @@ void addInputOutput(TableBuilder& t) {
     t.control("chOverwrite", "Overwrite existing files");
     t.control("chSkipExisting", "Skip existing files");
     t.control("chKeepFolders", "Keep folder structure");
+    t.control("chNamesFromTags", "File names from tags");
     t.control("chRemoveFromList", "Remove files from list after encoding/decoding");
     t.caption("actAddFiles", "Add files to list...",
               {inMain("actAddFiles"), inMain("btnAddFiles", Role::Hint)});

@@ -3,47 +3,41 @@
 #include "util/ini_file.h"
 #include "util/text_rules.h"
 
-#include <memory>
+LangIni::LangIni() = default;
 
-namespace {
-
-std::unique_ptr<IniFile>& current() {
-    static std::unique_ptr<IniFile> file;
-    return file;
-}
-
-} // namespace
+LangIni::~LangIni() = default;
 
 void LangIni::open(const std::string& path) {
-    current() = std::make_unique<IniFile>(path);
+    m_file = std::make_unique<IniFile>(path);
 }
 
 void LangIni::close() {
-    current().reset();
+    m_file.reset();
 }
 
-bool LangIni::isOpen() {
-    return current() != nullptr;
+bool LangIni::isOpen() const {
+    return m_file != nullptr;
 }
 
-std::string LangIni::path() {
-    return current() ? current()->path() : std::string();
+std::string LangIni::path() const {
+    return m_file ? m_file->path() : std::string();
 }
 
 std::string LangIni::read(const std::string& section, const std::string& key,
-                          const std::string& defaultText) {
-    if (!current())
+                          const std::string& defaultText) const {
+    if (!m_file)
         return defaultText;
-    const std::string value = current()->readString(section, key, defaultText);
+    const std::string value = m_file->readString(section, key, defaultText);
     return value.empty() ? defaultText : value;
 }
 
-std::string GetLangStr(const std::string& section, const std::string& key,
-                       const std::string& defaultText) {
-    return expandLineBreaks(LangIni::read(section, key, defaultText));
+std::string LangIni::GetLangStr(const std::string& section, const std::string& key,
+                                const std::string& defaultText) const {
+    return expandLineBreaks(read(section, key, defaultText));
 }
 
-std::string GetLangStrFmt(const std::string& section, const std::string& key,
-                          const std::string& defaultFormat, const std::string& argument) {
+std::string LangIni::GetLangStrFmt(const std::string& section, const std::string& key,
+                                   const std::string& defaultFormat,
+                                   const std::string& argument) const {
     return substituteArgument(GetLangStr(section, key, defaultFormat), argument);
 }

@@ -20,8 +20,8 @@ bool isFile(const std::string& path) {
 
 } // namespace
 
-LanguageMenu::LanguageMenu(QMenu* mnuLang, std::string langFolder, QObject* parent)
-    : QObject(parent), m_menu(mnuLang), m_langFolder(std::move(langFolder)) {}
+LanguageMenu::LanguageMenu(LangIni& lang, QMenu* mnuLang, std::string langFolder, QObject* parent)
+    : QObject(parent), m_lang(lang), m_menu(mnuLang), m_langFolder(std::move(langFolder)) {}
 
 LanguageMenu::~LanguageMenu() = default;
 
@@ -46,17 +46,17 @@ void LanguageMenu::InitLang(bool firstRun, QLocale::Language userLanguage,
     if (firstRun) {
         const std::string file = LanguageChoice::firstRunFile(m_langFolder, userLanguage);
         if (!file.empty())
-            LangIni::open(file);
+            m_lang.open(file);
         if (switchToSimple)
             switchToSimple();
     }
-    if (!LangIni::isOpen())
+    if (!m_lang.isOpen())
         return;
     std::vector<std::string> captions;
     for (const QAction* action : m_menu->actions())
         captions.push_back(captionOf(action));
     const int checked =
-        LanguageChoice::captionIndexOf(captions, LangIni::read("INFO", "LangName", ""));
+        LanguageChoice::captionIndexOf(captions, m_lang.read("INFO", "LangName", ""));
     if (checked >= 0)
         m_menu->actions().at(checked)->setChecked(true);
 }
@@ -73,8 +73,8 @@ void LanguageMenu::LangMenuClick(QObject* sender) {
     // A file deleted since the menu was built is not opened; its entry stays checked.
     if (!item || !isFile(item->FileName))
         return;
-    LangIni::close();
-    LangIni::open(item->FileName);
+    m_lang.close();
+    m_lang.open(item->FileName);
     if (m_reload)
         m_reload();
 }

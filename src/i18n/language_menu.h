@@ -8,16 +8,18 @@
 #include <memory>
 #include <string>
 
+class LangIni;
 class QAction;
 class QMenu;
 
 // The Language menu and the list of language files behind it: builds both from the lang
-// folder, chooses the language at start and switches it when an entry is clicked. The
-// main window owns it and forwards its methods of the same names here.
+// folder, chooses the language at start and switches it when an entry is clicked, opening
+// the chosen file in the program's caption source. The main window owns it and forwards
+// its methods of the same names here.
 class LanguageMenu : public QObject {
     Q_OBJECT
 public:
-    LanguageMenu(QMenu* mnuLang, std::string langFolder, QObject* parent = nullptr);
+    LanguageMenu(LangIni& lang, QMenu* mnuLang, std::string langFolder, QObject* parent = nullptr);
     ~LanguageMenu() override;
 
     // Rebuilds the language list from the lang folder and the menu from the list; no entry
@@ -41,6 +43,7 @@ public:
     void setReloadCaptions(std::function<void()> reload) { m_reload = std::move(reload); }
 
 private:
+    LangIni& m_lang;
     QMenu* m_menu;
     std::string m_langFolder;
     std::unique_ptr<TIniList> m_list;

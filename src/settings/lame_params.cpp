@@ -257,8 +257,8 @@ std::optional<int> EncoderNiceValue(const LameSettings& settings, bool decoding)
     return niceValues[index];
 }
 
-std::string PriorityNotRaisedNote(const LameSettings& settings) {
-    return GetLangStrFmt(
+std::string PriorityNotRaisedNote(const LangIni& lang, const LameSettings& settings) {
+    return lang.GetLangStrFmt(
         "MAIN", "PriorityNotRaised",
         "Priority \"%s\" needs the right to raise priority: the encoder runs at the program's "
         "own priority.",

@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+class LangIni;
+
 // The parameter texts LAME is started with. Interactive texts end with the placeholders
 // "<input_file> <output_file>", which the caller replaces by the paths; batch texts end
 // without them, and the batch conversion appends the paths itself.
@@ -30,7 +32,7 @@ std::string GetDecodingParams(const LameSettings& settings, bool batch,
 std::optional<int> EncoderNiceValue(const LameSettings& settings, bool decoding);
 
 // The log's note when the user may not raise the encoder's priority as far as chosen.
-std::string PriorityNotRaisedNote(const LameSettings& settings);
+std::string PriorityNotRaisedNote(const LangIni& lang, const LameSettings& settings);
 
 // The text of the command-line view: the LAME path as configured (unquoted, even with
 // blanks), one blank, and the encoding or decoding parameters as CLParams chooses.

@@ -39,6 +39,7 @@
 #include "shell/main_job_host.h"
 #include "shell/main_tool_bar.h"
 #include "shell/options_page.h"
+#include "shell/output_name_preview.h"
 #include "shell/quit_signals.h"
 #include "shell/run_summary_bar.h"
 #include "tagging/tag_page.h"
@@ -90,8 +91,8 @@ std::string desktopFolder() {
 
 } // namespace
 
-TFormMain::TFormMain(const ProgramPaths& paths, QWidget* parent)
-    : QMainWindow(parent), m_paths(paths), m_desktop(paths.executable()) {
+TFormMain::TFormMain(const ProgramPaths& paths, LangIni& lang, QWidget* parent)
+    : QMainWindow(parent), m_paths(paths), m_lang(lang), m_desktop(paths.executable()) {
     setObjectName("FormMain");
     m_lameSettings.setObserver(this);
     FormCreate();
@@ -115,8 +116,8 @@ void TFormMain::FormCreate() {
     m_dialogs = m_ownDialogs.get();
     m_actions = new MainActions(this);
     m_actions->buildMenuBar(menuBar());
-    m_languages =
-        new LanguageMenu(menuBar()->findChild<QMenu*>("mnuLang"), m_paths.langFolder(), this);
+    m_languages = new LanguageMenu(m_lang, menuBar()->findChild<QMenu*>("mnuLang"),
+                                   m_paths.langFolder(), this);
     m_languages->setReloadCaptions([this] { reloadCaptions(); });
     buildPages();
     buildBars();
@@ -125,7 +126,7 @@ void TFormMain::FormCreate() {
     setStatusBar(m_summaryBar);
     connect(m_intake, &FileIntake::filesLeftOut, this, [this](int count, const QStringList& kinds) {
         // The count goes in first; the kinds take the second "%s".
-        QString note = QString::fromStdString(GetLangStrFmt(
+        QString note = QString::fromStdString(m_lang.GetLangStrFmt(
             "MAIN", "FilesLeftOut", "%s dropped files left out (kinds not supported: %s)",
             std::to_string(count)));
         m_summaryBar->showNote(note.replace("%s", kinds.join(", ")).toStdString());
@@ -214,7 +215,7 @@ void TFormMain::buildPages() {
     tsTag = page("tsTag", pc);
     m_tagPage = new TagPage(tsTag);
     tsTag->layout()->addWidget(m_tagPage);
-    tsOptions = new OptionsPage(*m_actions, pc);
+    tsOptions = new OptionsPage(*m_actions, m_lang, pc);
     tsAbout = new AboutPage(pc);
     pc->addTab(tsInOut, "Input / Output");
     pc->addTab(tsExpert, "Lame Settings");
@@ -285,6 +286,10 @@ void TFormMain::connectCommands() {
     connect(lvFiles, &FileListView::popupRequested, a.popLvFiles,
             [this](const QPoint& at) { m_actions->popLvFiles->popup(at); });
     connect(m_fileList, &FileList::actionsChanged, this, &TFormMain::InitActions);
+    auto* preview = new OutputNamePreview(
+        *tsInOut, *m_fileList, [this] { return firstPlannedOutput(); }, this);
+    // The tag page's texts are part of the names.
+    connect(pc, &QTabWidget::currentChanged, preview, &OutputNamePreview::refresh);
     connect(ti, &TTrayIcon::OnClick, this, &TFormMain::bringToFront);
     m_fileCommands = new MainFileCommands(
         {this, *m_fileList, *m_intake, *m_actions, [this] { return scriptInput(); },
@@ -332,8 +337,8 @@ void TFormMain::LoadInfoFromIni() {
     const IniFile ini(m_paths.settingsFile());
     applyProgramSettings(ProgramSettings::load(ini, currentProgramSettings(), environment));
     if (!m_langFile.empty()) {
-        LangIni::close();
-        LangIni::open(m_langFile);
+        m_lang.close();
+        m_lang.open(m_langFile);
     }
     // The last run's LAME settings carry their own mode, which wins.
     if (ProgramSettings::isExistingFile(m_paths.lastSettingsFile()))
@@ -505,7 +510,7 @@ void TFormMain::AppHelp() {
     m_opener->openOrReport(path, [self, path] {
         if (self)
             self->m_dialogs->inform(
-                self, QString::fromStdString(GetLangStrFmt(
+                self, QString::fromStdString(self->m_lang.GetLangStrFmt(
                           "MAIN", "HelpNotOpened",
                           "The help page could not be opened.\\nHelp file: %s", path)));
     });
@@ -596,20 +601,20 @@ void TFormMain::setCompanionWindows(TFormProgress* progress, TFormErrors* errors
             &QAction::trigger);
     m_jobHost = std::make_unique<MainJobHost>(
         MainJobHost::Parts{static_cast<JobWindow&>(*this), *m_fileList, m_lameSettings, *m_tagPage,
-                           *progress, *errors, progress->runState()});
+                           *progress, *errors, progress->runState(), m_lang});
     MainJobHost& host = *m_jobHost;
     m_runner = std::make_unique<JobRunner>(
         JobRunner::Seams{host, host, static_cast<OverwriteAnswerer&>(*this), host, host, host,
                          host},
         [this] { return jobOptions(); },
-        [](const std::string& section, const std::string& key, const std::string& text) {
-            return GetLangStr(section, key, text);
+        [this](const std::string& section, const std::string& key, const std::string& text) {
+            return m_lang.GetLangStr(section, key, text);
         },
         JobRunner::Clock(), [&host](const std::string& path) { return host.inputSeconds(path); });
     progress->setAbortHandler([this] { abortConversion(); });
     m_desktopActions = new DesktopIntegrationActions(
         m_desktop, errors->errorLog(), [errors] { errors->ShowErrors(); },
-        [] { return GetLangStrFmt("MAIN", "OpenWith", "Open with %s", Title); }, this);
+        [this] { return m_lang.GetLangStrFmt("MAIN", "OpenWith", "Open with %s", Title); }, this);
     tsOptions->bindDesktopIntegration(*m_desktopActions, [this] { reportException(); });
     connect(m_desktopActions, &DesktopIntegrationActions::endProgramAtOnce, this,
             [this] { endProgram(0); });
@@ -647,6 +652,8 @@ JobRunner::Options TFormMain::jobOptions() const {
     options.chOverwrite = s.chOverwrite;
     options.chSkipExisting = s.chSkipExisting;
     options.chKeepFolders = s.chKeepFolders;
+    options.chNamesFromTags = s.chNamesFromTags;
+    options.edNamePattern = s.NamePattern;
     options.chDeleteInput = s.chDeleteInput;
     options.chRemoveFromList = s.chRemoveFromList;
     options.chAddId3Tag = s.TAG_Save;
@@ -662,7 +669,7 @@ void TFormMain::runConversion(bool reencoding) {
     if (!m_runner || converting())
         return;
     // Without an encoder the run stops before its first file, with one plain message.
-    const std::string problem = LameEncoderCheck::problemText(m_lamePath);
+    const std::string problem = LameEncoderCheck::problemText(m_lang, m_lamePath);
     if (!problem.empty()) {
         reportFailure(problem, "Encoding");
         return;
@@ -743,9 +750,28 @@ ScriptInput TFormMain::scriptInput() const {
     input.windowsDecodingParams =
         GetDecodingParams(m_lameSettings.settings(), false, LameTarget::Windows);
     input.rows = m_fileList->entries();
-    input.outputToInputFolder = tsInOut->rbOutIn->isChecked();
-    input.outputFolder = ByteText::toBytes(tsInOut->edOutDir->text());
+    const JobRunner::Options options = jobOptions();
+    input.outputToInputFolder = options.rbOutIn;
+    input.outputFolder = options.edOutDir;
+    input.keepFolders = options.chKeepFolders;
+    input.namesFromTags = options.chNamesFromTags;
+    input.namePattern = options.edNamePattern;
+    input.tags = fileTags();
     return input;
+}
+
+OutputPlan::TagsOf TFormMain::fileTags() const {
+    return [page = m_tagPage](const TTagRec& source, const std::string& placeholderPath, int fileNo,
+                              int fileCount) {
+        return page->fileTags(source, placeholderPath, fileNo, fileCount);
+    };
+}
+
+std::string TFormMain::firstPlannedOutput() const {
+    const OutputPlan plan(jobOptions(), OutputPlan::rowsOf(m_fileList->entries()), false,
+                          fileTags());
+    const int row = plan.firstSelected();
+    return row < 0 ? std::string() : plan.file(row).output;
 }
 
 void TFormMain::setUrlOpener(UrlOpener* opener) {
@@ -759,8 +785,8 @@ void TFormMain::setDialogs(MainDialogs* dialogs) {
 
 void TFormMain::actDefaultSettingsExecute() {
     m_dialogs->confirm(this,
-                       qs(GetLangStr("OPTIONS", "actDefaultAppSettings_Query",
-                                     "Restore default settings.\\nAre you sure?")),
+                       qs(m_lang.GetLangStr("OPTIONS", "actDefaultAppSettings_Query",
+                                            "Restore default settings.\\nAre you sure?")),
                        [this] { restoreDefaultSettings(); });
 }
 
@@ -789,8 +815,8 @@ void TFormMain::restoreDefaultSettings() {
 
 void TFormMain::actDefaultLAMESettingsExecute() {
     m_dialogs->confirm(this,
-                       qs(GetLangStr("OPTIONS", "actDefaultLAMESettings_Query",
-                                     "Restore default LAME settings.\\nAre you sure?")),
+                       qs(m_lang.GetLangStr("OPTIONS", "actDefaultLAMESettings_Query",
+                                            "Restore default LAME settings.\\nAre you sure?")),
                        [this] { m_lameSettings.ResetToDefaults(); });
 }
 
@@ -841,12 +867,12 @@ void TFormMain::btnBrowseOutDirClick() {
     const QString text = tsInOut->edOutDir->text().trimmed();
     const QString start =
         !text.isEmpty() && QFileInfo(text).isDir() ? text : qs(m_paths.programFolder());
-    m_dialogs->existingFolder(this,
-                              qs(GetLangStr("INPUT_OUTPUT", "SelectDirectory", "Select directory")),
-                              start, [this](const QString& chosen) {
-                                  if (!chosen.isEmpty())
-                                      tsInOut->edOutDir->setText(chosen);
-                              });
+    m_dialogs->existingFolder(
+        this, qs(m_lang.GetLangStr("INPUT_OUTPUT", "SelectDirectory", "Select directory")), start,
+        [this](const QString& chosen) {
+            if (!chosen.isEmpty())
+                tsInOut->edOutDir->setText(chosen);
+        });
 }
 
 void TFormMain::btnBrowseLameExeClick() {
@@ -874,12 +900,12 @@ void TFormMain::receiveHandOff(const std::vector<std::string>& names) {
 // ---- languages ----
 
 void TFormMain::LoadStrings() {
-    m_qtTranslations.follow(LangIni::path());
+    m_qtTranslations.follow(m_lang.path());
     // Only a first run without a language file keeps the window's own texts; with a
     // settings file every caption shows at least its built-in default.
-    if (!LangIni::isOpen() && !IniFile(m_paths.settingsFile()).exists())
+    if (!m_lang.isOpen() && !IniFile(m_paths.settingsFile()).exists())
         return;
-    CaptionApplier::apply(this, CaptionWindow::Main);
+    CaptionApplier::apply(m_lang, this, CaptionWindow::Main);
     InitFilters();
     tsOptions->setLameHint(m_lamePath);
 }
@@ -904,7 +930,7 @@ const TIniListItem* TFormMain::GetCurrentLangItem() const {
 
 void TFormMain::InitFilters() {
     m_fileCommands->listDialogs().setFilters(
-        FileDialogFilters::InitFilters(IniFile(LangIni::path())));
+        FileDialogFilters::InitFilters(IniFile(m_lang.path())));
 }
 
 void TFormMain::reloadCaptions() {

@@ -2,6 +2,7 @@
 
 #include "controls/button_ex.h"
 #include "engine/job_runner.h"
+#include "engine/output_plan.h"
 #include "i18n/qt_translations.h"
 #include "settings/lame_settings_model.h"
 #include "settings/lame_settings_observer.h"
@@ -28,6 +29,7 @@ class SimplePage;
 class DesktopIntegrationActions;
 class FileIntake;
 class FileList;
+class LangIni;
 class FileListView;
 class InOutPage;
 class LanguageMenu;
@@ -62,8 +64,9 @@ class TFormMain : public QMainWindow,
 public:
     static constexpr const char* Title = "Brevlin 1.8";
 
-    // Builds the window and its pages; nothing is read or written yet.
-    explicit TFormMain(const ProgramPaths& paths, QWidget* parent = nullptr);
+    // Builds the window and its pages; nothing is read or written yet. The window shows
+    // its texts from lang and opens the language file the settings or the menu choose in it.
+    TFormMain(const ProgramPaths& paths, LangIni& lang, QWidget* parent = nullptr);
     ~TFormMain() override;
 
     // The start step: makes the program's folders, reads the tag page's lists, the
@@ -202,6 +205,10 @@ private:
     // Puts a failed command's message in the error log and shows it.
     void reportFailure(const std::string& message, const char* function = "FileList");
     ScriptInput scriptInput() const;
+    // The fields each file's tag gets, as the tag page composes them.
+    OutputPlan::TagsOf fileTags() const;
+    // The output the first selected row would get in a run started now ("" for none).
+    std::string firstPlannedOutput() const;
 
     void actSetExpertModeExecute();
     void actSetSimpleModeExecute();
@@ -225,6 +232,7 @@ private:
     void edLameExeChange();
 
     ProgramPaths m_paths;
+    LangIni& m_lang;
     LameSettingsModel m_lameSettings;
     MainActions* m_actions = nullptr;
     RunSummaryBar* m_summaryBar = nullptr;

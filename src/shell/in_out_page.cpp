@@ -2,12 +2,16 @@
 
 #include "controls/button_ex.h"
 #include "controls/button_styles.h"
+#include "engine/file_name_pattern.h"
 #include "shell/named.h"
 #include "shell/program_settings.h"
+#include "util/byte_text.h"
 
 #include <QCheckBox>
+#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -35,8 +39,22 @@ InOutPage::InOutPage(QWidget* parent) : QWidget(parent) {
     outLayout->addWidget(btnBrowseOutDir, 2, 1);
     chKeepFolders = named(new QCheckBox("Keep folder structure", gbOutDir), "chKeepFolders");
     outLayout->addWidget(chKeepFolders, 3, 0, 1, 2);
-    connect(rbUseBelow, &QRadioButton::toggled, chKeepFolders, &QWidget::setEnabled);
-    chKeepFolders->setEnabled(false);
+    chNamesFromTags = named(new QCheckBox("File names from tags", gbOutDir), "chNamesFromTags");
+    edNamePattern = named(new QLineEdit(gbOutDir), "edNamePattern");
+    edNamePattern->setText(FileNamePattern::DefaultPattern);
+    // The box and its pattern share a line: the file list above keeps its height.
+    auto* namesLayout = new QHBoxLayout;
+    namesLayout->addWidget(chNamesFromTags);
+    namesLayout->addWidget(edNamePattern, 1);
+    outLayout->addLayout(namesLayout, 4, 0, 1, 2);
+    lblNamePreview = named(new QLabel(gbOutDir), "lblNamePreview");
+    // A long path never widens the window: it loses its middle to the label's width.
+    lblNamePreview->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    lblNamePreview->installEventFilter(this);
+    outLayout->addWidget(lblNamePreview, 5, 0, 1, 2);
+    connect(rbUseBelow, &QRadioButton::toggled, this, &InOutPage::updateNameControls);
+    connect(chNamesFromTags, &QCheckBox::toggled, this, &InOutPage::updateNameControls);
+    updateNameControls();
 
     chDeleteInput =
         named(new QCheckBox("Delete input files after encoding", pnOptions), "chDeleteInput");
@@ -69,6 +87,33 @@ InOutPage::InOutPage(QWidget* parent) : QWidget(parent) {
     layout->addWidget(pnOptions);
 }
 
+// The folder choices below the output folder apply only with "Use below"; the preview
+// shows while names come from tags.
+void InOutPage::updateNameControls() {
+    const bool useBelow = rbUseBelow->isChecked();
+    chKeepFolders->setEnabled(useBelow);
+    chNamesFromTags->setEnabled(useBelow);
+    edNamePattern->setEnabled(useBelow && chNamesFromTags->isChecked());
+    lblNamePreview->setVisible(useBelow && chNamesFromTags->isChecked());
+}
+
+void InOutPage::showNamePreview(const std::string& output) {
+    m_namePreview = ByteText::toText(output);
+    lblNamePreview->setToolTip(m_namePreview);
+    elideNamePreview();
+}
+
+void InOutPage::elideNamePreview() {
+    lblNamePreview->setText(lblNamePreview->fontMetrics().elidedText(
+        m_namePreview, Qt::ElideMiddle, lblNamePreview->contentsRect().width()));
+}
+
+bool InOutPage::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == lblNamePreview && event->type() == QEvent::Resize)
+        elideNamePreview();
+    return QWidget::eventFilter(watched, event);
+}
+
 void InOutPage::setFileListWidget(QWidget* list) {
     m_listLayout->addWidget(list);
 }
@@ -90,6 +135,8 @@ void InOutPage::showOptions(const ProgramSettings& settings) {
     chOverwrite->setChecked(settings.chOverwrite);
     chSkipExisting->setChecked(settings.chSkipExisting);
     chKeepFolders->setChecked(settings.chKeepFolders);
+    chNamesFromTags->setChecked(settings.chNamesFromTags);
+    edNamePattern->setText(ByteText::toText(settings.NamePattern));
 }
 
 void InOutPage::takeOptions(ProgramSettings& settings) const {
@@ -100,4 +147,6 @@ void InOutPage::takeOptions(ProgramSettings& settings) const {
     settings.chOverwrite = chOverwrite->isChecked();
     settings.chSkipExisting = chSkipExisting->isChecked();
     settings.chKeepFolders = chKeepFolders->isChecked();
+    settings.chNamesFromTags = chNamesFromTags->isChecked();
+    settings.NamePattern = ByteText::toBytes(edNamePattern->text());
 }

@@ -2,7 +2,9 @@
 
 #include "controls/button_ex.h"
 
+#include <QString>
 #include <QWidget>
+#include <string>
 
 struct ProgramSettings;
 class QCheckBox;
@@ -39,7 +41,22 @@ public:
     QCheckBox* chOverwrite;
     QCheckBox* chSkipExisting;
     QCheckBox* chKeepFolders;
+    QCheckBox* chNamesFromTags;
+    QLineEdit* edNamePattern;
+    // The output the first selected file would get, while names come from tags; a path
+    // wider than the line loses its middle, the hint shows it whole.
+    QLabel* lblNamePreview;
+
+    void showNamePreview(const std::string& output);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void updateNameControls();
+    void elideNamePreview();
+
+    QString m_namePreview;
+
     QVBoxLayout* m_listLayout;
 };

@@ -12,7 +12,6 @@
 #include "settings/lame_settings_model.h"
 #include "shell/job_window.h"
 #include "tagging/audio_duration.h"
-#include "tagging/tag_fields.h"
 #include "tagging/tag_page.h"
 #include "tagging/tag_writer.h"
 #include "util/conversion_routines.h"
@@ -50,7 +49,7 @@ void MainJobHost::renumber() {
 
 void MainJobHost::notePriority(bool niceRefused) {
     if (niceRefused && m_priorityNote.empty())
-        m_priorityNote = PriorityNotRaisedNote(m_parts.settings.settings());
+        m_priorityNote = PriorityNotRaisedNote(m_parts.lang, m_parts.settings.settings());
 }
 
 int MainJobHost::encoderSlots() const {
@@ -183,12 +182,16 @@ bool MainJobHost::tagsKind(const std::string& input) const {
 
 bool MainJobHost::addTag(const std::string& partialOutput, const std::string& output, int fileNo,
                          bool encoderInfoOnly, int fileCount, const TTagRec& sourceTags) {
-    TTagRec rec;
-    m_parts.tags.FillTagRec(rec);
+    TTagRec rec = tagFields(sourceTags, output, fileNo, fileCount);
     TagOptions options =
         m_parts.tags.tagOptions(GetEncodingParams(m_parts.settings.settings(), false));
-    options.autoNumbering = TagFields::ComposeTags(rec, sourceTags, output, options.autoNumbering);
+    options.autoNumbering = false; // the fields carry the run's numbers where they apply
     return TagWriter::AddTag(partialOutput, fileNo, fileCount, rec, encoderInfoOnly, options);
+}
+
+TTagRec MainJobHost::tagFields(const TTagRec& sourceTags, const std::string& placeholderPath,
+                               int fileNo, int fileCount) const {
+    return m_parts.tags.fileTags(sourceTags, placeholderPath, fileNo, fileCount);
 }
 
 std::optional<double> MainJobHost::inputSeconds(const std::string& path) const {

@@ -11,6 +11,7 @@
 #include <vector>
 
 class FileList;
+class LangIni;
 class LameSettingsModel;
 class JobWindow;
 class TFormErrors;
@@ -40,6 +41,7 @@ public:
         TFormProgress& progress;
         TFormErrors& errors;
         RunState& state;
+        const LangIni& lang;
     };
     explicit MainJobHost(Parts parts);
 
@@ -75,6 +77,8 @@ public:
     bool tagsKind(const std::string& input) const override;
     bool addTag(const std::string& partialOutput, const std::string& output, int fileNo,
                 bool encoderInfoOnly, int fileCount, const TTagRec& sourceTags) override;
+    TTagRec tagFields(const TTagRec& sourceTags, const std::string& placeholderPath, int fileNo,
+                      int fileCount) const override;
     // JobDisplay
     void beginRun(bool progressInNewWindow, int fileCount) override;
     void setBusy(bool busy) override;

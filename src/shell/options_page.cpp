@@ -32,8 +32,8 @@ TButtonEx* actionButton(QAction* action, const char* name, QWidget* parent) {
 
 } // namespace
 
-OptionsPage::OptionsPage(MainActions& actions, QWidget* parent)
-    : QWidget(parent), m_actions(actions) {
+OptionsPage::OptionsPage(MainActions& actions, const LangIni& lang, QWidget* parent)
+    : QWidget(parent), m_actions(actions), m_lang(lang) {
     setObjectName("tsOptions");
     lblLameExe = named(new QLabel("LAME encoder :", this), "lblLameExe");
     edLameExe = named(new QLineEdit(this), "edLameExe");
@@ -140,7 +140,7 @@ void OptionsPage::showLamePath(const std::string& path) {
 
 void OptionsPage::setLameHint(const std::string& path) {
     edLameExe->setToolTip(QString::fromStdString(LameEncoderCheck::runnablePath(path)));
-    const std::string problem = LameEncoderCheck::problemText(path);
+    const std::string problem = LameEncoderCheck::problemText(m_lang, path);
     lblLameExeProblem->setText(QString::fromStdString(problem));
     lblLameExeProblem->setVisible(!problem.empty());
 }

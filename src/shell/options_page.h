@@ -13,6 +13,7 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class DesktopIntegrationActions;
+class LangIni;
 class MainActions;
 
 // The "Options" page: the encoder's path, the progress choice, the desktop integration
@@ -20,7 +21,8 @@ class MainActions;
 class OptionsPage : public QWidget {
     Q_OBJECT
 public:
-    OptionsPage(MainActions& actions, QWidget* parent = nullptr);
+    // lang gives the texts the page composes itself.
+    OptionsPage(MainActions& actions, const LangIni& lang, QWidget* parent = nullptr);
 
     // The desktop commands and the shortcut boxes run the desktop integration; a failure
     // to write the "Open with" entry goes to reportException.
@@ -62,4 +64,5 @@ public:
 
 private:
     MainActions& m_actions;
+    const LangIni& m_lang;
 };

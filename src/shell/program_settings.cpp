@@ -81,6 +81,8 @@ ProgramSettings ProgramSettings::load(const IniFile& ini, const ProgramSettings&
     s.chSkipExisting = !s.chOverwrite && ini.readBool(Section, "chSkipExisting", false);
     // A settings file from before the check box keeps the flat output folder.
     s.chKeepFolders = ini.readBool(Section, "chKeepFolders", !ini.exists());
+    s.chNamesFromTags = ini.readBool(Section, "chNamesFromTags", false);
+    s.NamePattern = ini.readString(Section, "NamePattern", FileNamePattern::DefaultPattern);
     s.chClose = ini.readBool(Section, "chClose", false);
     s.TAG_AutoNumbering = ini.readBool(Section, "TAG_AutoNumbering", s.TAG_AutoNumbering);
     s.TAG_AddEncoderInfo = ini.readBool(Section, "TAG_AddEncoderInfo", s.TAG_AddEncoderInfo);
@@ -147,6 +149,8 @@ void ProgramSettings::writeKeys(IniFile& ini) const {
     ini.writeBool(Section, "chOverwrite", chOverwrite);
     ini.writeBool(Section, "chSkipExisting", chSkipExisting);
     ini.writeBool(Section, "chKeepFolders", chKeepFolders);
+    ini.writeBool(Section, "chNamesFromTags", chNamesFromTags);
+    ini.writeString(Section, "NamePattern", NamePattern);
     ini.writeBool(Section, "chClose", chClose);
     ini.writeBool(Section, "TAG_Save", TAG_Save);
     ini.writeBool(Section, "TAG_AddEncoderInfo", TAG_AddEncoderInfo);
@@ -166,6 +170,7 @@ void ProgramSettings::restoreDefaults() {
     chOverwrite = false;
     chSkipExisting = false;
     chKeepFolders = true;
+    chNamesFromTags = false;
     chClose = false;
     TAG_AddEncoderInfo = true;
     TAG_Save = true;

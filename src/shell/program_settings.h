@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/file_name_pattern.h"
+
 #include <string>
 
 class IniFile;
@@ -28,6 +30,9 @@ struct ProgramSettings {
     bool chSkipExisting = false; // never together with chOverwrite
     // With "Use below": outputs keep the folders of their inputs below the output folder.
     bool chKeepFolders = true;
+    // With "Use below": new MP3s are named from their tags by NamePattern.
+    bool chNamesFromTags = false;
+    std::string NamePattern = FileNamePattern::DefaultPattern;
     bool chClose = false;
     bool TAG_AutoNumbering = true;
     bool TAG_AddEncoderInfo = true;
@@ -70,7 +75,7 @@ struct ProgramSettings {
     // may be saved.
     static std::string reasonToKeep(const IniFile& ini);
     // "Default settings...": the option values go back to their defaults; mode, geometry,
-    // output folder, language and hidden options stay.
+    // output folder, name pattern, language and hidden options stay.
     void restoreDefaults();
 
     // A stored left or top edge brought back onto a screen of `screenExtent` pixels.

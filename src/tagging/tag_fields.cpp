@@ -70,6 +70,20 @@ bool TagFields::ComposeTags(TTagRec& rec, const TTagRec& source, const std::stri
     return autoNumbering && !sourceNumbers;
 }
 
+void TagFields::NumberTrack(TTagRec& rec, int trackNo, int trackCount) {
+    rec.TrackNo = std::to_string(trackNo);
+    rec.TrackCount = std::to_string(trackCount);
+}
+
+TTagRec TagFields::FileTags(const TTagRec& typed, const TTagRec& source,
+                            const std::string& outputPath, bool autoNumbering, int trackNo,
+                            int trackCount) {
+    TTagRec rec = typed;
+    if (ComposeTags(rec, source, outputPath, autoNumbering))
+        NumberTrack(rec, trackNo, trackCount);
+    return rec;
+}
+
 bool TagFields::IsEmpty(const TTagRec& rec) {
     return (rec.Artist + rec.Album + rec.Title + rec.Subtitle + rec.Band + rec.Composer +
             rec.Conductor + rec.Genre + rec.LargerCategory + rec.TrackNo + rec.TrackCount +

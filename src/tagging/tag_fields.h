@@ -26,6 +26,13 @@ public:
     // the run's numbers still apply (autoNumbering and a source without a track number).
     static bool ComposeTags(TTagRec& rec, const TTagRec& source, const std::string& outputPath,
                             bool autoNumbering);
+    // The run's numbers: the file's place among the run's files and their count.
+    static void NumberTrack(TTagRec& rec, int trackNo, int trackCount);
+    // The fields one file's tag gets: ComposeTags, then the run's numbers where they still
+    // apply. The encoder fields stay empty.
+    static TTagRec FileTags(const TTagRec& typed, const TTagRec& source,
+                            const std::string& outputPath, bool autoNumbering, int trackNo,
+                            int trackCount);
     // True when no field and no cover holds anything.
     static bool IsEmpty(const TTagRec& rec);
 

@@ -182,6 +182,14 @@ TagOptions TagPage::tagOptions(const std::string& encodingParams) const {
     return {chAutoNumbering->isChecked(), chAddEncoderInfo->isChecked(), encodingParams};
 }
 
+TTagRec TagPage::fileTags(const TTagRec& source, const std::string& placeholderPath, int fileNo,
+                          int fileCount) const {
+    TTagRec typed;
+    FillTagRec(typed);
+    return TagFields::FileTags(typed, source, placeholderPath, chAutoNumbering->isChecked(), fileNo,
+                               fileCount);
+}
+
 void TagPage::actEnterFileNameExecute() {
     if (edTitle->text() == TagFields::FileNamePlaceholder)
         return;

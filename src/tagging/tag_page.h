@@ -31,6 +31,10 @@ public:
     void FillTagRec(TTagRec& rec) const;
     // The check boxes' part of the tag decisions.
     TagOptions tagOptions(const std::string& encodingParams) const;
+    // The fields one file's tag gets from these texts and the tags its source brings
+    // (TagFields::FileTags).
+    TTagRec fileTags(const TTagRec& source, const std::string& placeholderPath, int fileNo,
+                     int fileCount) const;
     // "<- FN": puts the placeholder at the title's caret, unless the title is exactly it.
     void actEnterFileNameExecute();
     // Without "Add ID3v2 Tag" every field and check box is disabled; the track combos only while

@@ -1,5 +1,6 @@
 #include "tagging/tag_writer.h"
 
+#include "tagging/tag_fields.h"
 #include "tagging/tagged_copy.h"
 #include "util/case_insensitive.h"
 #include "util/conversion_routines.h"
@@ -267,10 +268,8 @@ bool TagWriter::AddTag(const std::string& path, int trackNo, int trackCount, TTa
     std::error_code error;
     if (!std::filesystem::is_regular_file(unquoted, error))
         return false;
-    if (options.autoNumbering) {
-        rec.TrackNo = std::to_string(trackNo);
-        rec.TrackCount = std::to_string(trackCount);
-    }
+    if (options.autoNumbering)
+        TagFields::NumberTrack(rec, trackNo, trackCount);
     if (options.addEncoderInfo) {
         rec.EncodedBy = EncodedByText();
         rec.EncoderSettings = EncoderSettingsText(options.encodingParams);

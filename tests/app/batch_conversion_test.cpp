@@ -5,6 +5,7 @@
 #include "settings/lame_settings_file.h"
 #include "settings/lame_settings_model.h"
 
+#include "i18n/lang_ini.h"
 #include "source_file_writer.h"
 #include "tag_reader.h"
 #include "temp_folder.h"
@@ -112,7 +113,7 @@ TEST_F(BatchTest, PresetFileInSimpleAndExpertMode) {
         const TParamsRec params = ParseParams({"-b", "-O", "-PF", name, wav}, actions);
         BatchSources batchSources =
             BatchSources::fromSettings(model, m_lamePath, m_folder.file("presets"));
-        BatchConversion conversion(params, batchSources, m_state, m_errors, m_view);
+        BatchConversion conversion(params, batchSources, m_state, m_errors, m_lang, m_view);
         std::filesystem::remove(m_folder.file("arguments.log"));
         EXPECT_EQ(runToTheEnd(conversion), 0);
         Arguments arguments = ConsoleArguments::split(GetEncodingParams(model->settings(), true));

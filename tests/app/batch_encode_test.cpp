@@ -6,6 +6,7 @@
 #include "engine/form_progress.h"
 #include "engine/run_state.h"
 #include "fake_encoder.h"
+#include "i18n/lang_ini.h"
 #include "temp_folder.h"
 #include "util/process_table.h"
 #include "util/program_paths.h"
@@ -43,7 +44,7 @@ protected:
         sources.encodingParams = [] { return std::string(); };
         sources.decodingParams = [] { return std::string("--decode"); };
         m_state = RunState();
-        m_batch = std::make_unique<TBatchEncode>(m_main, m_progress, m_errors, m_query,
+        m_batch = std::make_unique<TBatchEncode>(m_main, m_lang, m_progress, m_errors, m_query,
                                                  std::move(sources));
         QEventLoop ended;
         bool done = false;
@@ -70,10 +71,11 @@ protected:
     FakeEncoder m_encoder{m_folder.file("arguments.log")};
     std::string m_lamePath = FakeEncoder::path();
     QWidget m_main;
+    LangIni m_lang;
     RunState m_state;
-    TFormProgress m_progress{m_state, m_folder.file("last_operation.txt")};
-    TFormErrors m_errors{ProgramPaths(m_folder.file("brevlin"), "/nonexistent")};
-    TFormQuery m_query{&m_main};
+    TFormProgress m_progress{m_state, m_lang, m_folder.file("last_operation.txt")};
+    TFormErrors m_errors{ProgramPaths(m_folder.file("brevlin"), "/nonexistent"), m_lang};
+    TFormQuery m_query{m_lang, &m_main};
     std::unique_ptr<TBatchEncode> m_batch;
     std::string m_asked;
 };

@@ -5,6 +5,7 @@
 #include "engine/error_log.h"
 #include "engine/run_state.h"
 #include "fake_encoder.h"
+#include "i18n/lang_ini.h"
 #include "temp_folder.h"
 
 #include <QEventLoop>
@@ -58,7 +59,7 @@ protected:
         return ParseParams(arguments, actions);
     }
     int run(const std::vector<std::string>& arguments) {
-        BatchConversion conversion(parse(arguments), sources(), m_state, m_errors, m_view);
+        BatchConversion conversion(parse(arguments), sources(), m_state, m_errors, m_lang, m_view);
         return runToTheEnd(conversion);
     }
     // Starts the run and waits on the event loop until it has ended.
@@ -83,6 +84,7 @@ protected:
     TempFolder m_folder;
     FakeEncoder m_encoder{m_folder.file("arguments.log")};
     std::string m_lamePath = FakeEncoder::path();
+    LangIni m_lang;
     RunState m_state;
     ErrorLog m_errors{m_folder.file("Errors.log"), [] { return std::string("T"); }};
     RecordingView m_view;

@@ -10,6 +10,7 @@
 
 #include "batch_fixture.h"
 #include "eventually.h"
+#include "i18n/lang_ini.h"
 #include "process_state.h"
 #include "wav_writer.h"
 
@@ -26,7 +27,8 @@ TEST_F(BatchTest, EarlyEncoderIsTakenOverAndNotAskedAbout) {
     std::unique_ptr<BatchHeadStart> headStart = BatchConversion::StartEarly(params, sources());
     ASSERT_TRUE(headStart);
 
-    BatchConversion conversion(params, sources(), m_state, m_errors, m_view, headStart.get());
+    BatchConversion conversion(params, sources(), m_state, m_errors, m_lang, m_view,
+                               headStart.get());
     EXPECT_EQ(runToTheEnd(conversion), 0);
     // One encoder in all; the output it wrote is no reason for the overwrite question.
     EXPECT_EQ(m_encoder.runs().size(), 1u);
@@ -111,7 +113,8 @@ TEST(BatchSourcesTest, ProgramFilesGiveTheCommandOfTheWindowSettings) {
 
         TParamsRec params;
         const BatchSources fromFiles = BatchSources::fromProgramFiles(paths, arguments, params);
-        TFormMain window(paths);
+        LangIni lang;
+        TFormMain window(paths, lang);
         window.start();
         ParseProgramParams(arguments, paths.presetsFolder(), window.lameSettings(),
                            [](const std::string&) {});

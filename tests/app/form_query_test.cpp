@@ -4,6 +4,7 @@
 #include "engine/form_progress.h"
 #include "engine/job_seams.h"
 #include "engine/run_state.h"
+#include "i18n/lang_ini.h"
 #include "temp_folder.h"
 #include "util/program_paths.h"
 
@@ -42,7 +43,8 @@ int answer(TFormQuery& query, const std::function<void()>& act) {
 }
 
 TEST(FormQuery, LooksAndAnswers) {
-    TFormQuery query;
+    LangIni lang;
+    TFormQuery query(lang);
     EXPECT_EQ(query.windowTitle(), "Brevlin 1.8");
     EXPECT_EQ(query.btnYes->text(), "&Yes");
     EXPECT_EQ(query.btnNo->text(), "&No");
@@ -70,10 +72,11 @@ TEST(FormQuery, OpensAboveTheProgressWindowWhoseAbortStillWorks) {
     state.bConverting = true;
     QWidget main;
     main.show();
-    TFormProgress progress(state, folder.file("last_operation.txt"), &main);
+    LangIni lang;
+    TFormProgress progress(state, lang, folder.file("last_operation.txt"), &main);
     progress.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&progress));
-    TFormQuery query(&main);
+    TFormQuery query(lang, &main);
     bool above = false;
     bool active = false;
     const int result = answer(query, [&] {
@@ -105,7 +108,8 @@ TEST(FormQuery, OpensAboveTheProgressWindowWhoseAbortStillWorks) {
 }
 
 TEST(FormQuery, MarkupInFileNamesIsShownAsText) {
-    TFormQuery query;
+    LangIni lang;
+    TFormQuery query(lang);
     EXPECT_EQ(query.lblText->textFormat(), Qt::PlainText);
 }
 
@@ -116,7 +120,8 @@ TEST(FormQuery, CreationStartsNoBatchRun) {
     batchEncode->setObjectName("actBatchEncode");
     int started = 0;
     QObject::connect(batchEncode, &QAction::triggered, [&] { ++started; });
-    { TFormQuery batch(&main); }
+    LangIni lang;
+    { TFormQuery batch(lang, &main); }
     EXPECT_EQ(started, 0);
 }
 
@@ -126,7 +131,8 @@ struct Thrower : QObject {
 
 TEST(ApplicationGuard, EscapedExceptionIsLoggedAndShown) {
     TempFolder folder;
-    TFormErrors errors(ProgramPaths(folder.file("brevlin"), "/nonexistent"));
+    LangIni lang;
+    TFormErrors errors(ProgramPaths(folder.file("brevlin"), "/nonexistent"), lang);
     Thrower thrower;
     QEvent event(QEvent::User);
     EXPECT_FALSE(BrevlinApplication::guarded(

@@ -6,6 +6,7 @@
 #include "util/program_paths.h"
 #include "util/unix_socket.h"
 
+#include "i18n/lang_ini.h"
 #include "temp_folder.h"
 
 #include <QCoreApplication>
@@ -95,7 +96,8 @@ bool closedByServer(int peer) {
 TEST(InstanceServer, MainWindowReceivesWhatTheMatchingClientHandsOver) {
     TempFolder folder;
     // The window's own files go to the test's folder, never beside the test program.
-    TFormMain formMain(ProgramPaths(folder.file("brevlin"), folder.file("cfg")));
+    LangIni lang;
+    TFormMain formMain(ProgramPaths(folder.file("brevlin"), folder.file("cfg")), lang);
     InstanceServer server(&formMain);
     QObject::connect(&server, &InstanceServer::handOffReceived, &formMain,
                      &TFormMain::receiveHandOff);
@@ -116,7 +118,8 @@ protected:
     std::string socket() const { return m_folder.file("socket"); }
 
     TempFolder m_folder;
-    TFormMain m_formMain{ProgramPaths(m_folder.file("brevlin"), m_folder.file("cfg"))};
+    LangIni m_lang;
+    TFormMain m_formMain{ProgramPaths(m_folder.file("brevlin"), m_folder.file("cfg")), m_lang};
 };
 
 TEST_F(InstanceServerLimits, QuietAndHalfSentPeersAreClosedAfterTheIdleTime) {

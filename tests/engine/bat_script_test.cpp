@@ -1,6 +1,7 @@
 #include "engine/bat_script.h"
 #include "engine/shell_script.h"
 #include "filelist/file_kinds.h"
+#include "tagging/tag_fields.h"
 #include "temp_folder.h"
 #include "wav_writer.h"
 
@@ -81,6 +82,37 @@ TEST(BatScript, WritesTheBatchFileLineByLine) {
         input.outputFolder = c.outputFolder;
         EXPECT_EQ(BatScript(input).batText(), Head + c.expectedCalls) << c.name;
     }
+}
+
+// The script writes the files a run would: folder trees kept, names made from tags.
+TEST(BatScript, NamesTheOutputsARunWrites) {
+    ScriptInput input = twoRows();
+    input.rows = {row("/m/A", "1.wav"), row("/m/B", "1.wav"), row("/m/B", "2.mp3")};
+    input.outputToInputFolder = false;
+    input.outputFolder = "/out/";
+    input.keepFolders = true;
+    const auto outputs = [&input] {
+        std::vector<std::string> result;
+        for (const ScriptCall& call : BatScript(input).calls())
+            result.push_back(call.output);
+        return result;
+    };
+    EXPECT_EQ(outputs(),
+              (std::vector<std::string>{"/out/A/1.mp3", "/out/B/1.mp3", "/out/B/2.wav"}));
+
+    input.namesFromTags = true;
+    input.namePattern = "<artist> - <track>";
+    input.tags = [](const TTagRec& source, const std::string& placeholderPath, int fileNo,
+                    int fileCount) {
+        TTagRec typed;
+        typed.Artist = "X";
+        return TagFields::FileTags(typed, source, placeholderPath, true, fileNo, fileCount);
+    };
+    EXPECT_EQ(outputs(),
+              (std::vector<std::string>{"/out/A/X - 01.mp3", "/out/B/X - 02.mp3", "/out/B/2.wav"}));
+    input.namePattern = "<artist>/<track>";
+    EXPECT_EQ(outputs(),
+              (std::vector<std::string>{"/out/X/01.mp3", "/out/X/02.mp3", "/out/B/2.wav"}));
 }
 
 TEST(BatScript, LeavesOutUnselectedRowsAndKeepsListOrder) {
@@ -224,4 +256,19 @@ TEST(ShellScript, ConvertsFilesWithHostileNamesAndRunsNothingElse) {
     ASSERT_TRUE(shell.waitForFinished(-1));
     EXPECT_EQ(shell.exitCode(), 0) << shell.readAllStandardError().toStdString();
     EXPECT_TRUE(std::filesystem::exists(folder.file("-out/it's.mp3")));
+
+    // With the folder tree kept, the script makes the folders below the output folder.
+    std::filesystem::create_directory(folder.file("-sub $(touch HACKED8)"));
+    writeSineWav(folder.file("-sub $(touch HACKED8)/x.wav"), 0.2);
+    input.keepFolders = true;
+    input.rows.push_back(row(folder.file("-sub $(touch HACKED8)"), "x.wav"));
+    BatScript(input).SaveBat(script);
+    shell.start("/bin/sh", {QString::fromStdString(script)});
+    ASSERT_TRUE(shell.waitForFinished(-1));
+    EXPECT_EQ(shell.exitCode(), 0) << shell.readAllStandardError().toStdString();
+    EXPECT_TRUE(
+        std::filesystem::exists(folder.file("-out/in $(touch HACKED1) `touch HACKED2`/it's.mp3")));
+    EXPECT_TRUE(std::filesystem::exists(folder.file("-out/-sub $(touch HACKED8)/x.mp3")));
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder.path()))
+        EXPECT_NE(entry.path().filename().string().rfind("HACKED", 0), 0u) << entry.path();
 }

@@ -12,7 +12,6 @@ const std::string Separator(49, '/');
 
 class ErrorLogTest : public ::testing::Test {
 protected:
-    void TearDown() override { LangIni::close(); }
     TempFolder m_folder;
     ErrorLog m_log{m_folder.file("Errors.log"), [] { return std::string("15.12.26, 10:00:00"); }};
 };
@@ -41,9 +40,9 @@ TEST_F(ErrorLogTest, EntryFormat) {
 }
 
 TEST_F(ErrorLogTest, LabelsComeFromTheCaptions) {
-    LangIni::open(
-        m_folder.write("de.ini", "[MAIN]\nModule=Modul\nFunction=Funktion\nErrLine=--\n"));
-    m_log.LoadStrings();
+    LangIni lang;
+    lang.open(m_folder.write("de.ini", "[MAIN]\nModule=Modul\nFunction=Funktion\nErrLine=--\n"));
+    m_log.LoadStrings(lang);
     m_log.AddError("", "Main", "Encoding");
     EXPECT_EQ(m_log.lines(), (std::vector<std::string>{"(15.12.26, 10:00:00)", "Modul:  Main",
                                                        "Funktion:  Encoding", "--"}));

@@ -1,5 +1,6 @@
 #include "engine/form_errors.h"
 
+#include "i18n/lang_ini.h"
 #include "temp_folder.h"
 #include "util/program_paths.h"
 
@@ -17,7 +18,8 @@ namespace {
 class FormErrorsTest : public ::testing::Test {
 protected:
     TempFolder m_folder;
-    TFormErrors m_errors{ProgramPaths(m_folder.file("brevlin"), "/nonexistent")};
+    LangIni m_lang;
+    TFormErrors m_errors{ProgramPaths(m_folder.file("brevlin"), "/nonexistent"), m_lang};
 };
 
 TEST_F(FormErrorsTest, Looks) {

@@ -36,9 +36,10 @@ protected:
     }
 
     TempFolder m_folder;
+    LangIni m_lang;
     RunState m_state;
     TProgressPanel m_panel;
-    TFormProgress m_progress{m_state, m_folder.file("last_operation.txt")};
+    TFormProgress m_progress{m_state, m_lang, m_folder.file("last_operation.txt")};
 };
 
 TEST_F(FormProgressTest, Looks) {
@@ -184,7 +185,7 @@ TEST_F(FormProgressTest, BeginAndEndOfARun) {
 }
 
 TEST_F(FormProgressTest, UnwritableLastOperationFileIsIgnored) {
-    TFormProgress progress(m_state, m_folder.file("missing/last_operation.txt"));
+    TFormProgress progress(m_state, m_lang, m_folder.file("missing/last_operation.txt"));
     EXPECT_NO_THROW(progress.EndEncoding());
     EXPECT_EQ(progress.windowTitle(), "Done");
 }
@@ -262,9 +263,8 @@ TEST_F(FormProgressTest, MinimizeToTrayButtonRunsTheMainWindowsCommand) {
 }
 
 TEST_F(FormProgressTest, CaptionsFollowTheLanguage) {
-    LangIni::open(m_folder.write("x.ini", "[MAIN]\nAbort=Abbrechen\nlblFile=Datei :\n"));
+    m_lang.open(m_folder.write("x.ini", "[MAIN]\nAbort=Abbrechen\nlblFile=Datei :\n"));
     m_progress.LoadStrings();
-    LangIni::close();
     EXPECT_EQ(m_panel.btnAbort->text(), "Abbrechen");
     EXPECT_EQ(m_panel.lblFile->text(), "Datei :");
 }

@@ -818,3 +818,48 @@ TEST_F(JobRunnerTest, SkipExistingFilesLeavesOutputsThatWereThere) {
               host.memo.end());
     EXPECT_EQ(host.summary.substr(0, 32), "1 converted, 1 skipped, 0 failed");
 }
+
+// "File names from tags": new MP3s below the output folder are named from the fields their
+// tags get; two rows yielding one name are known when the run is planned, and the later
+// one asks, naming the row that wrote it. Decoded files keep their names, and the title
+// placeholder of a named file sees the input's name.
+TEST_F(JobRunnerTest, FileNamesFromTagsAreKnownWhenTheRunIsPlanned) {
+    writeSineWav(path("tone.wav"), 0.2);
+    const auto flac = [this](const std::string& name, const std::string& title) {
+        SourceFileTags tags;
+        tags.fields = {{"ARTIST", "AC/DC"}, {"TITLE", title}, {"TRACKNUMBER", "4"}};
+        writeSourceFile(path("tone.wav"), path(name), tags);
+        host.rows.push_back({name, folder.path(), true, ""});
+    };
+    flac("a.flac", "Same");
+    flac("b.flac", "Same");
+    addRow("c.wav");
+    addRow("d.mp3");
+    options.rbOutIn = false;
+    options.edOutDir = path("out");
+    options.chRemoveFromList = false;
+    options.chNamesFromTags = true;
+    options.edNamePattern = "<artist>/<track> - <title>";
+    host.answers = {QueryAnswer::No};
+    convert();
+    const std::string named = path("out/AC_DC/04 - Same.mp3");
+    ASSERT_EQ(host.calls.size(), 3u);
+    EXPECT_EQ(host.calls[0].output, named);
+    // Without tags of its own the file has the run's number and no title.
+    EXPECT_EQ(host.calls[1].output, path("out/03.mp3"));
+    EXPECT_EQ(host.calls[2].output, path("out/d.wav"));
+    ASSERT_EQ(host.questions.size(), 1u);
+    EXPECT_EQ(host.questions[0], "File \"" + named +
+                                     "\" was written earlier in this run by row 1.\nDo you "
+                                     "wish to overwrite it?");
+    ASSERT_EQ(host.tagged.size(), 2u);
+    EXPECT_EQ(host.tagged[0], path("a.flac") + "#1/4");
+
+    // Without the output folder the check box names nothing.
+    options.rbOutIn = true;
+    host.calls.clear();
+    options.chOverwrite = true;
+    convert();
+    ASSERT_EQ(host.calls.size(), 4u);
+    EXPECT_EQ(host.calls[0].output, path("a.mp3"));
+}

@@ -97,15 +97,12 @@ private:
 
 class CaptionApplierTest : public ::testing::Test {
 protected:
-    void SetUp() override { LangIni::close(); }
-    void TearDown() override { LangIni::close(); }
-
     void useFile(const std::string& name, const std::string& content) {
-        LangIni::close();
-        LangIni::open(m_folder.write(name, content));
+        m_lang.open(m_folder.write(name, content));
     }
 
     TempFolder m_folder;
+    LangIni m_lang;
 };
 
 std::string joined(const std::vector<std::string>& lines) {
@@ -124,12 +121,12 @@ TEST_F(CaptionApplierTest, EveryKeyArrivesAndADefaultReplacesItWhenMissing) {
         EXPECT_EQ(joined(CaptionApplier::missingTargets(&form, window)), "");
 
         useFile("Marker.ini", markerLanguageFile());
-        CaptionApplier::apply(&form, window);
+        CaptionApplier::apply(m_lang, &form, window);
         EXPECT_EQ(joined(wrongCaptions(&form, window, true)), "");
 
         // A language without those keys shows the built-in texts, not the markers.
         useFile("Empty.ini", "[INFO]\nLangName=Empty\n");
-        CaptionApplier::apply(&form, window);
+        CaptionApplier::apply(m_lang, &form, window);
         EXPECT_EQ(joined(wrongCaptions(&form, window, false)), "");
     }
 }
@@ -150,7 +147,7 @@ TEST_F(CaptionApplierTest, SpecialRulesOfTheMainWindow) {
     useFile("German.ini", "[LAME_EXPERT]\nlblCommandLine=Kommandozeile :\n"
                           "[INPUT_OUTPUT]\nactSwitchToExpert=Zum Expertenmodus\n"
                           "[MAIN]\nactMinimizeToTray=Minimieren\n");
-    CaptionApplier::apply(&form, CaptionWindow::Main);
+    CaptionApplier::apply(m_lang, &form, CaptionWindow::Main);
 
     EXPECT_EQ(form.findChild<QLabel*>("lblCommandLine")->text(), " Kommandozeile :");
     // The Simple page is shown (no tsExpert tab): the switch names the Expert mode.
@@ -170,7 +167,7 @@ TEST_F(CaptionApplierTest, SpecialRulesOfTheMainWindow) {
 
     // A stored leading blank (quoted) is not doubled.
     useFile("Quoted.ini", "[LAME_EXPERT]\nlblCommandLine=\"  Befehl :\"\n");
-    CaptionApplier::apply(&form, CaptionWindow::Main);
+    CaptionApplier::apply(m_lang, &form, CaptionWindow::Main);
     EXPECT_EQ(form.findChild<QLabel*>("lblCommandLine")->text(), "  Befehl :");
 }
 
@@ -182,12 +179,12 @@ TEST_F(CaptionApplierTest, SwitchModeCaptionFollowsTheShownPage) {
     useFile("English.ini", "[INFO]\nLangName=English\n");
 
     tabs->setTabVisible(tabs->indexOf(simple), false);
-    CaptionApplier::apply(&form, CaptionWindow::Main);
+    CaptionApplier::apply(m_lang, &form, CaptionWindow::Main);
     EXPECT_EQ(form.findChild<QAction*>("actSwitchMode")->text(), "Switch to Simple Mode");
 
     tabs->setTabVisible(tabs->indexOf(simple), true);
     tabs->setTabVisible(tabs->indexOf(expert), false);
-    CaptionApplier::apply(&form, CaptionWindow::Main);
+    CaptionApplier::apply(m_lang, &form, CaptionWindow::Main);
     EXPECT_EQ(form.findChild<QAction*>("actSwitchMode")->text(), "Switch to Expert Mode");
 }
 
@@ -199,11 +196,11 @@ TEST_F(CaptionApplierTest, CombosKeepTheirItemAcrossASwitch) {
     QObject::connect(presets, &QComboBox::currentIndexChanged, [&] { ++changes; });
 
     useFile("German.ini", "[LAME_EXPERT_BASIC]\ncbPresets1=Standard (~192 kbit/s)\n");
-    CaptionApplier::apply(&form, CaptionWindow::Main);
+    CaptionApplier::apply(m_lang, &form, CaptionWindow::Main);
     EXPECT_EQ(presets->currentIndex(), 1);
     EXPECT_EQ(presets->currentText(), "Standard (~192 kbit/s)");
     useFile("French.ini", "[LAME_EXPERT_BASIC]\ncbPresets1=Norme (~192 kbps)\n");
-    CaptionApplier::apply(&form, CaptionWindow::Main);
+    CaptionApplier::apply(m_lang, &form, CaptionWindow::Main);
     EXPECT_EQ(presets->currentText(), "Norme (~192 kbps)");
     EXPECT_EQ(changes, 0);
 }
@@ -238,9 +235,9 @@ TEST_F(CaptionApplierTest, AbortAfterCurrentIsFittedToItsText) {
 TEST_F(CaptionApplierTest, MessagesTakeLineBreaksAndTheirArgument) {
     useFile("German.ini",
             "[MAIN]\nOverwritePrompt=Die Datei \"%s\" gibt es schon!\\nÜberschreiben?\n");
-    const std::string text =
-        GetLangStrFmt("MAIN", "OverwritePrompt",
-                      CaptionTable::defaultText("MAIN", "OverwritePrompt"), "/tmp/neu\\nicht.mp3");
+    const std::string text = m_lang.GetLangStrFmt(
+        "MAIN", "OverwritePrompt", CaptionTable::defaultText("MAIN", "OverwritePrompt"),
+        "/tmp/neu\\nicht.mp3");
     EXPECT_EQ(text, "Die Datei \"/tmp/neu\\nicht.mp3\" gibt es schon!\nÜberschreiben?");
 }
 

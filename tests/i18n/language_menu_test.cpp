@@ -19,12 +19,10 @@ std::string langFile(const std::string& name, const std::string& exitCaption) {
 class LanguageMenuTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        LangIni::close();
         std::filesystem::create_directories(m_folder.file("lang"));
         m_menu.setObjectName("mnuLang");
         m_languages.setReloadCaptions([this] { ++m_reloads; });
     }
-    void TearDown() override { LangIni::close(); }
 
     std::string addLanguage(const std::string& file, const std::string& name) {
         return m_folder.write("lang/" + file, langFile(name, name + " exit"));
@@ -47,8 +45,9 @@ protected:
     }
 
     TempFolder m_folder;
+    LangIni m_lang;
     QMenu m_menu;
-    LanguageMenu m_languages{&m_menu, m_folder.file("lang")};
+    LanguageMenu m_languages{m_lang, &m_menu, m_folder.file("lang")};
     int m_reloads = 0;
     int m_simpleSwitches = 0;
     std::function<void()> m_switchToSimple = [this] { ++m_simpleSwitches; };
@@ -69,7 +68,7 @@ TEST_F(LanguageMenuTest, MenuListsTheLanguagesUnchecked) {
 }
 
 TEST_F(LanguageMenuTest, MissingLangFolderGivesAnEmptyMenu) {
-    LanguageMenu languages(&m_menu, m_folder.file("nowhere"));
+    LanguageMenu languages(m_lang, &m_menu, m_folder.file("nowhere"));
     languages.InitLang(false, QLocale::German, m_switchToSimple);
     EXPECT_TRUE(m_menu.actions().isEmpty());
     EXPECT_EQ(languages.GetCurrentLangItem(), nullptr);
@@ -79,8 +78,8 @@ TEST_F(LanguageMenuTest, FirstRunOnAGermanSystemWithGermanIni) {
     addLanguage("English.ini", "English");
     const std::string german = addLanguage("German.ini", "Deutsch");
     m_languages.InitLang(true, QLocale::German, m_switchToSimple);
-    EXPECT_EQ(LangIni::path(), german);
-    EXPECT_EQ(GetLangStr("MAIN", "actExit", "Exit"), "Deutsch exit");
+    EXPECT_EQ(m_lang.path(), german);
+    EXPECT_EQ(m_lang.GetLangStr("MAIN", "actExit", "Exit"), "Deutsch exit");
     EXPECT_EQ(checks(), (std::vector<bool>{false, true}));
     EXPECT_EQ(m_simpleSwitches, 1);
     EXPECT_EQ(savedLangFile(), german);
@@ -89,8 +88,8 @@ TEST_F(LanguageMenuTest, FirstRunOnAGermanSystemWithGermanIni) {
 TEST_F(LanguageMenuTest, FirstRunOnAFrenchSystemWithoutFrenchIni) {
     addLanguage("German.ini", "Deutsch");
     m_languages.InitLang(true, QLocale::French, m_switchToSimple);
-    EXPECT_FALSE(LangIni::isOpen());
-    EXPECT_EQ(GetLangStr("MAIN", "actExit", "Exit"), "Exit");
+    EXPECT_FALSE(m_lang.isOpen());
+    EXPECT_EQ(m_lang.GetLangStr("MAIN", "actExit", "Exit"), "Exit");
     EXPECT_EQ(checks(), (std::vector<bool>{false}));
     EXPECT_EQ(m_simpleSwitches, 1);
 }
@@ -98,18 +97,18 @@ TEST_F(LanguageMenuTest, FirstRunOnAFrenchSystemWithoutFrenchIni) {
 TEST_F(LanguageMenuTest, FirstRunOnAGermanSystemWithoutGermanIni) {
     addLanguage("English.ini", "English");
     m_languages.InitLang(true, QLocale::German, m_switchToSimple);
-    EXPECT_FALSE(LangIni::isOpen());
+    EXPECT_FALSE(m_lang.isOpen());
     EXPECT_EQ(checks(), (std::vector<bool>{false}));
     EXPECT_EQ(m_simpleSwitches, 1);
 }
 
 TEST_F(LanguageMenuTest, SettingsFileAsCaptionSourceChecksNothing) {
     addLanguage("German.ini", "Deutsch");
-    LangIni::open(m_folder.write("brevlin.ini", "[MAIN]\nLangFile=/gone.ini\n"));
+    m_lang.open(m_folder.write("brevlin.ini", "[MAIN]\nLangFile=/gone.ini\n"));
     m_languages.InitLang(false, QLocale::German, m_switchToSimple);
     EXPECT_EQ(checks(), (std::vector<bool>{false}));
     EXPECT_EQ(m_simpleSwitches, 0);
-    EXPECT_EQ(GetLangStr("MAIN", "actExit", "Exit"), "Exit");
+    EXPECT_EQ(m_lang.GetLangStr("MAIN", "actExit", "Exit"), "Exit");
 }
 
 TEST_F(LanguageMenuTest, LangFileOutsideTheFolderChecksTheListedNamesake) {
@@ -117,9 +116,9 @@ TEST_F(LanguageMenuTest, LangFileOutsideTheFolderChecksTheListedNamesake) {
     addLanguage("English.ini", "English");
     TempFolder elsewhere;
     const std::string outside = elsewhere.write("Mine.ini", langFile("DEUTSCH", "Eigenes Ende"));
-    LangIni::open(LanguageChoice::langFileToOpen(outside));
+    m_lang.open(LanguageChoice::langFileToOpen(outside));
     m_languages.InitLang(false, QLocale::English, m_switchToSimple);
-    EXPECT_EQ(GetLangStr("MAIN", "actExit", "Exit"), "Eigenes Ende");
+    EXPECT_EQ(m_lang.GetLangStr("MAIN", "actExit", "Exit"), "Eigenes Ende");
     EXPECT_EQ(checks(), (std::vector<bool>{false, true}));
     EXPECT_EQ(savedLangFile(), listed);
 }
@@ -131,7 +130,7 @@ TEST_F(LanguageMenuTest, TwoFilesWithOneNameBothLoadTheFirst) {
     ASSERT_EQ(captions(), (std::vector<std::string>{"Deutsch", "deutsch"}));
     for (int index : {1, 0}) {
         entry(index)->trigger();
-        EXPECT_EQ(LangIni::path(), first);
+        EXPECT_EQ(m_lang.path(), first);
         EXPECT_TRUE(entry(index)->isChecked());
         EXPECT_FALSE(entry(1 - index)->isChecked());
     }
@@ -143,9 +142,9 @@ TEST_F(LanguageMenuTest, SwitchingReloadsAndAMissingKeyShowsTheDefault) {
     m_folder.write("lang/Other.ini", "[INFO]\nLangName=Other\n");
     m_languages.PrepareLangIniList();
     entry(0)->trigger();
-    EXPECT_EQ(GetLangStr("MAIN", "actExit", "Exit"), "Deutsch exit");
+    EXPECT_EQ(m_lang.GetLangStr("MAIN", "actExit", "Exit"), "Deutsch exit");
     entry(1)->trigger();
-    EXPECT_EQ(GetLangStr("MAIN", "actExit", "Exit"), "Exit");
+    EXPECT_EQ(m_lang.GetLangStr("MAIN", "actExit", "Exit"), "Exit");
     EXPECT_EQ(m_reloads, 2);
     EXPECT_EQ(checks(), (std::vector<bool>{false, true}));
     EXPECT_EQ(captions(), (std::vector<std::string>{"Deutsch", "Other"}));
@@ -160,7 +159,7 @@ TEST_F(LanguageMenuTest, DeletedLanguageFileIsNotOpenedAndLangFileKeepsItsValue)
 
     std::filesystem::remove(french);
     entry(0)->trigger(); // Français, gone
-    EXPECT_EQ(LangIni::path(), german);
+    EXPECT_EQ(m_lang.path(), german);
     EXPECT_EQ(checks(), (std::vector<bool>{true, false}));
     EXPECT_EQ(m_reloads, 1);
     // Nothing to save: the program settings keep their previous LangFile.
@@ -173,7 +172,7 @@ TEST_F(LanguageMenuTest, OnlyMenuEntriesSwitch) {
     QObject notAnEntry;
     m_languages.LangMenuClick(&notAnEntry);
     m_languages.LangMenuClick(nullptr);
-    EXPECT_FALSE(LangIni::isOpen());
+    EXPECT_FALSE(m_lang.isOpen());
     EXPECT_EQ(checks(), (std::vector<bool>{false}));
     // An entry whose caption names no listed language stays checked and opens nothing.
     QAction stranger("Klingon");
@@ -181,7 +180,7 @@ TEST_F(LanguageMenuTest, OnlyMenuEntriesSwitch) {
     m_menu.addAction(&stranger);
     m_languages.LangMenuClick(&stranger);
     EXPECT_TRUE(stranger.isChecked());
-    EXPECT_FALSE(LangIni::isOpen());
+    EXPECT_FALSE(m_lang.isOpen());
     EXPECT_EQ(m_languages.GetCurrentLangItem(), nullptr);
     m_menu.removeAction(&stranger);
 }

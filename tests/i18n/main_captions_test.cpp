@@ -51,14 +51,13 @@ std::string joined(const std::vector<std::string>& lines) {
 class MainCaptionsTest : public ::testing::Test {
 protected:
     void SetUp() override { start("[MAIN]\nMode=S\n"); }
-    void TearDown() override { LangIni::close(); }
 
     // Creates the four windows as the program does, with the given settings file; a
     // settings file keeps the user's locale from choosing the language (no first run).
     void start(const std::string& settings) {
         m_query.reset();
         m_main.reset();
-        LangIni::close();
+        m_lang.close();
         std::filesystem::create_directories(m_folder.file("lang"));
         for (const char* file : {"English.ini", "German.ini", "French.ini"})
             std::filesystem::copy_file(LangSource + "/" + file, m_folder.file("lang/") + file,
@@ -66,10 +65,10 @@ protected:
         m_folder.write("lang/Marker.ini", caption_probe::markerLanguageFile());
         m_folder.write("lang/Bare.ini", "[INFO]\nLangName=Bare\n");
         m_folder.write("brevlin.ini", settings);
-        m_main = std::make_unique<TFormMain>(m_paths);
+        m_main = std::make_unique<TFormMain>(m_paths, m_lang);
         m_main->start();
         m_main->setCompanionWindows(&m_progress, &m_errors);
-        m_query = std::make_unique<TFormQuery>(m_main.get());
+        m_query = std::make_unique<TFormQuery>(m_lang, m_main.get());
     }
 
     void choose(const QString& language) {
@@ -110,9 +109,10 @@ protected:
 
     TempFolder m_folder;
     ProgramPaths m_paths{m_folder.file("brevlin"), m_folder.file("cfg")};
+    LangIni m_lang;
     RunState m_state;
-    TFormProgress m_progress{m_state, m_folder.file("last_operation.txt")};
-    TFormErrors m_errors{m_paths};
+    TFormProgress m_progress{m_state, m_lang, m_folder.file("last_operation.txt")};
+    TFormErrors m_errors{m_paths, m_lang};
     std::unique_ptr<TFormMain> m_main;
     std::unique_ptr<TFormQuery> m_query;
 };

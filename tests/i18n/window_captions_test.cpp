@@ -37,23 +37,20 @@ std::string joined(const std::vector<std::string>& lines) {
 // language file giving every key a marker and one without any caption keys.
 class WindowCaptionsTest : public ::testing::Test {
 protected:
-    void SetUp() override { LangIni::close(); }
-    void TearDown() override { LangIni::close(); }
-
     void useFile(const std::string& name, const std::string& content) {
-        LangIni::close();
-        LangIni::open(m_folder.write(name, content));
+        m_lang.open(m_folder.write(name, content));
         m_progress.LoadStrings();
         m_errors.LoadStrings();
         m_query.LoadStrings();
     }
 
     TempFolder m_folder;
+    LangIni m_lang;
     RunState m_state;
     TProgressPanel m_panel;
-    TFormProgress m_progress{m_state, m_folder.file("last_operation.txt")};
-    TFormErrors m_errors{ProgramPaths(m_folder.file("brevlin"), "/nonexistent")};
-    TFormQuery m_query;
+    TFormProgress m_progress{m_state, m_lang, m_folder.file("last_operation.txt")};
+    TFormErrors m_errors{ProgramPaths(m_folder.file("brevlin"), "/nonexistent"), m_lang};
+    TFormQuery m_query{m_lang};
 };
 
 TEST_F(WindowCaptionsTest, EveryKeyArrivesAndTheDefaultsReturn) {
@@ -88,9 +85,9 @@ TEST_F(WindowCaptionsTest, EveryKeyArrivesAndTheDefaultsReturn) {
 TEST_F(WindowCaptionsTest, TwoLineOverwritePromptShowsTwoLines) {
     useFile("German.ini", "[MAIN]\nOverwritePrompt=Die Datei \"%s\" gibt es schon.\\n"
                           "Soll sie ersetzt werden?\n");
-    const std::string message =
-        GetLangStrFmt("MAIN", "OverwritePrompt",
-                      CaptionTable::defaultText("MAIN", "OverwritePrompt"), "/tmp/a\\new.mp3");
+    const std::string message = m_lang.GetLangStrFmt(
+        "MAIN", "OverwritePrompt", CaptionTable::defaultText("MAIN", "OverwritePrompt"),
+        "/tmp/a\\new.mp3");
     int answer = -1;
     m_query.ask(message, [&answer](int given) { answer = given; });
     const QString shown = m_query.lblText->text();
@@ -137,8 +134,7 @@ std::vector<std::string> renderIn(QWidget* window, const std::string& name) {
 TEST_F(WindowCaptionsTest, ShippedLanguagesFitTheProgressErrorAndQueryWindows) {
     m_progress.setMainPanel(&m_panel);
     for (const char* language : {"English", "German", "French"}) {
-        LangIni::close();
-        LangIni::open(LangSource + "/" + language + ".ini");
+        m_lang.open(LangSource + "/" + language + ".ini");
         m_progress.LoadStrings();
         m_errors.LoadStrings();
         m_query.LoadStrings();
@@ -149,6 +145,20 @@ TEST_F(WindowCaptionsTest, ShippedLanguagesFitTheProgressErrorAndQueryWindows) {
         EXPECT_EQ(joined(renderIn(&m_panel, std::string("panel-") + language)), "") << language;
         EXPECT_EQ(joined(renderIn(&m_query, std::string("query-") + language)), "") << language;
     }
+}
+
+// Each window reads the caption source it was given: a second program part with a
+// language of its own (a test, a second main window) changes nothing in the first.
+TEST_F(WindowCaptionsTest, WindowsKeepToTheirOwnCaptionSource) {
+    LangIni german;
+    german.open(m_folder.write("German.ini", "[MAIN]\nAbort=Abbrechen\n"));
+    RunState state;
+    TFormProgress germanProgress(state, german, m_folder.file("last_operation.txt"));
+    m_lang.open(m_folder.write("French.ini", "[MAIN]\nAbort=Annuler\n"));
+    m_progress.LoadStrings();
+    germanProgress.LoadStrings();
+    EXPECT_EQ(m_progress.btnAbort->text(), "Annuler");
+    EXPECT_EQ(germanProgress.btnAbort->text(), "Abbrechen");
 }
 
 } // namespace

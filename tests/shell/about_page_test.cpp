@@ -6,6 +6,7 @@
 #include "shell/about_page.h"
 #include "shell/form_main.h"
 
+#include "i18n/lang_ini.h"
 #include "temp_folder.h"
 
 #include <QLabel>
@@ -37,7 +38,8 @@ TEST(AboutPageDesktopTest, HeaderIsPaintedAtTheFirstDisplayOfThePage) {
     for (const QSize size : {QSize(474, 520), QSize(617, 675)}) {
         TempFolder folder;
         const ProgramPaths paths(folder.file("brevlin"), folder.file("cfg"));
-        TFormMain form(paths);
+        LangIni lang;
+        TFormMain form(paths, lang);
         form.start();
         form.resize(size);
         form.show();

@@ -5,6 +5,7 @@
 #include "engine/form_progress.h"
 #include "engine/progress_panel.h"
 #include "engine/run_state.h"
+#include "i18n/lang_ini.h"
 #include "shell/form_main.h"
 #include "shell/in_out_page.h"
 #include "shell/main_tool_bar.h"
@@ -47,11 +48,12 @@ void expectLook(const TButtonEx* button, Look look) {
 class ButtonStylesInWindows : public ::testing::Test {
 protected:
     TempFolder folder;
+    LangIni lang;
     ProgramPaths paths() const { return ProgramPaths(folder.file("brevlin"), folder.file("cfg")); }
 };
 
 TEST_F(ButtonStylesInWindows, MainWindowButtonsWearTheirStyles) {
-    TFormMain form(paths());
+    TFormMain form(paths(), lang);
     form.start();
     const struct {
         const char* name;
@@ -91,8 +93,8 @@ TEST_F(ButtonStylesInWindows, MainWindowButtonsWearTheirStyles) {
 
 TEST_F(ButtonStylesInWindows, ProgressAndErrorWindowButtonsWearTheirStyles) {
     RunState state;
-    TFormProgress progress(state, folder.file("last_operation.txt"));
-    TFormErrors errors(paths());
+    TFormProgress progress(state, lang, folder.file("last_operation.txt"));
+    TFormErrors errors(paths(), lang);
     expectLook(progress.btnMinimizeToTray, Look::FlatTool);
     for (const TButtonEx* button : {progress.btnAbort, progress.btnAbortA, errors.btnTerminate,
                                     errors.btnSave, errors.btnClear, errors.btnAbort})
@@ -100,7 +102,7 @@ TEST_F(ButtonStylesInWindows, ProgressAndErrorWindowButtonsWearTheirStyles) {
 }
 
 TEST_F(ButtonStylesInWindows, ToolBarButtonsFollowTheirCommands) {
-    TFormMain form(paths());
+    TFormMain form(paths(), lang);
     form.start();
     MainToolBar& bar = *form.pnMenu;
     const struct {
@@ -140,7 +142,7 @@ TEST_F(ButtonStylesInWindows, ToolBarButtonsFollowTheirCommands) {
 }
 
 TEST_F(ButtonStylesInWindows, SwitchModeButtonCarriesTheOtherModesCaption) {
-    TFormMain form(paths());
+    TFormMain form(paths(), lang);
     form.start();
     form.show();
     TButtonEx* button = form.pnMenu->btnSwitchMode;
@@ -156,7 +158,7 @@ TEST_F(ButtonStylesInWindows, SwitchModeButtonCarriesTheOtherModesCaption) {
 }
 
 TEST_F(ButtonStylesInWindows, NumberBoxesAreRightAlignedEditBoxes) {
-    TFormMain form(paths());
+    TFormMain form(paths(), lang);
     form.start();
     for (const char* name : {"edAbrBitrate", "edFreeBitstream", "edScale", "edAthLower",
                              "edLFilter", "edHFilterWidth", "edExpZN"}) {

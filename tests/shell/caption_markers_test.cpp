@@ -131,10 +131,10 @@ protected:
         m_folder.write("brevlin.ini", "[MAIN]\nMode=S\nLangFile=" + language + "\n");
         // The windows in the program's order: the others after the main window, which
         // opens the language file.
-        m_form = std::make_unique<TFormMain>(m_paths);
+        m_form = std::make_unique<TFormMain>(m_paths, m_lang);
         m_form->start();
-        m_progress = std::make_unique<TFormProgress>(m_state, m_paths.lastOperationFile());
-        m_errors = std::make_unique<TFormErrors>(m_paths);
+        m_progress = std::make_unique<TFormProgress>(m_state, m_lang, m_paths.lastOperationFile());
+        m_errors = std::make_unique<TFormErrors>(m_paths, m_lang);
         m_form->setCompanionWindows(m_progress.get(), m_errors.get());
         m_form->setDialogs(&m_dialogs);
         m_form->setUrlOpener(&m_opener);
@@ -150,7 +150,6 @@ protected:
         m_form.reset();
         m_progress.reset();
         m_errors.reset();
-        LangIni::close();
         if (m_savedDataHome.isNull())
             ::unsetenv("XDG_DATA_HOME");
         else
@@ -185,6 +184,7 @@ protected:
 
     TempFolder m_folder;
     ProgramPaths m_paths{m_folder.file("brevlin"), m_folder.file("cfg")};
+    LangIni m_lang;
     RunState m_state;
     Shown m_shown;
     RecordingDialogs m_dialogs{m_shown};
@@ -277,15 +277,15 @@ TEST_F(CaptionMarkersTest, EveryMessageAndDialogTextComesFromTheLanguageFile) {
     RecordingBatchView batchView(m_shown);
     BatchSources sources;
     sources.lamePath = FAKE_LAME;
-    BatchConversion(params, sources, batchState, batchErrors, batchView).start();
+    BatchConversion(params, sources, batchState, batchErrors, m_lang, batchView).start();
     for (const std::string& line : batchErrors.lines())
         m_shown.add(line);
-    m_shown.add(PriorityNotRaisedNote(LameSettings{}));
+    m_shown.add(PriorityNotRaisedNote(m_lang, LameSettings{}));
     // A batch run without windows keeps an existing output when no terminal can answer.
     int pipeEnds[2];
     ASSERT_EQ(::pipe(pipeEnds), 0);
     {
-        BatchConsoleView console(batchState, pipeEnds[0], pipeEnds[1]);
+        BatchConsoleView console(m_lang, batchState, pipeEnds[0], pipeEnds[1]);
         console.askOverwrite("File exists", [](QueryAnswer) {});
     }
     ::close(pipeEnds[1]);

@@ -15,6 +15,7 @@
 #include "util/program_paths.h"
 
 #include "eventually.h"
+#include "i18n/lang_ini.h"
 #include "process_state.h"
 #include "source_file_writer.h"
 #include "temp_folder.h"
@@ -78,9 +79,9 @@ class FileRun {
 public:
     explicit FileRun(const std::string& folder)
         : m_music(folder), m_paths(folder + "/../prog/brevlin", folder + "/../cfg") {
-        m_form = std::make_unique<TFormMain>(m_paths);
-        m_progress = std::make_unique<TFormProgress>(m_state, m_paths.lastOperationFile());
-        m_errors = std::make_unique<TFormErrors>(m_paths);
+        m_form = std::make_unique<TFormMain>(m_paths, m_lang);
+        m_progress = std::make_unique<TFormProgress>(m_state, m_lang, m_paths.lastOperationFile());
+        m_errors = std::make_unique<TFormErrors>(m_paths, m_lang);
         m_form->setCompanionWindows(m_progress.get(), m_errors.get());
         m_form->setOverwriteAnswerer(&answerer);
         m_form->tsInOut->rbOutIn->setChecked(true);
@@ -118,6 +119,7 @@ public:
 private:
     std::string m_music;
     ProgramPaths m_paths;
+    LangIni m_lang;
     RunState m_state;
     std::unique_ptr<TFormMain> m_form;
     std::unique_ptr<TFormProgress> m_progress;

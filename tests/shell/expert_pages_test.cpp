@@ -2,6 +2,7 @@
 #include "shell/form_main.h"
 #include "shell/main_actions.h"
 
+#include "i18n/lang_ini.h"
 #include "temp_folder.h"
 
 #include <QAction>
@@ -57,7 +58,7 @@ class ExpertPagesTest : public ::testing::Test {
 protected:
     void SetUp() override {
         m_form = std::make_unique<TFormMain>(
-            ProgramPaths(m_folder.file("brevlin"), m_folder.file("cfg")));
+            ProgramPaths(m_folder.file("brevlin"), m_folder.file("cfg")), m_lang);
         m_form->start();
         if (!m_form->isExpertMode())
             m_form->actions()->actSwitchMode->trigger();
@@ -79,6 +80,7 @@ protected:
     }
 
     TempFolder m_folder;
+    LangIni m_lang;
     std::unique_ptr<TFormMain> m_form;
 };
 

@@ -22,6 +22,7 @@
 #include "tagging/tag_writer.h"
 #include "util/process_table.h"
 
+#include "i18n/lang_ini.h"
 #include "small_file_system.h"
 #include "source_file_writer.h"
 #include "tag_reader.h"
@@ -87,6 +88,7 @@ class ConversionTest : public ::testing::Test {
 protected:
     TempFolder folder;
     ProgramPaths paths{folder.file("brevlin"), folder.file("cfg")};
+    LangIni lang;
     RunState state;
     std::unique_ptr<TFormMain> form;
     std::unique_ptr<TFormProgress> progress;
@@ -94,10 +96,10 @@ protected:
     QStringList captions;
 
     void SetUp() override {
-        form = std::make_unique<TFormMain>(paths);
+        form = std::make_unique<TFormMain>(paths, lang);
         form->start();
-        progress = std::make_unique<TFormProgress>(state, paths.lastOperationFile());
-        errors = std::make_unique<TFormErrors>(paths);
+        progress = std::make_unique<TFormProgress>(state, lang, paths.lastOperationFile());
+        errors = std::make_unique<TFormErrors>(paths, lang);
         form->setCompanionWindows(progress.get(), errors.get());
         QObject::connect(progress.get(), &QWidget::windowTitleChanged, [this](const QString& t) {
             if (t.contains(" / "))
@@ -455,6 +457,115 @@ TEST_F(ConversionTest, KeepFolderStructureRebuildsTheTreeBelowTheOutputFolder) {
     EXPECT_EQ(errors->ErrorCount(), 0);
 }
 
+// A two-album tree converted with "File names from tags" into an empty folder: every file
+// at the name its tags give, nothing asked, the cover carried over.
+TEST_F(ConversionTest, FileNamesFromTagsNameEveryFileOfATree) {
+    for (const char* name : {"m", "m/A (1999)", "m/B"})
+        ::mkdir(folder.file(name).c_str(), 0755);
+    wav("tone.wav", 0.2);
+    struct Source {
+        const char* input;
+        const char* artist;
+        const char* album;
+        const char* track;
+        const char* title;
+        const char* output;
+    } const sources[] = {
+        {"m/A (1999)/01.flac", "Pina", "Café Müller", "1", "Ёлка",
+         "out/Pina/Café Müller/01 - Ёлка.mp3"},
+        {"m/A (1999)/02.flac", "Pina", "Café Müller", "2/10", "AC/DC",
+         "out/Pina/Café Müller/02 - AC_DC.mp3"},
+        {"m/B/01.flac", "Other", "..", "1", "Same", "out/Other/01 - Same.mp3"},
+    };
+    for (const Source& source : sources) {
+        SourceFileTags tags;
+        tags.fields = {{"ARTIST", source.artist},
+                       {"ALBUM", source.album},
+                       {"TRACKNUMBER", source.track},
+                       {"TITLE", source.title}};
+        tags.coverData = "cover of " + std::string(source.input);
+        writeSourceFile(folder.file("tone.wav"), folder.file(source.input), tags);
+        add(folder.file(source.input));
+    }
+    struct Questions : OverwriteAnswerer {
+        std::vector<std::string> asked;
+        void askOverwrite(const std::string& message,
+                          std::function<void(QueryAnswer)> answered) override {
+            asked.push_back(message);
+            answered(QueryAnswer::No);
+        }
+    } questions;
+    form->setOverwriteAnswerer(&questions);
+    form->tsInOut->setOutputChoice(false, true);
+    form->tsInOut->edOutDir->setText(QString::fromStdString(folder.file("out")));
+    form->tsInOut->chNamesFromTags->setChecked(true);
+    ASSERT_EQ(form->tsInOut->edNamePattern->text(), "<artist>/<album>/<track> - <title>");
+    press(Qt::Key_F9);
+
+    EXPECT_TRUE(questions.asked.empty());
+    EXPECT_EQ(form->fileList().count(), 0);
+    EXPECT_EQ(errors->ErrorCount(), 0);
+    for (const Source& source : sources) {
+        const std::string output = folder.file(source.output);
+        ASSERT_TRUE(exists(output)) << output;
+        const ReadTags tags = readTagsWithMutagen(output);
+        EXPECT_EQ(tags.v2.at("TIT2"), source.title) << output;
+        EXPECT_EQ(tags.v2Count.count("APIC") ? tags.v2Count.at("APIC") : 0, 1) << output;
+        EXPECT_EQ(tags.coverData, "cover of " + std::string(source.input)) << output;
+    }
+    std::vector<std::string> written;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder.file("out")))
+        if (entry.is_regular_file())
+            written.push_back(entry.path().string());
+    EXPECT_EQ(written.size(), 3u);
+}
+
+// The preview under the pattern shows the output of the first selected file as the pattern
+// is typed and as the selection changes.
+TEST_F(ConversionTest, ThePreviewFollowsThePatternAndTheSelection) {
+    wav("tone.wav", 0.2);
+    for (const auto& [name, title] : {std::pair{"x.flac", "First"}, {"y.flac", "Second"}}) {
+        SourceFileTags tags;
+        tags.fields = {{"ARTIST", "Pina"}, {"TITLE", title}, {"TRACKNUMBER", "3"}};
+        writeSourceFile(folder.file("tone.wav"), folder.file(name), tags);
+        add(folder.file(name));
+    }
+    InOutPage* page = form->tsInOut;
+    page->setOutputChoice(false, true);
+    // An output folder too long for the line: the label keeps the path's end.
+    const std::string out = folder.file(std::string(120, 'o'));
+    page->edOutDir->setText(QString::fromStdString(out));
+    EXPECT_FALSE(page->edNamePattern->isEnabled());
+    EXPECT_FALSE(page->lblNamePreview->isVisible());
+    page->chNamesFromTags->setChecked(true);
+    ASSERT_TRUE(page->edNamePattern->isEnabled());
+    ASSERT_TRUE(page->lblNamePreview->isVisible());
+    // The label shows as much as fits; its hint holds the whole path.
+    const auto preview = [page] { return page->lblNamePreview->toolTip().toStdString(); };
+    EXPECT_EQ(preview(), out + "/Pina/03 - First.mp3");
+    EXPECT_TRUE(page->lblNamePreview->text().contains(QChar(0x2026)));
+    EXPECT_TRUE(page->lblNamePreview->text().endsWith("/Pina/03 - First.mp3"));
+
+    page->edNamePattern->clear();
+    page->edNamePattern->setFocus();
+    QTest::keyClicks(page->edNamePattern, "<title> (<art");
+    EXPECT_EQ(preview(), out + "/First (<art.mp3");
+    QTest::keyClicks(page->edNamePattern, "ist>)");
+    EXPECT_EQ(preview(), out + "/First (Pina).mp3");
+
+    selectOnly(1);
+    EXPECT_EQ(preview(), out + "/Second (Pina).mp3");
+    // A text typed on the tag page is what the tag gets, so the name takes it too.
+    form->pc->setCurrentWidget(form->tsTag);
+    form->tagPage()->edArtist->setText("Typed");
+    form->pc->setCurrentWidget(page);
+    EXPECT_EQ(preview(), out + "/Second (Typed).mp3");
+    selectOnly(-1);
+    EXPECT_EQ(preview(), "");
+    page->chNamesFromTags->setChecked(false);
+    EXPECT_FALSE(page->lblNamePreview->isVisible());
+}
+
 // With "Take tags from FLAC and Ogg files" unchecked a FLAC file is tagged like a WAV;
 // and WAV, AIFF and MP3 sources give the same bytes whether the box is checked or not.
 TEST_F(ConversionTest, TheCheckBoxOffTagsFlacLikeAWavAndOtherKindsNeverChange) {
@@ -765,7 +876,7 @@ TEST_F(FakeEncoderTest, ExistingOutputsAreSkippedWithoutAnyoneToAsk) {
 
 // The query dialog asks before each existing output; its answers come from a queue.
 TEST_F(FakeEncoderTest, QueryDialogAnswersDecideWhichExistingOutputsAreReplaced) {
-    TFormQuery query(form.get());
+    TFormQuery query(lang, form.get());
     QueryAnswerer answerer(query);
     form->setOverwriteAnswerer(&answerer);
     struct Case {
@@ -807,7 +918,7 @@ TEST_F(FakeEncoderTest, QueryDialogAnswersDecideWhichExistingOutputsAreReplaced)
 // file it asked about stays as it was, and the program closes.
 TEST_F(FakeEncoderTest, TerminationWhileTheQuestionIsOpenEndsTheRunAndCloses) {
     form->handleQuitRequests();
-    TFormQuery query(form.get());
+    TFormQuery query(lang, form.get());
     QueryAnswerer answerer(query);
     form->setOverwriteAnswerer(&answerer);
     folder.write("2.mp3", "old");

@@ -16,6 +16,7 @@
 #include "shell/url_opener.h"
 #include "util/ini_file.h"
 
+#include "i18n/lang_ini.h"
 #include "temp_folder.h"
 
 #include <QAction>
@@ -100,6 +101,7 @@ public:
 class FormMainTest : public ::testing::Test {
 protected:
     TempFolder folder;
+    LangIni lang;
     RecordingOpener opener;
     ScriptedDialogs dialogs;
 
@@ -107,7 +109,7 @@ protected:
     std::string settingsFile() const { return paths().settingsFile(); }
 
     std::unique_ptr<TFormMain> start() {
-        auto form = std::make_unique<TFormMain>(paths());
+        auto form = std::make_unique<TFormMain>(paths(), lang);
         form->start();
         form->setUrlOpener(&opener);
         form->setDialogs(&dialogs);
@@ -185,6 +187,8 @@ TEST_F(FormMainTest, CloseWritesKeysInOrderAndSecondStartRestoresThem) {
                                                               "chOverwrite",
                                                               "chSkipExisting",
                                                               "chKeepFolders",
+                                                              "chNamesFromTags",
+                                                              "NamePattern",
                                                               "chClose",
                                                               "TAG_Save",
                                                               "TAG_AddEncoderInfo",
@@ -306,8 +310,8 @@ TEST_F(FormMainTest, LameSettingsDialogsStartInThePresetsFolder) {
     EXPECT_FALSE(form->isExpertMode());
     // A FIFO or a device is reported in the error log and not read; the settings stay.
     RunState state;
-    TFormProgress progress(state, paths().lastOperationFile());
-    TFormErrors errors(paths());
+    TFormProgress progress(state, lang, paths().lastOperationFile());
+    TFormErrors errors(paths(), lang);
     form->setCompanionWindows(&progress, &errors);
     form->actions()->actSwitchMode->trigger();
     ASSERT_EQ(::mkfifo(folder.file("presets/fifo.ini").c_str(), 0600), 0);
@@ -337,8 +341,8 @@ TEST_F(FormMainTest, UnwritableSettingsFileKeepsTheWindowOpen) {
     makeUnwritable(folder, settingsFile());
     auto form = start();
     RunState state;
-    TFormProgress progress(state, paths().lastOperationFile());
-    TFormErrors errors(paths());
+    TFormProgress progress(state, lang, paths().lastOperationFile());
+    TFormErrors errors(paths(), lang);
     form->setCompanionWindows(&progress, &errors);
     form->show();
     EXPECT_FALSE(form->close());
@@ -355,8 +359,8 @@ TEST_F(FormMainTest, TerminationSignalEndsEvenWhenTheSettingsCannotBeWritten) {
     auto form = start();
     form->handleQuitRequests();
     RunState state;
-    TFormProgress progress(state, paths().lastOperationFile());
-    TFormErrors errors(paths());
+    TFormProgress progress(state, lang, paths().lastOperationFile());
+    TFormErrors errors(paths(), lang);
     form->setCompanionWindows(&progress, &errors);
     form->show();
     EXPECT_FALSE(form->close());
@@ -381,8 +385,8 @@ TEST_F(FormMainTest, SettingsFilesToKeepSurviveStartsAndCloses) {
         for (int start = 0; start < 2; ++start) {
             auto form = this->start();
             RunState state;
-            TFormProgress progress(state, paths().lastOperationFile());
-            TFormErrors errors(paths());
+            TFormProgress progress(state, lang, paths().lastOperationFile());
+            TFormErrors errors(paths(), lang);
             form->setCompanionWindows(&progress, &errors);
             form->actions()->actSwitchMode->trigger();
             EXPECT_TRUE(form->close());
@@ -421,8 +425,8 @@ TEST_F(FormMainTest, DeleteRegistryKeysAndExitLeavesTheProgramsFilesAlone) {
     {
         auto form = start();
         RunState state;
-        TFormProgress progress(state, paths().lastOperationFile());
-        TFormErrors errors(paths());
+        TFormProgress progress(state, lang, paths().lastOperationFile());
+        TFormErrors errors(paths(), lang);
         form->setCompanionWindows(&progress, &errors);
         errors.AddError("an entry of this session", "Main", "Test");
         form->show();
@@ -573,7 +577,7 @@ TEST_F(FormMainTest, LameEncoderBoxSaysAtOnceWhenThePathIsNoProgram) {
         EXPECT_EQ(LameEncoderCheck::runnablePath(c.typed), c.runsFrom) << c.typed;
         const std::string said = options.lblLameExeProblem->text().toStdString();
         EXPECT_EQ(options.lblLameExeProblem->isVisibleTo(&options), c.runsFrom.empty()) << c.typed;
-        EXPECT_EQ(said, LameEncoderCheck::problemText(c.typed)) << c.typed;
+        EXPECT_EQ(said, LameEncoderCheck::problemText(lang, c.typed)) << c.typed;
         if (c.runsFrom.empty()) {
             EXPECT_NE(said.find("\"" + c.typed + "\" cannot be run"), std::string::npos) << said;
             EXPECT_NE(said.find("sudo apt install lame"), std::string::npos) << said;

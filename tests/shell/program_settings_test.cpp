@@ -54,6 +54,8 @@ TEST_F(ProgramSettingsTest, MissingFileGivesEveryDefault) {
     EXPECT_EQ(s.ParallelJobs, 0);
     EXPECT_TRUE(s.chKeepFolders);
     EXPECT_FALSE(s.chSkipExisting);
+    EXPECT_FALSE(s.chNamesFromTags);
+    EXPECT_EQ(s.NamePattern, "<artist>/<album>/<track> - <title>");
     EXPECT_TRUE(s.LangFile.empty());
 }
 
@@ -63,6 +65,8 @@ TEST_F(ProgramSettingsTest, AnOlderFileKeepsOneAtATimeAndFlatOutputs) {
     EXPECT_EQ(s.ParallelJobs, 1);
     EXPECT_FALSE(s.chKeepFolders);
     EXPECT_FALSE(s.chSkipExisting);
+    EXPECT_FALSE(s.chNamesFromTags);
+    EXPECT_EQ(s.NamePattern, "<artist>/<album>/<track> - <title>");
     // Overwriting and skipping exclude each other; a file holding both overwrites.
     const ProgramSettings both = load("[MAIN]\nchOverwrite=1\nchSkipExisting=1\n");
     EXPECT_TRUE(both.chOverwrite);
@@ -191,7 +195,8 @@ TEST_F(ProgramSettingsTest, SaveWritesKeysInOrderAndNeverTheHiddenOnes) {
               "[MAIN]\nLameExe=" + folder.file("lame") +
                   "\nMode=Expert\nMaximized=0\nLeft=10\nTop=20\nWidth=617\nHeight=675\n"
                   "rbOutIn=1\nrbUseBelow=0\nOutDir=/out\nchDeleteInput=0\nchRemoveFromList=1\n"
-                  "chOverwrite=0\nchSkipExisting=0\nchKeepFolders=1\nchClose=0\nTAG_Save=1\n"
+                  "chOverwrite=0\nchSkipExisting=0\nchKeepFolders=1\nchNamesFromTags=0\n"
+                  "NamePattern=<artist>/<album>/<track> - <title>\nchClose=0\nTAG_Save=1\n"
                   "TAG_AddEncoderInfo=1\nTAG_AutoNumbering=1\nTAG_FromSource=1\nLangFile=" +
                   folder.file("English.ini") + "\nProgressInNewWindow=1\nParallelJobs=0\n");
 }
@@ -232,6 +237,8 @@ TEST_F(ProgramSettingsTest, SaveRoundTrips) {
     s.ProgressInNewWindow = false;
     s.ParallelJobs = 3;
     s.chKeepFolders = false;
+    s.chNamesFromTags = true;
+    s.NamePattern = "<year>/<title>";
     IniFile ini(folder.file("r.ini"));
     s.save(ini);
     const ProgramSettings r = ProgramSettings::load(ini, ProgramSettings{}, environment);
@@ -250,6 +257,8 @@ TEST_F(ProgramSettingsTest, SaveRoundTrips) {
     EXPECT_FALSE(r.ProgressInNewWindow);
     EXPECT_EQ(r.ParallelJobs, 3);
     EXPECT_FALSE(r.chKeepFolders);
+    EXPECT_TRUE(r.chNamesFromTags);
+    EXPECT_EQ(r.NamePattern, "<year>/<title>");
     s.chOverwrite = false;
     s.chSkipExisting = true;
     s.save(ini);
@@ -346,9 +355,13 @@ TEST_F(ProgramSettingsTest, RestoreDefaultsLeavesModeGeometryFolderAndLanguage) 
     s.bSaveErrorLog = false;
     s.ParallelJobs = 4;
     s.chKeepFolders = false;
+    s.chNamesFromTags = true;
+    s.NamePattern = "<title>";
     s.restoreDefaults();
     EXPECT_EQ(s.ParallelJobs, 0);
     EXPECT_TRUE(s.chKeepFolders);
+    EXPECT_FALSE(s.chNamesFromTags);
+    EXPECT_EQ(s.NamePattern, "<title>"); // a text typed, like the output folder
     EXPECT_TRUE(s.rbOutIn);
     EXPECT_FALSE(s.rbUseBelow);
     EXPECT_FALSE(s.chDeleteInput || s.chOverwrite || s.chClose);

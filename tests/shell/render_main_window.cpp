@@ -3,6 +3,7 @@
 // layout and the button styles can be looked at without a display:
 //   QT_QPA_PLATFORM=offscreen render_main_window <output folder>
 // The window keeps its settings in a temporary folder, so nothing of the user's changes.
+#include "i18n/lang_ini.h"
 #include "shell/about_page.h"
 #include "shell/form_main.h"
 #include "shell/in_out_page.h"
@@ -40,7 +41,8 @@ const Page Pages[] = {
 bool renderPages(const ProgramPaths& paths, QSize size, const char* sizeName, const QDir& out) {
     bool saved = true;
     for (const Page& page : Pages) {
-        TFormMain form(paths);
+        LangIni lang;
+        TFormMain form(paths, lang);
         form.start();
         if (page.expert)
             form.findChild<QAction*>("actSetExpertMode")->trigger();
@@ -61,7 +63,8 @@ bool renderPages(const ProgramPaths& paths, QSize size, const char* sizeName, co
 
 // Each tool-bar button in a row per state: normal, hovered, pressed, focused, disabled.
 bool renderToolBarStates(const ProgramPaths& paths, const QDir& out) {
-    TFormMain form(paths);
+    LangIni lang;
+    TFormMain form(paths, lang);
     form.start();
     form.show();
     QApplication::processEvents();

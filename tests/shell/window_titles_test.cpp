@@ -6,6 +6,7 @@
 #include "engine/run_state.h"
 #include "shell/form_main.h"
 
+#include "i18n/lang_ini.h"
 #include "temp_folder.h"
 
 #include <QGuiApplication>
@@ -32,11 +33,12 @@ TEST(WindowTitlesTest, EveryWindowShowsItsOwnTitleAlone) {
         GTEST_SKIP() << "needs an X server";
     TempFolder folder;
     const ProgramPaths paths(folder.file("brevlin"), folder.file("cfg"));
-    TFormMain form(paths);
+    LangIni lang;
+    TFormMain form(paths, lang);
     form.start();
     RunState state;
-    TFormProgress progress(state, paths.lastOperationFile());
-    TFormErrors errors(paths);
+    TFormProgress progress(state, lang, paths.lastOperationFile());
+    TFormErrors errors(paths, lang);
     form.setCompanionWindows(&progress, &errors);
     for (QWidget* window : {static_cast<QWidget*>(&form), static_cast<QWidget*>(&progress),
                             static_cast<QWidget*>(&errors)}) {

@@ -1,0 +1,100 @@
+#include "engine/output_plan.h"
+
+#include "engine/file_name_pattern.h"
+#include "filelist/file_kinds.h"
+#include "tagging/source_tag_reader.h"
+#include "util/conversion_routines.h"
+
+#include <algorithm>
+
+namespace {
+
+// The tags the source brings; a file without tags of its own, or one that cannot be read,
+// brings none (the run reports an unreadable one when it tags the file).
+TTagRec sourceTags(const std::string& input) {
+    if (!IsTaggedSourceExt(KindOf(input)))
+        return {};
+    return SourceTagReader::Read(input).value_or(TTagRec{});
+}
+
+} // namespace
+
+OutputPlan::OutputPlan(const JobRunner::Options& options, std::vector<Row> rows, bool reencoding,
+                       TagsOf tags)
+    : m_options(options), m_rows(std::move(rows)), m_reencoding(reencoding),
+      m_tags(std::move(tags)) {
+    std::vector<std::string> selectedInputs;
+    for (const Row& row : m_rows)
+        if (row.selected)
+            selectedInputs.push_back(row.directory + "/" + row.fileName);
+    m_root = JobRunner::commonFolder(selectedInputs);
+    m_selectedCount = static_cast<int>(selectedInputs.size());
+}
+
+std::vector<OutputPlan::Row> OutputPlan::rowsOf(const std::vector<FileListEntry>& entries) {
+    std::vector<Row> rows;
+    for (const FileListEntry& entry : entries)
+        rows.push_back({entry.Directory, entry.FileName, entry.Selected});
+    return rows;
+}
+
+int OutputPlan::firstSelected() const {
+    const auto found =
+        std::find_if(m_rows.begin(), m_rows.end(), [](const Row& row) { return row.selected; });
+    return found == m_rows.end() ? -1 : static_cast<int>(found - m_rows.begin());
+}
+
+ConversionFile OutputPlan::file(int row) const {
+    const Row& listed = m_rows[static_cast<std::size_t>(row)];
+    ConversionFile file;
+    file.row = row;
+    file.input = listed.directory + "/" + listed.fileName;
+    file.decoding = !m_reencoding && IsMpegAudioExt(ExtNoDot(listed.fileName));
+    file.namedFromTags = namesFromTags(file);
+    if (file.namedFromTags) {
+        const auto before = m_rows.begin() + row;
+        const int fileNo =
+            1 + static_cast<int>(
+                    std::count_if(m_rows.begin(), before, [](const Row& r) { return r.selected; }));
+        file.output = namedOutput(file, listed.directory, fileNo);
+    } else {
+        file.output =
+            JobRunner::outputPath(JobRunner::outputFolder(m_options, listed.directory, m_root),
+                                  listed.fileName, file.decoding, m_reencoding);
+    }
+    // Only a folder the user named is made; an input folder deleted meanwhile stays gone
+    // and the encoder reports the failure.
+    file.makeFolder = !m_options.rbOutIn;
+    return file;
+}
+
+std::vector<ConversionFile> OutputPlan::files() const {
+    std::vector<ConversionFile> files;
+    for (std::size_t row = 0; row < m_rows.size(); ++row)
+        files.push_back(file(static_cast<int>(row)));
+    return files;
+}
+
+// The pattern names the new MP3s that go to the output folder; decoded files and the
+// copies of a re-encode run keep the names of their inputs.
+bool OutputPlan::namesFromTags(const ConversionFile& file) const {
+    return m_options.chNamesFromTags && !file.decoding && !m_reencoding &&
+           !FileNamePattern(m_options.edNamePattern).isEmpty() && !usedOutputFolder().empty();
+}
+
+// The output folder when the outputs go there ("Use below" with a folder named), else "".
+std::string OutputPlan::usedOutputFolder() const {
+    return JobRunner::outputFolder(m_options, std::string());
+}
+
+// A pattern with folders builds its own tree below the output folder; a pattern of a file
+// name alone renames the file in the folder it would go to anyway.
+std::string OutputPlan::namedOutput(const ConversionFile& file, const std::string& directory,
+                                    int fileNo) const {
+    const FileNamePattern pattern(m_options.edNamePattern);
+    JobRunner::Options folderChoice = m_options;
+    folderChoice.chKeepFolders = m_options.chKeepFolders && !pattern.namesFolders();
+    const std::string folder = JobRunner::outputFolder(folderChoice, directory, m_root);
+    const TTagRec tags = m_tags(sourceTags(file.input), file.input, fileNo, m_selectedCount);
+    return folder + "/" + pattern.relativePath(tags, file.input);
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "engine/conversion_file.h"
+#include "engine/job_runner.h"
+#include "filelist/file_list_entry.h"
+#include "tagging/tag_rec.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+// Where each row's output goes in a run started now: beside its input or in the output
+// folder, below it at its input's place ("Keep folder structure"), under a name made from
+// its tags ("File names from tags"). The run, the window's preview and the script exports
+// all plan through it, so they name the same files.
+class OutputPlan {
+public:
+    struct Row {
+        std::string directory;
+        std::string fileName;
+        bool selected = false;
+    };
+    // The fields a file's tag gets (TagFields::FileTags) from the tags its source brings;
+    // the title placeholder takes the name of placeholderPath. fileNo is the file's place
+    // among the selected rows, fileCount their number.
+    using TagsOf = std::function<TTagRec(const TTagRec& source, const std::string& placeholderPath,
+                                         int fileNo, int fileCount)>;
+
+    OutputPlan(const JobRunner::Options& options, std::vector<Row> rows, bool reencoding,
+               TagsOf tags);
+
+    static std::vector<Row> rowsOf(const std::vector<FileListEntry>& entries);
+
+    // The planned file of a row (its number counts the selected rows up to it).
+    ConversionFile file(int row) const;
+    std::vector<ConversionFile> files() const;
+    // The first selected row, or -1.
+    int firstSelected() const;
+
+private:
+    bool namesFromTags(const ConversionFile& file) const;
+    std::string usedOutputFolder() const;
+    std::string namedOutput(const ConversionFile& file, const std::string& directory,
+                            int fileNo) const;
+
+    JobRunner::Options m_options;
+    std::vector<Row> m_rows;
+    bool m_reencoding;
+    TagsOf m_tags;
+    std::string m_root; // the deepest folder that holds the selected inputs
+    int m_selectedCount = 0;
+};
