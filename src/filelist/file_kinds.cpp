@@ -43,7 +43,8 @@ bool IsDecoderInputExt(const std::string& ext) {
 }
 
 bool IsTaggedSourceExt(const std::string& ext) {
-    static const std::vector<std::string> list{"flac", "ogg"};
+    static const std::vector<std::string> list{"flac", "ogg", "opus", "m4a",
+                                               "m4b",  "aac", "wma",  "wv"};
     return inList(list, ext);
 }
 

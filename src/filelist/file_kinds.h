@@ -17,7 +17,8 @@ bool IsEncodableExt(const std::string& ext);
 // m4a m4b aac wma wv: the encoder cannot read them; the program's decoder turns them into
 // a WAV stream that it reads from a pipe.
 bool IsDecoderInputExt(const std::string& ext);
-// flac ogg: the encoder reads them like a WAV; their own tags go into the new MP3.
+// flac ogg opus m4a m4b aac wma wv: sources with tags of their own, which go into the
+// new MP3.
 bool IsTaggedSourceExt(const std::string& ext);
 bool IsMpegAudioExt(const std::string& ext); // mp3 mp2 mp1 mpg: decoded to WAV, drawn bold
 

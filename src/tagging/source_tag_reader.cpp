@@ -1,13 +1,22 @@
 #include "tagging/source_tag_reader.h"
 
 #include "filelist/file_kinds.h"
-#include "tagging/vorbis_comment.h"
+#include "tagging/ape_source_fields.h"
+#include "tagging/asf_source_fields.h"
+#include "tagging/id3v2_source_fields.h"
+#include "tagging/mp4_source_fields.h"
+#include "tagging/source_fields.h"
 
+#include <asffile.h>
 #include <flacfile.h>
 #include <flacpicture.h>
 #include <id3v2header.h>
 #include <id3v2tag.h>
+#include <mp4file.h>
+#include <mpegfile.h>
+#include <opusfile.h>
 #include <vorbisfile.h>
+#include <wavpackfile.h>
 #include <xiphcomment.h>
 
 #include <cctype>
@@ -15,11 +24,7 @@
 
 namespace {
 
-using Pictures = TagLib::List<TagLib::FLAC::Picture*>;
-
-std::string utf8(const TagLib::String& text) {
-    return text.to8Bit(true);
-}
+using Pictures = std::vector<SourceFields::Picture>;
 
 // The values of the first of the keys that has any, joined.
 std::string field(const VorbisComment::Fields& fields, std::initializer_list<const char*> keys) {
@@ -121,28 +126,34 @@ void takeFields(const VorbisComment::Fields& fields, TTagRec& rec) {
     takeUserTexts(fields, rec);
 }
 
-const TagLib::FLAC::Picture* coverOf(const Pictures& pictures) {
-    const TagLib::FLAC::Picture* first = nullptr;
-    for (const TagLib::FLAC::Picture* picture : pictures) {
-        if (picture->data().isEmpty())
+Pictures picturesOf(const TagLib::List<TagLib::FLAC::Picture*>& flacPictures) {
+    Pictures pictures;
+    for (const TagLib::FLAC::Picture* picture : flacPictures) {
+        const TagLib::ByteVector& data = picture->data();
+        pictures.push_back({picture->mimeType().to8Bit(true), std::string(data.data(), data.size()),
+                            picture->type() == TagLib::FLAC::Picture::FrontCover});
+    }
+    return pictures;
+}
+
+const SourceFields::Picture* coverOf(const Pictures& pictures) {
+    const SourceFields::Picture* first = nullptr;
+    for (const SourceFields::Picture& picture : pictures) {
+        if (picture.data.empty())
             continue;
-        if (picture->type() == TagLib::FLAC::Picture::FrontCover)
-            return picture;
+        if (picture.frontCover)
+            return &picture;
         if (!first)
-            first = picture;
+            first = &picture;
     }
     return first;
 }
 
 void takeCover(const Pictures& pictures, TTagRec& rec) {
-    if (!rec.CoverData.empty())
-        return;
-    const TagLib::FLAC::Picture* cover = coverOf(pictures);
-    if (!cover)
-        return;
-    const TagLib::ByteVector& data = cover->data();
-    rec.CoverData.assign(data.data(), data.size());
-    rec.CoverMimeType = utf8(cover->mimeType());
+    if (const SourceFields::Picture* cover = coverOf(pictures)) {
+        rec.CoverData = cover->data;
+        rec.CoverMimeType = cover->mimeType;
+    }
 }
 
 // TagLib reads a Vorbis comment value that is not valid UTF-8 as an empty text, so the
@@ -172,19 +183,116 @@ std::string flacCommentBlock(TagLib::FLAC::File& file) {
     }
 }
 
-// An Ogg Vorbis stream's second packet is its comment header: "\x03vorbis" and the block.
-std::string vorbisCommentBlock(TagLib::Ogg::Vorbis::File& file) {
+// The second packet of an Ogg Vorbis or Opus stream is its comment header: a head
+// ("\x03vorbis", "OpusTags") and the block.
+std::string commentBlock(TagLib::Ogg::File& file, const TagLib::ByteVector& head) {
     const TagLib::ByteVector packet = file.packet(1);
-    if (!packet.startsWith(TagLib::ByteVector("\x03vorbis", 7)))
+    if (!packet.startsWith(head))
         return {};
-    return std::string(packet.data() + 7, packet.size() - 7);
+    return std::string(packet.data() + head.size(), packet.size() - head.size());
 }
 
-void takeComment(const std::string& block, TTagRec& rec, std::vector<std::string>* repaired) {
-    const VorbisComment comment = VorbisComment::parse(block);
-    takeFields(comment.fields, rec);
-    if (repaired)
-        *repaired = comment.repaired;
+SourceFields commentFields(const std::string& block) {
+    VorbisComment comment = VorbisComment::parse(block);
+    SourceFields fields;
+    fields.fields = std::move(comment.fields);
+    fields.repaired = std::move(comment.repaired);
+    return fields;
+}
+
+// Each kind's reader; the audio properties are not read, the encoder reads the audio.
+
+std::optional<SourceFields> flacFields(const char* path) {
+    TagLib::FLAC::File file(path, false);
+    if (!file.isValid())
+        return std::nullopt;
+    SourceFields fields = commentFields(flacCommentBlock(file));
+    fields.pictures = picturesOf(file.pictureList());
+    // The pictures of the comment count only when the picture blocks hold no cover.
+    if (!coverOf(fields.pictures))
+        if (TagLib::Ogg::XiphComment* comment = file.xiphComment(false))
+            fields.pictures = picturesOf(comment->pictureList());
+    return fields;
+}
+
+template <class OggFile>
+std::optional<SourceFields> oggFields(const char* path, const TagLib::ByteVector& head) {
+    OggFile file(path, false);
+    if (!file.isValid())
+        return std::nullopt;
+    SourceFields fields = commentFields(commentBlock(file, head));
+    if (file.tag())
+        fields.pictures = picturesOf(file.tag()->pictureList());
+    return fields;
+}
+
+std::optional<SourceFields> vorbisFields(const char* path) {
+    return oggFields<TagLib::Ogg::Vorbis::File>(path, TagLib::ByteVector("\x03vorbis", 7));
+}
+
+std::optional<SourceFields> opusFields(const char* path) {
+    return oggFields<TagLib::Ogg::Opus::File>(path, TagLib::ByteVector("OpusTags", 8));
+}
+
+std::optional<SourceFields> mp4Fields(const char* path) {
+    TagLib::MP4::File file(path, false);
+    if (!file.isValid())
+        return std::nullopt;
+    return Mp4SourceFields::read(file);
+}
+
+std::optional<SourceFields> asfFields(const char* path) {
+    TagLib::ASF::File file(path, false);
+    if (!file.isValid())
+        return std::nullopt;
+    return AsfSourceFields::read(file);
+}
+
+// TagLib takes any file for a WavPack file when it does not read the audio properties;
+// a WavPack file starts with the header of its first block.
+std::optional<SourceFields> wavPackFields(const char* path) {
+    TagLib::WavPack::File file(path, false);
+    file.seek(0);
+    if (!file.isValid() || file.readBlock(4) != "wvpk")
+        return std::nullopt;
+    return ApeSourceFields::read(file);
+}
+
+// The fields of other that fields lacks, its pictures after those of fields.
+void addMissing(SourceFields& fields, const SourceFields& other) {
+    for (const auto& [key, values] : other.fields)
+        fields.fields.insert({key, values});
+    fields.repaired.insert(fields.repaired.end(), other.repaired.begin(), other.repaired.end());
+    fields.pictures.insert(fields.pictures.end(), other.pictures.begin(), other.pictures.end());
+}
+
+// An AAC stream (ADTS) has no tag of its own kind; taggers put an ID3v2 tag in front of
+// it or an APE tag after it, both of which TagLib's MPEG reader finds in any stream.
+std::optional<SourceFields> aacFields(const char* path) {
+    TagLib::MPEG::File file(path, false);
+    if (!file.isValid())
+        return std::nullopt;
+    SourceFields fields;
+    if (file.hasID3v2Tag())
+        fields = Id3v2SourceFields::read(*file.ID3v2Tag());
+    if (file.hasAPETag())
+        addMissing(fields, ApeSourceFields::read(file));
+    return fields;
+}
+
+using KindReader = std::optional<SourceFields> (*)(const char* path);
+
+const std::pair<const char*, KindReader> KindReaders[] = {
+    {"flac", flacFields}, {"ogg", vorbisFields}, {"opus", opusFields},  {"m4a", mp4Fields},
+    {"m4b", mp4Fields},   {"wma", asfFields},    {"wv", wavPackFields}, {"aac", aacFields},
+};
+
+std::optional<SourceFields> fieldsOf(const std::string& path) {
+    const std::string kind = KindOf(path);
+    for (const auto& [readerKind, reader] : KindReaders)
+        if (kind == readerKind)
+            return reader(path.c_str());
+    return std::nullopt;
 }
 
 } // namespace
@@ -193,27 +301,13 @@ std::optional<TTagRec> SourceTagReader::Read(const std::string& path,
                                              std::vector<std::string>* repairedFields) {
     if (repairedFields)
         repairedFields->clear();
-    const std::string kind = KindOf(path);
+    const std::optional<SourceFields> fields = fieldsOf(path);
+    if (!fields)
+        return std::nullopt;
     TTagRec rec;
-    // The audio properties are not needed: the encoder reads the audio itself.
-    if (kind == "flac") {
-        TagLib::FLAC::File file(path.c_str(), false);
-        if (!file.isValid())
-            return std::nullopt;
-        takeComment(flacCommentBlock(file), rec, repairedFields);
-        takeCover(file.pictureList(), rec);
-        if (TagLib::Ogg::XiphComment* comment = file.xiphComment(false))
-            takeCover(comment->pictureList(), rec);
-        return rec;
-    }
-    if (kind == "ogg") {
-        TagLib::Ogg::Vorbis::File file(path.c_str(), false);
-        if (!file.isValid())
-            return std::nullopt;
-        takeComment(vorbisCommentBlock(file), rec, repairedFields);
-        if (file.tag())
-            takeCover(file.tag()->pictureList(), rec);
-        return rec;
-    }
-    return std::nullopt;
+    takeFields(fields->fields, rec);
+    takeCover(fields->pictures, rec);
+    if (repairedFields)
+        *repairedFields = fields->repaired;
+    return rec;
 }

@@ -1,7 +1,7 @@
 #include "tagging/vorbis_comment.h"
 
-#include <QString>
-#include <QStringDecoder>
+#include "tagging/tag_text.h"
+
 #include <cstdint>
 
 namespace {
@@ -35,17 +35,6 @@ private:
     std::size_t m_at = 0;
 };
 
-// Bytes that are no part of valid UTF-8 become U+FFFD; a leading byte order
-// mark is a character of the value like any other.
-std::string repairedUtf8(const std::string& bytes) {
-    // Stateless: a sequence cut short at the end is a broken one, not one to be continued.
-    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless |
-                                                       QStringConverter::Flag::ConvertInitialBom);
-    const QString text =
-        decoder(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
-    return text.toStdString();
-}
-
 // A key is printable ASCII without "=" (0x20 to 0x7D); it compares without letter case.
 bool upperKey(const std::string& key, std::string& upper) {
     if (key.empty())
@@ -75,14 +64,14 @@ VorbisComment VorbisComment::parse(const std::string& block) {
         const std::string key = entry.substr(0, equals);
         std::string upper;
         if (equals == std::string::npos || !upperKey(key, upper)) {
-            comment.repaired.push_back(repairedUtf8(key));
+            comment.repaired.push_back(TagText::fromUtf8(key).text);
             continue;
         }
         const std::string value = entry.substr(equals + 1);
-        const std::string repaired = repairedUtf8(value);
-        if (repaired != value)
+        const TagText text = TagText::fromUtf8(value);
+        comment.fields[upper].push_back(text.text);
+        if (text.repaired)
             comment.repaired.push_back(key);
-        comment.fields[upper].push_back(repaired);
     }
     return comment;
 }

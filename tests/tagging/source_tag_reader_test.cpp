@@ -1,11 +1,15 @@
 #include "tagging/source_tag_reader.h"
+#include "tagging/tag_fields.h"
+#include "tagging/tag_writer.h"
 
 #include "source_file_writer.h"
+#include "tag_reader.h"
 #include "temp_folder.h"
 #include "wav_writer.h"
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -203,6 +207,314 @@ TEST_F(SourceTagReaderTest, FilesThatCannotBeReadGiveNothing) {
                                       s_folder->file("tone.wav")};
     for (const auto& path : unreadable)
         EXPECT_FALSE(SourceTagReader::Read(path).has_value()) << path;
+}
+
+// The tags of the other kinds, under each kind's own names, as common taggers write them.
+struct KindCase {
+    const char* name;
+    SourceFileTags tags;
+    const char* trackCount;
+};
+
+std::vector<KindCase> kindsWithEveryField() {
+    SourceFileTags opus;
+    opus.fields = {{"TITLE", "Пётр и волк"},
+                   {"ARTIST", "Сергей Прокофьев"},
+                   {"ALBUM", "Musique ☃"},
+                   {"ALBUMARTIST", "Orchestre"},
+                   {"COMPOSER", "Prokofiev"},
+                   {"GENRE", "Classical"},
+                   {"DATE", "1936-05-02"},
+                   {"TRACKNUMBER", "3"},
+                   {"TRACKTOTAL", "12"},
+                   {"DISCNUMBER", "1/2"},
+                   {"COMMENT", "line one\nline two"},
+                   {"LYRICS", "Где же ты"},
+                   {"REPLAYGAIN_TRACK_GAIN", "-6.50 dB"},
+                   {"replaygain_album_peak", "0.988"},
+                   {"MUSICBRAINZ_TRACKID", "rec-id"},
+                   {"MUSICBRAINZ_ALBUMID", "album-id"}};
+    SourceFileTags mp4;
+    mp4.fields = {{"©nam", "Пётр и волк"},
+                  {"©ART", "Сергей Прокофьев"},
+                  {"©alb", "Musique ☃"},
+                  {"aART", "Orchestre"},
+                  {"©wrt", "Prokofiev"},
+                  {"©gen", "Classical"},
+                  {"©day", "1936-05-02T00:00:00Z"},
+                  {"trkn", "3/12"},
+                  {"disk", "1/2"},
+                  {"©cmt", "line one\nline two"},
+                  {"©lyr", "Где же ты"},
+                  {"----:com.apple.iTunes:REPLAYGAIN_TRACK_GAIN", "-6.50 dB"},
+                  {"----:com.apple.iTunes:replaygain_album_peak", "0.988"},
+                  {"----:com.apple.iTunes:MusicBrainz Track Id", "rec-id"},
+                  {"----:com.apple.iTunes:MusicBrainz Album Id", "album-id"}};
+    SourceFileTags alac = mp4;
+    alac.lossless = true;
+    SourceFileTags wma;
+    wma.fields = {{"Title", "Пётр и волк"},
+                  {"Author", "Сергей Прокофьев"},
+                  {"WM/AlbumTitle", "Musique ☃"},
+                  {"WM/AlbumArtist", "Orchestre"},
+                  {"WM/Composer", "Prokofiev"},
+                  {"WM/Genre", "Classical"},
+                  {"WM/Year", "1936"},
+                  {"WM/TrackNumber", "3"},
+                  {"WM/PartOfSet", "1/2"},
+                  {"Description", "line one\nline two"},
+                  {"WM/Lyrics", "Где же ты"},
+                  {"REPLAYGAIN_TRACK_GAIN", "-6.50 dB"},
+                  {"replaygain_album_peak", "0.988"},
+                  {"MusicBrainz/Track Id", "rec-id"},
+                  {"MusicBrainz/Album Id", "album-id"}};
+    SourceFileTags wavPack;
+    wavPack.fields = {{"Title", "Пётр и волк"},
+                      {"Artist", "Сергей Прокофьев"},
+                      {"Album", "Musique ☃"},
+                      {"Album Artist", "Orchestre"},
+                      {"Composer", "Prokofiev"},
+                      {"Genre", "Classical"},
+                      {"Year", "1936"},
+                      {"Track", "3/12"},
+                      {"Disc", "1/2"},
+                      {"Comment", "line one\nline two"},
+                      {"Lyrics", "Где же ты"},
+                      {"REPLAYGAIN_TRACK_GAIN", "-6.50 dB"},
+                      {"replaygain_album_peak", "0.988"},
+                      {"MUSICBRAINZ_TRACKID", "rec-id"},
+                      {"MUSICBRAINZ_ALBUMID", "album-id"}};
+    SourceFileTags aac;
+    aac.fields = {{"TIT2", "Пётр и волк"},
+                  {"TPE1", "Сергей Прокофьев"},
+                  {"TALB", "Musique ☃"},
+                  {"TPE2", "Orchestre"},
+                  {"TCOM", "Prokofiev"},
+                  {"TCON", "Classical"},
+                  {"TDRC", "1936-05-02"},
+                  {"TRCK", "3/12"},
+                  {"TPOS", "1/2"},
+                  {"COMM", "line one\nline two"},
+                  {"USLT", "Где же ты"},
+                  {"TXXX:REPLAYGAIN_TRACK_GAIN", "-6.50 dB"},
+                  {"TXXX:replaygain_album_peak", "0.988"},
+                  {"UFID:http://musicbrainz.org", "rec-id"},
+                  {"TXXX:MusicBrainz Album Id", "album-id"}};
+    std::vector<KindCase> cases = {{"song.opus", opus, "12"}, {"aac.m4a", mp4, "12"},
+                                   {"alac.M4A", alac, "12"},  {"book.m4b", mp4, "12"},
+                                   {"song.wma", wma, ""},     {"song.wv", wavPack, "12"},
+                                   {"song.aac", aac, "12"}};
+    for (KindCase& c : cases)
+        c.tags.coverData = Cover;
+    return cases;
+}
+
+TEST_F(SourceTagReaderTest, EveryCarriedFieldAndTheCoverOfTheOtherKinds) {
+    for (const KindCase& c : kindsWithEveryField()) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> repaired{"stale"};
+        const auto rec = SourceTagReader::Read(make(c.name, c.tags), &repaired);
+        ASSERT_TRUE(rec.has_value());
+        EXPECT_TRUE(repaired.empty());
+        EXPECT_EQ(rec->Title, "Пётр и волк");
+        EXPECT_EQ(rec->Artist, "Сергей Прокофьев");
+        EXPECT_EQ(rec->Album, "Musique ☃");
+        EXPECT_EQ(rec->Band, "Orchestre");
+        EXPECT_EQ(rec->Composer, "Prokofiev");
+        EXPECT_EQ(rec->Genre, "Classical");
+        EXPECT_EQ(rec->Year, "1936");
+        EXPECT_EQ(rec->TrackNo, "3");
+        EXPECT_EQ(rec->TrackCount, c.trackCount);
+        EXPECT_EQ(rec->PartOfSet, "1");
+        EXPECT_EQ(rec->PartOfSetCount, "2");
+        EXPECT_EQ(rec->Comment, "line one\nline two");
+        EXPECT_EQ(rec->Lyrics, "Где же ты");
+        EXPECT_EQ(rec->MusicBrainzTrackId, "rec-id");
+        const std::map<std::string, std::string> userTexts(rec->UserTexts.begin(),
+                                                           rec->UserTexts.end());
+        EXPECT_EQ(userTexts,
+                  (std::map<std::string, std::string>{{"REPLAYGAIN_TRACK_GAIN", "-6.50 dB"},
+                                                      {"REPLAYGAIN_ALBUM_PEAK", "0.988"},
+                                                      {"MusicBrainz Album Id", "album-id"}}));
+        EXPECT_EQ(rec->CoverMimeType, "image/png");
+        EXPECT_EQ(rec->CoverData, Cover);
+        EXPECT_EQ(rec->Subtitle, "");
+        EXPECT_EQ(rec->EncodedBy, "");
+    }
+}
+
+TEST_F(SourceTagReaderTest, VariantsOfTheOtherKinds) {
+    struct Case {
+        const char* name;
+        SourceFileTags tags;
+        TTagRec expected;
+        std::vector<std::pair<std::string, std::string>> userTexts;
+    };
+    const std::string jpeg = "\xff\xd8\xff\xe0 jpeg bytes";
+    SourceFileTags otherPicture = withFields({{"Title", "APE"}});
+    otherPicture.coverData = jpeg;
+    otherPicture.coverType = 0;
+    TTagRec titleAndJpeg;
+    titleAndJpeg.Title = "APE";
+    titleAndJpeg.CoverMimeType = "image/jpeg";
+    titleAndJpeg.CoverData = jpeg;
+    TTagRec id3v2BeforeApe;
+    id3v2BeforeApe.Title = "from ID3v2";
+    id3v2BeforeApe.Album = "from APE";
+    TTagRec fromApe;
+    fromApe.Title = "APE only";
+    fromApe.TrackNo = "4";
+    TTagRec conductorAndSubtitle;
+    conductorAndSubtitle.Conductor = "Ančerl";
+    conductorAndSubtitle.Subtitle = "Op. 67";
+    conductorAndSubtitle.LargerCategory = "Symphony";
+    const Case cases[] = {
+        {"untagged.m4a", {}, {}, {}},
+        {"untagged.wma", {}, {}, {}},
+        {"untagged.wv", {}, {}, {}},
+        {"untagged.aac", {}, {}, {}},
+        {"other picture.wv", otherPicture, titleAndJpeg, {}},
+        {"both tags.aac",
+         withFields({{"TIT2", "from ID3v2"}, {"APE:Title", "from APE"}, {"APE:Album", "from APE"}}),
+         id3v2BeforeApe,
+         {}},
+        {"ape only.aac", withFields({{"APE:Title", "APE only"}, {"APE:Track", "4"}}), fromApe, {}},
+        {"more names.m4a",
+         withFields({{"----:com.apple.iTunes:CONDUCTOR", "Ančerl"},
+                     {"----:com.apple.iTunes:SUBTITLE", "Op. 67"},
+                     {"©grp", "Symphony"},
+                     {"----:com.apple.iTunes:MusicBrainz Release Track Id", "track-id"},
+                     {"----:com.apple.iTunes:iTunNORM", "not carried"}}),
+         conductorAndSubtitle,
+         {{"MusicBrainz Release Track Id", "track-id"}}},
+        {"more names.wma",
+         withFields({{"WM/Conductor", "Ančerl"},
+                     {"WM/SubTitle", "Op. 67"},
+                     {"WM/ContentGroupDescription", "Symphony"},
+                     {"MusicBrainz/Release Group Id", "group-id"},
+                     {"WM/Mood", "not carried"}}),
+         conductorAndSubtitle,
+         {{"MusicBrainz Release Group Id", "group-id"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto rec = SourceTagReader::Read(make(c.name, c.tags));
+        ASSERT_TRUE(rec.has_value());
+        EXPECT_EQ(rec->Title, c.expected.Title);
+        EXPECT_EQ(rec->Album, c.expected.Album);
+        EXPECT_EQ(rec->TrackNo, c.expected.TrackNo);
+        EXPECT_EQ(rec->Conductor, c.expected.Conductor);
+        EXPECT_EQ(rec->Subtitle, c.expected.Subtitle);
+        EXPECT_EQ(rec->LargerCategory, c.expected.LargerCategory);
+        EXPECT_EQ(rec->CoverMimeType, c.expected.CoverMimeType);
+        EXPECT_EQ(rec->CoverData, c.expected.CoverData);
+        EXPECT_EQ(rec->UserTexts, c.userTexts);
+    }
+}
+
+// Replaces the one place of a text in a file by bytes of the same length, which no
+// tagger would write.
+void replaceInFile(const std::string& path, const std::string& text, const std::string& bytes) {
+    ASSERT_EQ(text.size(), bytes.size());
+    std::string content = TempFolder::read(path);
+    const std::size_t at = content.find(text);
+    ASSERT_NE(at, std::string::npos) << path;
+    ASSERT_EQ(content.find(text, at + 1), std::string::npos) << path;
+    content.replace(at, text.size(), bytes);
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << content;
+}
+
+std::string utf16(const std::string& ascii) {
+    std::string units;
+    for (const char c : ascii)
+        units += std::string(1, c) + '\0';
+    return units;
+}
+
+// A Latin-1 "é" in a UTF-8 text, or a lone surrogate in a UTF-16 one, becomes U+FFFD;
+// the rest of the field is kept and the field is named.
+TEST_F(SourceTagReaderTest, BrokenTextOfTheOtherKindsIsRepairedAndNamed) {
+    const std::string marker = "MARKER-TEXT";
+    const std::string latin1 = "Caf\xe9 au lai";
+    const std::string loneSurrogate = utf16("Caf") + std::string("\x00\xd8", 2) + utf16(" au lai");
+    struct Case {
+        const char* name;
+        const char* key;
+        std::string text; // as the file stores the marker
+        std::string broken;
+        const char* repairedName;
+    };
+    const Case cases[] = {
+        {"broken.opus", "TITLE", marker, latin1, "TITLE"},
+        {"broken.m4a", "©nam", marker, latin1, "©nam"},
+        {"broken.wv", "Title", marker, latin1, "Title"},
+        {"broken.wma", "Title", utf16(marker), loneSurrogate, "Title"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = make(c.name, withFields({{c.key, marker}, {"Artist", "Kept"}}));
+        replaceInFile(path, c.text, c.broken);
+        std::vector<std::string> repaired;
+        const auto rec = SourceTagReader::Read(path, &repaired);
+        ASSERT_TRUE(rec.has_value());
+        EXPECT_EQ(rec->Title, "Caf\uFFFD au lai");
+        EXPECT_EQ(repaired, std::vector<std::string>{c.repairedName});
+    }
+}
+
+TEST_F(SourceTagReaderTest, FilesOfTheOtherKindsThatCannotBeReadGiveNothing) {
+    const std::string noise = std::string("\x00\x01\xfe\xff random bytes", 18);
+    for (const char* name : {"noise.m4a", "noise.m4b", "noise.wma", "noise.wv", "noise.opus"})
+        EXPECT_FALSE(SourceTagReader::Read(m_folder.write(name, noise)).has_value()) << name;
+    EXPECT_FALSE(SourceTagReader::Read(m_folder.file("missing.aac")).has_value());
+    // An AAC stream is no file TagLib checks: bytes without a tag are a file without one.
+    const auto noTags = SourceTagReader::Read(m_folder.write("noise.aac", noise));
+    ASSERT_TRUE(noTags.has_value());
+    EXPECT_TRUE(TagFields::IsEmpty(*noTags));
+}
+
+// The way a converted file is tagged: the tag page's texts (the title placeholder, auto
+// numbering on) composed with the source's tags, written by the tag writer into an MP3
+// made by the encoder, and read back by an independent reader.
+TEST_F(SourceTagReaderTest, TheSourceTagsOfTheOtherKindsReachTheMp3Tag) {
+    const std::string wav = s_folder->file("tone.wav");
+    for (const KindCase& c : kindsWithEveryField()) {
+        SCOPED_TRACE(c.name);
+        const auto source = SourceTagReader::Read(make(c.name, c.tags));
+        ASSERT_TRUE(source.has_value());
+        const std::string mp3 = m_folder.file("05 - output.mp3");
+        encodeMp3(wav, mp3);
+        TTagRec rec;
+        rec.Title = TagFields::FileNamePlaceholder;
+        TagOptions options{true, false, "-V 2 <input_file> <output_file>"};
+        options.autoNumbering = TagFields::ComposeTags(rec, *source, mp3, options.autoNumbering);
+        ASSERT_TRUE(TagWriter::AddTag(mp3, 5, 9, rec, false, options));
+
+        ReadTags tags = readTagsWithMutagen(mp3);
+        EXPECT_EQ(tags.merged.erase("APIC:"), 1u) << "the cover is checked below";
+        const std::string track = std::string("3") + (*c.trackCount ? "/" : "") + c.trackCount;
+        EXPECT_EQ(tags.merged, (std::map<std::string, std::string>{
+                                   {"TIT2", "Пётр и волк"},
+                                   {"TPE1", "Сергей Прокофьев"},
+                                   {"TALB", "Musique ☃"},
+                                   {"TPE2", "Orchestre"},
+                                   {"TCOM", "Prokofiev"},
+                                   {"TCON", "Classical"},
+                                   {"TDRC", "1936"},
+                                   {"TRCK", track},
+                                   {"TPOS", "1/2"},
+                                   {"COMM::eng", "line one\nline two"},
+                                   {"USLT::eng", "Где же ты"},
+                                   {"UFID:http://musicbrainz.org", "rec-id"},
+                                   {"TXXX:REPLAYGAIN_TRACK_GAIN", "-6.50 dB"},
+                                   {"TXXX:REPLAYGAIN_ALBUM_PEAK", "0.988"},
+                                   {"TXXX:MusicBrainz Album Id", "album-id"},
+                               }));
+        EXPECT_EQ(tags.coverType, 3);
+        EXPECT_EQ(tags.coverMimeType, "image/png");
+        EXPECT_EQ(tags.coverData, Cover);
+        std::filesystem::remove(mp3);
+    }
 }
 
 } // namespace
