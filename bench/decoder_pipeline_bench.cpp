@@ -18,7 +18,7 @@
 #include "shell/options_page.h"
 
 #include "direct_run.h"
-#include "encoded_source_writer.h"
+#include "source_file_writer.h"
 #include "temp_folder.h"
 #include "wav_writer.h"
 
@@ -54,7 +54,7 @@ void BM_WindowPipelinesAgainstDirectPipelines(benchmark::State& state) {
     form.show();
 
     writeSineWav(folder.file("track.wav"), TrackSeconds);
-    writeEncodedSource(folder.file("track.wav"), folder.file("track.m4a"));
+    writeSourceFile(folder.file("track.wav"), folder.file("track.m4a"), {});
     const std::string lame = ConsoleRunner::findProgram(form.lamePath());
     const std::string parameters =
         " --nohist " + GetEncodingParams(form.lameSettings().settings(), false);

@@ -2,12 +2,12 @@
 #include "util/process_table.h"
 
 #include "audio_length.h"
-#include "encoded_source_writer.h"
 #include "eventually.h"
 #include "instance_process.h"
 #include "process_state.h"
 #include "source_file_writer.h"
 #include "tag_reader.h"
+#include "tagged_kind_samples.h"
 #include "temp_folder.h"
 #include "wav_writer.h"
 
@@ -128,7 +128,7 @@ TEST_F(BatchProgramTest, FlacAndOggSourcesGiveTaggedMp3s) {
     for (const char* name : {"one.flac", "two.ogg"}) {
         SCOPED_TRACE(name);
         writeSourceFile(m_folder.file("tone.wav"), m_folder.file(name), tags);
-        EXPECT_EQ(brevlin({"-b", name}), 0);
+        EXPECT_EQ(brevlin({"-b", QString::fromStdString(name)}), 0);
         const std::string mp3 = m_folder.file(std::string(name).substr(0, 3) + ".mp3");
         const ReadTags read = readTagsWithMutagen(mp3);
         EXPECT_EQ(read.v2, (std::map<std::string, std::string>{{"TIT2", "Ünïcødé ☃ 東京"},
@@ -418,28 +418,25 @@ TEST_F(BatchProgramTest, ArgumentCasesWithoutADisplay) {
     }
 }
 
-// With no display to open, a batch run converts without windows and without its windows
-// module; the error stream, not being a terminal, gets no progress.
 // "brevlin -b" converts every kind of a music library, through the decoder beside the
-// program where LAME cannot read it: each MP3 is as long as its source. A relative name
-// that looks like an address is a file's name all the same.
-TEST_F(BatchProgramTest, LibraryKindsConvertToMp3sOfTheirLength) {
+// program where LAME cannot read it: each MP3 is as long as its source and carries its
+// tags and cover. A relative name that looks like an address is a file's name all the same.
+TEST_F(BatchProgramTest, LibraryKindsConvertToMp3sOfTheirLengthWithTheirTags) {
     constexpr double Seconds = 6.0;
     writeSineWav(m_folder.file("tone.wav"), Seconds);
-    const struct {
-        const char* name;
-        SourceCodec codec;
-    } cases[] = {{"http:aac.m4a", SourceCodec::Aac}, {"alac.m4a", SourceCodec::Alac},
-                 {"book.m4b", SourceCodec::Aac},     {"stream.aac", SourceCodec::Aac},
-                 {"wma.wma", SourceCodec::Aac},      {"pack.wv", SourceCodec::Aac},
-                 {"opus.opus", SourceCodec::Aac}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        writeEncodedSource(m_folder.file("tone.wav"), m_folder.file(c.name), c.codec);
-        EXPECT_EQ(brevlin({"-b", c.name}), 0);
-        const std::string name = c.name;
-        EXPECT_NEAR(lengthWithMutagen(m_folder.file(name.substr(0, name.find('.')) + ".mp3")),
-                    Seconds, Seconds * 0.01);
+    const std::string cover = std::string("\x89PNG\r\n\x1a\n", 8) + "batch cover";
+    for (const TaggedKindSample& sample : taggedKindSamples(cover)) {
+        // Every name looks like an address.
+        const std::string name = std::string("http:") + sample.name;
+        SCOPED_TRACE(name);
+        writeSourceFile(m_folder.file("tone.wav"), m_folder.file(name), sample.tags);
+        EXPECT_EQ(brevlin({"-b", QString::fromStdString(name)}), 0);
+        const std::string mp3 = m_folder.file(name.substr(0, name.find('.')) + ".mp3");
+        EXPECT_NEAR(lengthWithMutagen(mp3), Seconds, Seconds * 0.01);
+        const ReadTags tags = readTagsWithMutagen(mp3);
+        for (const auto& [frame, text] : carriedFrames(sample))
+            EXPECT_EQ(tags.merged.count(frame) ? tags.merged.at(frame) : "(none)", text) << frame;
+        EXPECT_EQ(tags.coverData, cover);
     }
     EXPECT_FALSE(std::filesystem::exists(m_folder.file("Errors.log")));
 }
@@ -448,7 +445,7 @@ TEST_F(BatchProgramTest, LibraryKindsConvertToMp3sOfTheirLength) {
 // on standard error and in the error log; the input stays and no MP3 appears.
 TEST_F(BatchProgramTest, DecoderRefusalIsTheRunsFailureWithItsReason) {
     writeSineWav(m_folder.file("tone.wav"), 2.0);
-    writeEncodedSource(m_folder.file("tone.wav"), m_folder.file("whole.m4a"));
+    writeSourceFile(m_folder.file("tone.wav"), m_folder.file("whole.m4a"), {});
     const std::string whole = TempFolder::read(m_folder.file("whole.m4a"));
     m_folder.write("cut.m4a", whole.substr(0, whole.size() / 2));
     m_folder.write("noise.m4a", std::string(5000, '\x5a'));
@@ -507,6 +504,8 @@ TEST_F(BatchProgramTest, TerminationSignalStopsDecoderAndEncoder) {
     }
 }
 
+// With no display to open, a batch run converts without windows and without its windows
+// module; the error stream, not being a terminal, gets no progress.
 TEST_F(BatchProgramTest, ConvertsWithoutADisplayOrTheWindowsModule) {
     std::filesystem::remove(m_folder.file("libbrevlin-windows.so"));
     writeSineWav(m_folder.file("song.wav"), 0.5);

@@ -1,6 +1,6 @@
 // The decoder program as the encoder meets it: its standard output read whole, its
 // standard error and exit status, for files made by Debian's own encoders.
-#include "encoded_source_writer.h"
+#include "source_file_writer.h"
 #include "temp_folder.h"
 #include "wav_writer.h"
 
@@ -52,8 +52,10 @@ TEST(DecoderProgram, LosslessSourcesComeOutExactlyWithTheirLengthInTheHeader) {
     TempFolder folder;
     writeSineWav(folder.file("tone.wav"), 1.5);
     const std::string samples = samplesOf(TempFolder::read(folder.file("tone.wav")));
-    writeEncodedSource(folder.file("tone.wav"), folder.file("pack.wv"));
-    writeEncodedSource(folder.file("tone.wav"), folder.file("alac.m4a"), SourceCodec::Alac);
+    writeSourceFile(folder.file("tone.wav"), folder.file("pack.wv"), {});
+    SourceFileTags losslessM4a;
+    losslessM4a.lossless = true;
+    writeSourceFile(folder.file("tone.wav"), folder.file("alac.m4a"), losslessM4a);
     QProcess deep;
     deep.start("ffmpeg", {"-nostdin", "-loglevel", "error", "-y", "-i",
                           QString::fromStdString(folder.file("tone.wav")), "-c:a", "alac",

@@ -1,7 +1,7 @@
-#include "encoded_source_writer.h"
 #include "engine/bat_script.h"
 #include "engine/shell_script.h"
 #include "filelist/file_kinds.h"
+#include "source_file_writer.h"
 #include "tagging/tag_fields.h"
 #include "temp_folder.h"
 #include "wav_writer.h"
@@ -265,7 +265,7 @@ TEST(ShellScript, ConvertsFilesWithHostileNamesAndRunsNothingElse) {
     input.rows.push_back(row(music, mp3Name));
     // And one the encoder reads through the decoder.
     const std::string m4aName = "-it's $(touch HACKED8).m4a";
-    writeEncodedSource(folder.file("seed.wav"), music + "/" + m4aName);
+    writeSourceFile(folder.file("seed.wav"), music + "/" + m4aName, {});
     input.rows.push_back(row(music, m4aName));
     input.decoderPath = BREVLIN_DECODER;
 

@@ -24,12 +24,12 @@
 #include "util/process_table.h"
 
 #include "audio_length.h"
-#include "encoded_source_writer.h"
 #include "eventually.h"
 #include "process_state.h"
 #include "small_file_system.h"
 #include "source_file_writer.h"
 #include "tag_reader.h"
+#include "tagged_kind_samples.h"
 #include "temp_folder.h"
 #include "wav_writer.h"
 
@@ -267,29 +267,30 @@ protected:
     static constexpr double Seconds = 6.0;
 };
 
-// Every kind becomes an MP3 as long as its source, checked by an independent reader; the
-// input is deleted only after the output's length was found to match the input's.
-TEST_F(LibraryKindsTest, EveryKindBecomesAnMp3OfItsLength) {
-    const struct {
-        const char* name;
-        SourceCodec codec;
-    } cases[] = {{"aac.m4a", SourceCodec::Aac},  {"alac.m4a", SourceCodec::Alac},
-                 {"book.m4b", SourceCodec::Aac}, {"stream.aac", SourceCodec::Aac},
-                 {"wma.wma", SourceCodec::Aac},  {"pack.wv", SourceCodec::Aac},
-                 {"opus.opus", SourceCodec::Aac}};
+// Every kind becomes an MP3 as long as its source that carries the source's tags and
+// cover, checked by an independent reader; the input is deleted only after the output's
+// length was found to match the input's.
+TEST_F(LibraryKindsTest, EveryKindBecomesAnMp3OfItsLengthWithItsTags) {
+    const std::string cover = std::string("\x89PNG\r\n\x1a\n", 8) + "window cover";
+    const std::vector<TaggedKindSample> samples = taggedKindSamples(cover);
     const std::string source = wav("source.wav", Seconds);
-    for (const auto& c : cases) {
-        writeEncodedSource(source, folder.file(c.name), c.codec);
-        add(folder.file(c.name));
+    for (const auto& sample : samples) {
+        writeSourceFile(source, folder.file(sample.name), sample.tags);
+        add(folder.file(sample.name));
     }
     form->tsInOut->chDeleteInput->setChecked(true);
     press(Qt::Key_F9);
     EXPECT_EQ(errors->ErrorCount(), 0) << errorText();
-    for (const auto& c : cases) {
-        const std::string name = c.name;
+    for (const auto& sample : samples) {
+        const std::string name = sample.name;
+        SCOPED_TRACE(name);
         const std::string mp3 = folder.file(name.substr(0, name.find('.')) + ".mp3");
-        EXPECT_NEAR(lengthWithMutagen(mp3), Seconds, Seconds * 0.01) << name;
-        EXPECT_FALSE(exists(folder.file(name))) << name << ": the verified input is deleted";
+        EXPECT_NEAR(lengthWithMutagen(mp3), Seconds, Seconds * 0.01);
+        EXPECT_FALSE(exists(folder.file(name))) << "the verified input is deleted";
+        const ReadTags tags = readTagsWithMutagen(mp3);
+        for (const auto& [frame, text] : carriedFrames(sample))
+            EXPECT_EQ(tags.merged.count(frame) ? tags.merged.at(frame) : "(none)", text) << frame;
+        EXPECT_EQ(tags.coverData, cover);
     }
     EXPECT_TRUE(memoHas("(100%)")) << "the encoder shows its progress for a piped WAV";
 }
@@ -298,7 +299,7 @@ TEST_F(LibraryKindsTest, EveryKindBecomesAnMp3OfItsLength) {
 // at once, and keeps its input; nothing is left under the output's name.
 TEST_F(LibraryKindsTest, DecoderRefusalFailsTheRowWithItsReason) {
     const std::string source = wav("source.wav", Seconds);
-    writeEncodedSource(source, folder.file("whole.m4a"));
+    writeSourceFile(source, folder.file("whole.m4a"), {});
     const std::string whole = TempFolder::read(folder.file("whole.m4a"));
     folder.write("cut.m4a", whole.substr(0, whole.size() / 2));
     std::string noise(20000, '\0');

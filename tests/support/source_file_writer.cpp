@@ -167,6 +167,8 @@ void writeSourceFile(const std::string& wavPath, const std::string& path,
                      const SourceFileTags& tags) {
     const QString out = QString::fromStdString(path);
     encode(QString::fromStdString(wavPath), out, tags);
+    if (tags.fields.empty() && tags.coverData.empty())
+        return;
     QJsonArray fields;
     for (const auto& [key, value] : tags.fields)
         fields.append(QJsonArray{QString::fromStdString(key),

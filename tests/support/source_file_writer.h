@@ -26,6 +26,7 @@ struct SourceFileTags {
 // Makes a source file of the kind its extension names from a WAV with the real encoders
 // ("flac", "oggenc", "opusenc", "wavpack", and Debian's "ffmpeg" for AAC, ALAC and WMA)
 // and writes the tags through python3-mutagen, independent of the program's own tag
-// reading. Fails the running test when a tool fails.
+// reading (no tag at all when there is neither a field nor a cover). Fails the running
+// test when a tool fails.
 void writeSourceFile(const std::string& wavPath, const std::string& path,
                      const SourceFileTags& tags);
