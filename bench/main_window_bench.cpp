@@ -122,7 +122,12 @@ void BM_WindowRunAgainstDirectLame(benchmark::State& state) {
                 conversion.exec();
         },
         [&] { runDirectInSlots(direct.lame, direct.arguments, 1); },
-        [&] { form.fileList().selectAll(); });
+        [&] {
+            // Each round writes new files, as converting a folder does.
+            for (const std::string& input : direct.inputs)
+                std::filesystem::remove(input.substr(0, input.rfind('.')) + ".mp3");
+            form.fileList().selectAll();
+        });
 }
 
 void BM_NewInstallationAlbumRunAgainstOneAtATime(benchmark::State& state) {

@@ -12,6 +12,18 @@ namespace {
 
 constexpr int NameAttempts = 64;
 
+// Writes the file's data to the disk; errno says why not.
+bool onDisk(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool synced = ::fsync(fd) == 0;
+    const int error = errno;
+    ::close(fd);
+    errno = error;
+    return synced;
+}
+
 std::string folderPrefix(const std::string& path) {
     const auto slash = path.rfind('/');
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
@@ -73,6 +85,13 @@ std::string PartialOutput::reserve(const std::string& output) {
 
 bool PartialOutput::putInPlace(const std::string& partial, const std::string& output,
                                std::string& reason) {
+    // A file being replaced must not be lost to a power failure just after the rename:
+    // the new file's data reaches the disk first. A new name has nothing to lose and is
+    // left to the system's own write-back, as the encoder's own writing is.
+    if (nameTaken(output) && !onDisk(partial)) {
+        reason = std::strerror(errno);
+        return false;
+    }
     if (::rename(partial.c_str(), output.c_str()) == 0)
         return true;
     reason = std::strerror(errno);

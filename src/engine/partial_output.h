@@ -14,6 +14,7 @@ public:
     // writes it meets the folder's reason.
     static std::string reserve(const std::string& output);
     // Puts partial in place of output with one rename; on failure the system's reason.
+    // When a file is replaced, partial's data is on the disk before the rename.
     static bool putInPlace(const std::string& partial, const std::string& output,
                            std::string& reason);
     // Removes a partial output that will not be completed.

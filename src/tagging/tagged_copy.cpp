@@ -162,9 +162,9 @@ bool TaggedCopy::replaceOriginal(bool expectV2, bool expectV1) {
         return false;
     const Layout before = layoutOf(original.get());
     const Layout after = layoutOf(copy.get());
-    const bool complete =
-        before.valid && after.valid && after.hasV2 == expectV2 && after.hasV1 == expectV1 &&
-        sameAudio(original.get(), before, copy.get(), after) && ::fsync(copy.get()) == 0;
+    const bool complete = before.valid && after.valid && after.hasV2 == expectV2 &&
+                          after.hasV1 == expectV1 &&
+                          sameAudio(original.get(), before, copy.get(), after);
     if (!complete || ::rename(m_copy.c_str(), m_original.c_str()) != 0)
         return false;
     m_copy.clear();

@@ -9,6 +9,8 @@
 // all). So the tags go into this copy, which has a short name in the file's own folder;
 // only when the copy holds exactly the file's audio bytes, with the tags id3lib says it
 // wrote, does it replace the file in one rename. Otherwise the file stays as it was.
+// The copy is not forced to the disk: the files tagged are new outputs under a temporary
+// name, and putting them in place is where a replaced file is protected from power loss.
 class TaggedCopy {
 public:
     // Copies the file at path (a link is followed to its file). Empty when the file is not
