@@ -77,7 +77,13 @@ void BM_WindowPipelinesAgainstDirectPipelines(benchmark::State& state) {
             if (form.converting())
                 conversion.exec();
         },
-        [&] { runDirectPipelinesInSlots(direct, Jobs); }, [&] { form.fileList().selectAll(); });
+        [&] { runDirectPipelinesInSlots(direct, Jobs); },
+        [&] {
+            // Each round writes new files, as converting a folder does.
+            for (int i = 0; i < FileCount; ++i)
+                std::filesystem::remove(folder.file("in" + std::to_string(i) + ".mp3"));
+            form.fileList().selectAll();
+        });
 }
 
 } // namespace
