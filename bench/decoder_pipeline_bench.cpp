@@ -6,17 +6,14 @@
 // reported as the ratio window / direct (goal <= 1.05).
 #include "engine/console_arguments.h"
 #include "engine/console_runner.h"
-#include "engine/form_errors.h"
-#include "engine/form_progress.h"
-#include "engine/run_state.h"
 #include "filelist/file_list.h"
-#include "i18n/lang_ini.h"
 #include "settings/lame_params.h"
 #include "shell/form_main.h"
 #include "shell/in_out_page.h"
 #include "shell/main_actions.h"
 #include "shell/options_page.h"
 
+#include "bench_windows.h"
 #include "direct_run.h"
 #include "source_file_writer.h"
 #include "temp_folder.h"
@@ -26,7 +23,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QEventLoop>
 
 #include <benchmark/benchmark.h>
 
@@ -40,18 +36,11 @@ constexpr double TrackSeconds = 180.0;
 
 void BM_WindowPipelinesAgainstDirectPipelines(benchmark::State& state) {
     TempFolder folder;
-    ProgramPaths paths(folder.file("brevlin"), folder.file("cfg"));
+    BenchWindows windows(folder.path(), false);
+    windows.runUnattended(Jobs);
+    TFormMain& form = windows.form;
+    const ProgramPaths& paths = windows.paths;
     std::filesystem::create_symlink(BREVLIN_DECODER, paths.decoderPath());
-    LangIni lang;
-    TFormMain form(paths, lang);
-    RunState runState;
-    TFormProgress progress(runState, lang, paths.lastOperationFile());
-    TFormErrors errors(paths, lang);
-    form.setCompanionWindows(&progress, &errors);
-    form.tsInOut->chOverwrite->setChecked(true);
-    form.tsInOut->chRemoveFromList->setChecked(false);
-    form.tsOptions->cbParallelJobs->setCurrentIndex(Jobs);
-    form.show();
 
     writeSineWav(folder.file("track.wav"), TrackSeconds);
     writeSourceFile(folder.file("track.wav"), folder.file("track.m4a"), {});
@@ -69,14 +58,7 @@ void BM_WindowPipelinesAgainstDirectPipelines(benchmark::State& state) {
     }
 
     compareWithDirect(
-        state, "window",
-        [&] {
-            QEventLoop conversion;
-            QObject::connect(&form, &TFormMain::conversionEnded, &conversion, &QEventLoop::quit);
-            form.actions()->actEncode->trigger();
-            if (form.converting())
-                conversion.exec();
-        },
+        state, "window", [&] { windows.convertSelected(); },
         [&] { runDirectPipelinesInSlots(direct, Jobs); },
         [&] {
             // Each round writes new files, as converting a folder does.

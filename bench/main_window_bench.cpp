@@ -12,9 +12,6 @@
 // most 0.55 on two cores).
 #include "engine/console_arguments.h"
 #include "engine/console_runner.h"
-#include "engine/form_errors.h"
-#include "engine/form_progress.h"
-#include "engine/run_state.h"
 #include "filelist/file_list.h"
 #include "settings/lame_params.h"
 #include "settings/lame_settings.h"
@@ -23,8 +20,8 @@
 #include "shell/main_actions.h"
 #include "shell/options_page.h"
 
+#include "bench_windows.h"
 #include "direct_run.h"
-#include "i18n/lang_ini.h"
 #include "source_file_writer.h"
 #include "temp_folder.h"
 #include "wav_writer.h"
@@ -33,7 +30,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QEventLoop>
 
 #include <benchmark/benchmark.h>
 #include <filesystem>
@@ -95,17 +91,9 @@ std::vector<std::string> makeAlbum(TempFolder& folder) {
 
 void BM_WindowRunAgainstDirectLame(benchmark::State& state) {
     TempFolder folder;
-    ProgramPaths paths(folder.file("brevlin"), folder.file("cfg"));
-    LangIni lang;
-    TFormMain form(paths, lang);
-    RunState runState;
-    TFormProgress progress(runState, lang, paths.lastOperationFile());
-    TFormErrors errors(paths, lang);
-    form.setCompanionWindows(&progress, &errors);
-    form.tsInOut->chOverwrite->setChecked(true);
-    form.tsInOut->chRemoveFromList->setChecked(false);
-    form.tsOptions->cbParallelJobs->setCurrentIndex(static_cast<int>(state.range(0)));
-    form.show();
+    BenchWindows windows(folder.path(), false);
+    windows.runUnattended(static_cast<int>(state.range(0)));
+    TFormMain& form = windows.form;
 
     const DirectRuns direct =
         makeDirectRuns(folder, form.lameSettings().settings(), form.lamePath());
@@ -113,14 +101,7 @@ void BM_WindowRunAgainstDirectLame(benchmark::State& state) {
         form.fileList().AddToList(input);
 
     compareWithDirect(
-        state, "window",
-        [&] {
-            QEventLoop conversion;
-            QObject::connect(&form, &TFormMain::conversionEnded, &conversion, &QEventLoop::quit);
-            form.actions()->actEncode->trigger();
-            if (form.converting())
-                conversion.exec();
-        },
+        state, "window", [&] { windows.convertSelected(); },
         [&] { runDirectInSlots(direct.lame, direct.arguments, 1); },
         [&] {
             // Each round writes new files, as converting a folder does.
@@ -132,27 +113,13 @@ void BM_WindowRunAgainstDirectLame(benchmark::State& state) {
 
 void BM_NewInstallationAlbumRunAgainstOneAtATime(benchmark::State& state) {
     TempFolder folder;
-    ProgramPaths paths(folder.file("brevlin"), folder.file("cfg"));
-    LangIni lang;
-    TFormMain form(paths, lang);
-    form.start();
-    RunState runState;
-    TFormProgress progress(runState, lang, paths.lastOperationFile());
-    TFormErrors errors(paths, lang);
-    form.setCompanionWindows(&progress, &errors);
-    form.show();
+    BenchWindows windows(folder.path(), true);
+    TFormMain& form = windows.form;
 
     const DirectRuns direct =
         directRunsOf(makeAlbum(folder), folder, form.lameSettings().settings(), form.lamePath());
     compareWithDirect(
-        state, "album",
-        [&] {
-            QEventLoop conversion;
-            QObject::connect(&form, &TFormMain::conversionEnded, &conversion, &QEventLoop::quit);
-            form.actions()->actEncode->trigger();
-            if (form.converting())
-                conversion.exec();
-        },
+        state, "album", [&] { windows.convertSelected(); },
         [&] { runDirectInSlots(direct.lame, direct.arguments, 1); },
         // The outputs of the last run are gone and the tracks listed again, as for a user
         // converting the album for the first time.
@@ -163,7 +130,7 @@ void BM_NewInstallationAlbumRunAgainstOneAtATime(benchmark::State& state) {
             }
             form.fileList().selectAll();
         });
-    if (errors.ErrorCount() != 0)
+    if (windows.errors.ErrorCount() != 0)
         state.SkipWithError("the album run logged errors");
 }
 
