@@ -65,6 +65,10 @@ void BM_WindowPipelinesAgainstDirectPipelines(benchmark::State& state) {
             for (int i = 0; i < FileCount; ++i)
                 std::filesystem::remove(folder.file("in" + std::to_string(i) + ".mp3"));
             form.fileList().selectAll();
+        },
+        [&] {
+            for (const DirectPipeline& pipeline : direct)
+                std::filesystem::remove(pipeline.arguments.back());
         });
 }
 

@@ -1,7 +1,10 @@
 #include "direct_run.h"
 
+#include <algorithm>
 #include <atomic>
+#include <limits>
 #include <fcntl.h>
+#include <filesystem>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <thread>
@@ -88,6 +91,11 @@ void runDirectPipelinesInSlots(const std::vector<DirectPipeline>& pipelines, int
         worker.join();
 }
 
+void removeLastArguments(const std::vector<std::vector<std::string>>& argumentLists) {
+    for (const std::vector<std::string>& arguments : argumentLists)
+        std::filesystem::remove(arguments.back());
+}
+
 void runDirectInSlots(const std::string& program,
                       const std::vector<std::vector<std::string>>& argumentLists, int slots) {
     std::atomic<std::size_t> next{0};
@@ -103,22 +111,31 @@ void runDirectInSlots(const std::string& program,
 
 void compareWithDirect(benchmark::State& state, const std::string& oursName,
                        const std::function<void()>& ours, const std::function<void()>& direct,
-                       const std::function<void()>& prepareOurs) {
+                       const std::function<void()>& prepareOurs,
+                       const std::function<void()>& prepareDirect) {
     using Clock = std::chrono::steady_clock;
     double directSeconds = 0;
     double oursSeconds = 0;
+    double directBest = std::numeric_limits<double>::max();
+    double oursBest = std::numeric_limits<double>::max();
     bool oursFirst = false;
     const auto timeDirect = [&] {
+        if (prepareDirect)
+            prepareDirect();
         const auto start = Clock::now();
         direct();
-        directSeconds += seconds(Clock::now() - start);
+        const double round = seconds(Clock::now() - start);
+        directSeconds += round;
+        directBest = std::min(directBest, round);
     };
     const auto timeOurs = [&] {
         if (prepareOurs)
             prepareOurs();
         const auto start = Clock::now();
         ours();
-        oursSeconds += seconds(Clock::now() - start);
+        const double round = seconds(Clock::now() - start);
+        oursSeconds += round;
+        oursBest = std::min(oursBest, round);
     };
     for (auto _ : state) {
         if (oursFirst) {
@@ -134,4 +151,7 @@ void compareWithDirect(benchmark::State& state, const std::string& oursName,
     state.counters["direct_s"] = directSeconds / runs;
     state.counters[oursName + "_s"] = oursSeconds / runs;
     state.counters["ratio"] = oursSeconds / directSeconds;
+    // The fastest rounds side by side: what is left when the machine's own noise (another
+    // guest's load, the disk's write-back) spared both.
+    state.counters["ratio_best"] = oursBest / directBest;
 }

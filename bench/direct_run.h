@@ -33,8 +33,14 @@ inline double seconds(std::chrono::steady_clock::duration duration) {
 
 // Times `ours` and `direct` once per iteration, alternating which goes first so that a warm
 // cache or a busy neighbour favours neither, and reports the means as the counters
-// "<oursName>_s" and "direct_s" and their ratio ours / direct as "ratio". `prepareOurs`
-// runs untimed before each run of `ours`.
+// "<oursName>_s" and "direct_s" and their ratio ours / direct as "ratio", and the ratio of
+// the fastest round of each as "ratio_best". `prepareOurs` and `prepareDirect` run
+// untimed before each run of their side.
 void compareWithDirect(benchmark::State& state, const std::string& oursName,
                        const std::function<void()>& ours, const std::function<void()>& direct,
-                       const std::function<void()>& prepareOurs = {});
+                       const std::function<void()>& prepareOurs = {},
+                       const std::function<void()>& prepareDirect = {});
+
+// Removes the file each argument list names last (the output of a lame command line), so
+// that a round writes new files as the round before it did.
+void removeLastArguments(const std::vector<std::vector<std::string>>& argumentLists);

@@ -1,11 +1,11 @@
 // An interactive conversion through the main window next to the same encoder runs made
 // directly: ten WAV files of 60 seconds, converted by pressing "Encode / Decode" in a
 // real window (offscreen) with the argument's number of simultaneous conversions, and the
-// same ten lame command lines spawned one after another with their output thrown away.
+// same ten lame command lines spawned as many at a time with their output thrown away.
 // Both are timed in the same run, alternating, and reported as the ratio window / direct
-// (goals: 1 job <= 1.02; 2 jobs <= 0.55 on two cores). What two encoders side by side can
-// give on this machine at all is measured next to it: the same ten commands run directly
-// two at a time against one after another. A new user's first album run is measured as
+// (goals: 1 job <= 1.02, 2 jobs <= 1.05). What two encoders side by side can give on this
+// machine at all is measured next to it: the same ten commands run directly two at a time
+// against one after another. A new user's first album run is measured as
 // well: ten tagged FLAC tracks with a cover, converted with the settings of a new
 // installation (one encoder per processor core, outputs beside the inputs, the tracks' own
 // tags and cover written), against their lame command lines one after another (goal: at
@@ -92,7 +92,8 @@ std::vector<std::string> makeAlbum(TempFolder& folder) {
 void BM_WindowRunAgainstDirectLame(benchmark::State& state) {
     TempFolder folder;
     BenchWindows windows(folder.path(), false);
-    windows.runUnattended(static_cast<int>(state.range(0)));
+    const int jobs = static_cast<int>(state.range(0));
+    windows.runUnattended(jobs);
     TFormMain& form = windows.form;
 
     const DirectRuns direct =
@@ -102,13 +103,14 @@ void BM_WindowRunAgainstDirectLame(benchmark::State& state) {
 
     compareWithDirect(
         state, "window", [&] { windows.convertSelected(); },
-        [&] { runDirectInSlots(direct.lame, direct.arguments, 1); },
+        [&] { runDirectInSlots(direct.lame, direct.arguments, jobs); },
         [&] {
             // Each round writes new files, as converting a folder does.
             for (const std::string& input : direct.inputs)
                 std::filesystem::remove(input.substr(0, input.rfind('.')) + ".mp3");
             form.fileList().selectAll();
-        });
+        },
+        [&] { removeLastArguments(direct.arguments); });
 }
 
 void BM_NewInstallationAlbumRunAgainstOneAtATime(benchmark::State& state) {
@@ -129,7 +131,8 @@ void BM_NewInstallationAlbumRunAgainstOneAtATime(benchmark::State& state) {
                 form.fileList().AddToList(input);
             }
             form.fileList().selectAll();
-        });
+        },
+        [&] { removeLastArguments(direct.arguments); });
     if (windows.errors.ErrorCount() != 0)
         state.SkipWithError("the album run logged errors");
 }
@@ -141,7 +144,9 @@ void BM_DirectTwoAtATimeAgainstOneAfterAnother(benchmark::State& state) {
     const DirectRuns direct = makeDirectRuns(folder, LameSettings(), "lame");
     compareWithDirect(
         state, "two_at_a_time", [&] { runDirectInSlots(direct.lame, direct.arguments, 2); },
-        [&] { runDirectInSlots(direct.lame, direct.arguments, 1); });
+        [&] { runDirectInSlots(direct.lame, direct.arguments, 1); },
+        [&] { removeLastArguments(direct.arguments); },
+        [&] { removeLastArguments(direct.arguments); });
 }
 
 } // namespace
@@ -150,7 +155,7 @@ BENCHMARK(BM_WindowRunAgainstDirectLame)
     ->ArgName("jobs")
     ->Arg(1)
     ->Arg(2)
-    ->Iterations(4)
+    ->Iterations(10)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK(BM_NewInstallationAlbumRunAgainstOneAtATime)

@@ -71,6 +71,7 @@ void TBatchEncode::setAbortCaption(const std::string& caption) {
 }
 
 void TBatchEncode::finished(int status) {
+    m_progress.showProgressNow();
     m_status = status;
     emit runEnded(status);
 }

@@ -2,6 +2,7 @@
 
 #include "controls/button_ex.h"
 #include "controls/button_styles.h"
+#include "engine/gauge_refresh.h"
 #include "engine/log_memo.h"
 #include "engine/progress_panel.h"
 #include "engine/progress_rules.h"
@@ -142,6 +143,7 @@ void TFormProgress::BeginEncoding() {
 
 void TFormProgress::EndEncoding() {
     // After an Abort the gauges show what was done; the log shows its last line.
+    showProgressNow();
     if (!m_state.bAbort)
         setGauges(100, 100);
     me->moveCursor(QTextCursor::End);
@@ -234,9 +236,11 @@ void TFormProgress::clearMemo() {
 }
 
 void TFormProgress::SetFileProgress(int percent) {
-    setGaugeValue(pbFile, percent);
-    if (m_mainPanel)
-        setGaugeValue(m_mainPanel->pbFile, percent);
+    moveGauges(pbFile, &TProgressPanel::pbFile, percent, false);
+}
+
+void TFormProgress::showProgressNow() {
+    m_gauges.flush();
 }
 
 void TFormProgress::SetTotalProgress(int filePercent) {
@@ -245,14 +249,22 @@ void TFormProgress::SetTotalProgress(int filePercent) {
 }
 
 void TFormProgress::setGauges(int file, int total) {
-    SetFileProgress(file);
-    setTotalGauges(total);
+    moveGauges(pbFile, &TProgressPanel::pbFile, file, true);
+    moveGauges(pbTotal, &TProgressPanel::pbTotal, total, true);
 }
 
 void TFormProgress::setTotalGauges(int total) {
-    setGaugeValue(pbTotal, total);
-    if (m_mainPanel)
-        setGaugeValue(m_mainPanel->pbTotal, total);
+    moveGauges(pbTotal, &TProgressPanel::pbTotal, total, false);
+}
+
+void TFormProgress::moveGauges(QProgressBar* own, QProgressBar* TProgressPanel::*twin, int value,
+                               bool now) {
+    for (QProgressBar* gauge : {own, m_mainPanel ? m_mainPanel->*twin : nullptr}) {
+        if (gauge && now)
+            m_gauges.setNow(gauge, value);
+        else if (gauge)
+            m_gauges.set(gauge, value);
+    }
 }
 
 void TFormProgress::addMemoLine(const std::string& line) {

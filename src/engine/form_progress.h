@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controls/button_ex.h"
+#include "engine/gauge_refresh.h"
 
 #include <QDialog>
 #include <functional>
@@ -31,6 +32,8 @@ public:
     // What Abort does besides setting the run state's flag: stop the running encoders.
     void setAbortHandler(std::function<void()> handler);
     void SetFileProgress(int percent);
+    // Shows at once the progress a refresh still holds back (the end of a run).
+    void showProgressNow();
     void SetTotalProgress(int filePercent);
     void LoadStrings();
     void BeginEncoding();
@@ -81,8 +84,11 @@ private:
     void actAbortExecute();
     void actAbortAExecute();
     void actEscExecute();
+    // A run's start and end: shown at once.
     void setGauges(int file, int total);
     void setTotalGauges(int total);
+    // Moves this window's gauge and its twin on the main panel.
+    void moveGauges(QProgressBar* own, QProgressBar* TProgressPanel::*twin, int value, bool now);
     void setAbortAColour(const QColor& colour);
     void fitAbortAButtons();
     void refreshMemo();
@@ -99,4 +105,5 @@ private:
     std::size_t m_mirrored = 0;     // encoder lines mirrored at the start of m_log
     std::size_t m_checkedLines = 0; // encoder lines looked at for amplification warnings
     bool m_newOutput = false;       // a new file's output began since the last refresh
+    GaugeRefresh m_gauges;
 };

@@ -2,30 +2,12 @@
 
 #include "controls/button_ex.h"
 #include "controls/button_styles.h"
+#include "engine/gauge_refresh.h"
 #include "engine/running_files_view.h"
 
 #include <QGridLayout>
 #include <QLabel>
 #include <QProgressBar>
-
-QProgressBar* makeGauge(const char* name, QWidget* parent) {
-    auto* gauge = new QProgressBar(parent);
-    gauge->setObjectName(name);
-    gauge->setRange(0, 100);
-    gauge->setValue(0);
-    QPalette palette = gauge->palette();
-    palette.setColor(QPalette::Base, QColor(216, 213, 207));
-    gauge->setPalette(palette);
-    return gauge;
-}
-
-void setGaugeValue(QProgressBar* gauge, int value) {
-    if (gauge->value() == value)
-        return;
-    gauge->setUpdatesEnabled(false);
-    gauge->setValue(value);
-    gauge->setUpdatesEnabled(true); // asks for the repaint
-}
 
 namespace {
 

@@ -24,10 +24,3 @@ public:
     TButtonEx* btnAbort;
     TButtonEx* btnAbortA;
 };
-
-// A 0..100 gauge in the colours of the progress displays.
-QProgressBar* makeGauge(const char* name, QWidget* parent);
-// Moves a gauge. A progress bar repaints at once whenever its percentage text changes;
-// a gauge that moves with every encoder line is repainted with the window's other
-// updates instead, when the window next handles its events.
-void setGaugeValue(QProgressBar* gauge, int value);

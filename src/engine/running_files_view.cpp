@@ -1,6 +1,5 @@
 #include "engine/running_files_view.h"
 
-#include "engine/progress_panel.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -30,8 +29,14 @@ void TRunningFilesView::showFiles(const std::vector<Entry>& files) {
     for (std::size_t line = 0; line < m_lines.size(); ++line) {
         const bool used = line < files.size();
         if (used) {
-            m_lines[line].first->setText(QString::fromStdString(files[line].first));
-            setGaugeValue(m_lines[line].second, files[line].second);
+            // A line that now shows another file shows its percentage at once.
+            const QString name = QString::fromStdString(files[line].first);
+            const bool sameFile = m_lines[line].first->text() == name;
+            m_lines[line].first->setText(name);
+            if (sameFile)
+                m_gauges.set(m_lines[line].second, files[line].second);
+            else
+                m_gauges.setNow(m_lines[line].second, files[line].second);
         }
         m_lines[line].first->setVisible(used);
         m_lines[line].second->setVisible(used);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/gauge_refresh.h"
+
 #include <QWidget>
 
 #include <string>
@@ -27,5 +29,6 @@ public:
 private:
     QGridLayout* m_layout;
     std::vector<std::pair<QLabel*, QProgressBar*>> m_lines;
+    GaugeRefresh m_gauges;
     int m_shown = 0;
 };

@@ -11,6 +11,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <chrono>
@@ -80,20 +81,37 @@ public:
     int paints = 0;
 };
 
-// A burst of encoder lines moves the shown gauge without painting it once per line: it is
-// painted when the window next handles its events.
-TEST_F(FormProgressTest, GaugesAreRepaintedWithTheWindowsEventsNotPerLine) {
+// A burst of encoder lines moves a still gauge at once, then waits for the next refresh,
+// which shows the newest value: the gauge is painted twice, not once per line. Its twin on
+// the main panel keeps the same pace.
+TEST_F(FormProgressTest, GaugesMoveAtOnceThenAtTheRefreshPace) {
     m_state.CurrentFileNo = 1;
     m_state.FileCount = 0;
     m_progress.show();
     QCoreApplication::processEvents();
     PaintCounter counter(m_progress.pbFile);
+    QSignalSpy refreshed(m_panel.pbFile, &QProgressBar::valueChanged);
     for (int percent = 1; percent <= 30; ++percent)
         m_progress.SetFileProgress(percent);
+    EXPECT_EQ(m_progress.pbFile->value(), 1);
+    EXPECT_EQ(m_panel.pbFile->value(), 1);
+    ASSERT_TRUE(refreshed.wait());
     EXPECT_EQ(m_progress.pbFile->value(), 30);
-    EXPECT_EQ(counter.paints, 0);
+    EXPECT_EQ(m_panel.pbFile->value(), 30);
     QCoreApplication::processEvents();
-    EXPECT_GE(counter.paints, 1);
+    EXPECT_EQ(counter.paints, 2);
+}
+
+// The end of a run shows at once what a refresh still held back.
+TEST_F(FormProgressTest, EndOfAnAbortedRunShowsTheLastProgress) {
+    m_state.CurrentFileNo = 1;
+    m_state.FileCount = 2;
+    line("(10%)");
+    line("(80%)");
+    expectGauges(10, 5);
+    m_state.bAbort = true;
+    m_progress.EndEncoding();
+    expectGauges(80, 40);
 }
 
 TEST_F(FormProgressTest, BatchRunSetsTheFileGaugeOnly) {
@@ -112,6 +130,8 @@ TEST_F(FormProgressTest, DecodingRefreshesTheMemoAtEvery96thLine) {
         m_progress.conev(0, m_state.OutputLines.back());
     }
     EXPECT_TRUE(m_progress.me->toPlainText().isEmpty());
+    QSignalSpy refreshed(m_progress.pbTotal, &QProgressBar::valueChanged);
+    ASSERT_TRUE(refreshed.wait());
     expectGauges(47, 47);
     m_state.OutputLines = {"Frame# 96/200 128 kbps"};
     m_progress.conev(0, m_state.OutputLines.back());
