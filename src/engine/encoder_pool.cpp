@@ -10,6 +10,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <functional>
+#include <optional>
 #include <unistd.h>
 
 namespace {
@@ -18,6 +19,8 @@ namespace {
 // descriptor to watch.
 constexpr std::chrono::milliseconds ReapPollInterval{10};
 constexpr std::size_t ReadSize = 65536;
+// What the output pipe of a job whose reads pause holds meanwhile.
+constexpr int PausedOutputPipeSize = 1 << 20;
 // A decoder that the encoder stopped reading from ends by this signal: the encoder's own
 // result says why.
 constexpr std::uint32_t EndedByBrokenPipe = 128 + SIGPIPE;
@@ -26,16 +29,18 @@ void setNonBlocking(int fd) {
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
 }
 
-// Reads what is there on a non-blocking descriptor into the assembler; false once the
-// writers have closed it.
-bool readInto(int fd, LineAssembler& assembler) {
+// Reads what is there on a non-blocking descriptor into the assembler: the bytes read,
+// none once the writers have closed it.
+std::optional<std::size_t> readInto(int fd, LineAssembler& assembler) {
     char buffer[ReadSize];
     const ssize_t count = ::read(fd, buffer, sizeof buffer);
     if (count > 0) {
         assembler.feed(buffer, static_cast<std::size_t>(count));
-        return true;
+        return static_cast<std::size_t>(count);
     }
-    return count < 0 && (errno == EINTR || errno == EAGAIN);
+    if (count < 0 && (errno == EINTR || errno == EAGAIN))
+        return 0;
+    return std::nullopt;
 }
 
 } // namespace
@@ -109,6 +114,7 @@ public:
         m_readable = std::make_unique<QSocketNotifier>(m_output.get(), QSocketNotifier::Read);
         QObject::connect(m_readable.get(), &QSocketNotifier::activated, &m_pool.m_context,
                          [this] { read(); });
+        pauseReadsUntilExit();
         if (!m_decoder)
             return;
         setNonBlocking(m_decoderErrors.get());
@@ -162,9 +168,40 @@ public:
     int processId() const { return m_child->processId(); }
 
 private:
+    // Reads are paused only where the child's end can cut the pause short (its process
+    // descriptor), so its last lines and its end are seen at once.
+    void pauseReadsUntilExit() {
+        if (m_child->exitFd() < 0)
+            return;
+        ::fcntl(m_output.get(), F_SETPIPE_SZ, PausedOutputPipeSize);
+        m_readPause.setSingleShot(true);
+        m_readPause.setInterval(m_pool.m_readPause);
+        QObject::connect(&m_readPause, &QTimer::timeout, &m_pool.m_context, [this] {
+            if (m_output.valid())
+                m_readable->setEnabled(true);
+        });
+        m_exitSeen = std::make_unique<QSocketNotifier>(m_child->exitFd(), QSocketNotifier::Read);
+        QObject::connect(m_exitSeen.get(), &QSocketNotifier::activated, &m_pool.m_context,
+                         [this] {
+                             m_exitSeen->setEnabled(false);
+                             m_readPause.stop();
+                             if (m_output.valid()) {
+                                 m_readable->setEnabled(true);
+                                 read();
+                             }
+                         });
+    }
+
+    // A read that filled the buffer is followed at once: the child writes faster than
+    // a pause would let through.
     void read() {
-        if (!readInto(m_output.get(), m_assembler))
+        const std::optional<std::size_t> count = readInto(m_output.get(), m_assembler);
+        if (!count) {
             outputClosed();
+        } else if (*count > 0 && *count < ReadSize && m_exitSeen && m_exitSeen->isEnabled()) {
+            m_readable->setEnabled(false);
+            m_readPause.start();
+        }
     }
 
     void readDecoderErrors() {
@@ -175,6 +212,7 @@ private:
     // The child and everything it started have closed the output: the child has the exit
     // wait to end.
     void outputClosed() {
+        m_readPause.stop();
         m_readable->setEnabled(false);
         m_output.reset();
         m_encoderEnd = std::make_unique<ChildEnd>(*m_child, m_pool.m_exitWait, &m_pool.m_context,
@@ -242,6 +280,8 @@ private:
     std::vector<std::string>* m_outputLines;
     LineAssembler m_assembler;
     std::unique_ptr<QSocketNotifier> m_readable;
+    QTimer m_readPause;
+    std::unique_ptr<QSocketNotifier> m_exitSeen; // the child's end, while reads are paused
     std::unique_ptr<ChildEnd> m_encoderEnd;
     std::optional<std::uint32_t> m_encoderCode;
     std::unique_ptr<ChildProcess> m_decoder;
@@ -257,8 +297,9 @@ private:
     bool m_ended = false;
 };
 
-EncoderPool::EncoderPool(Listener& listener, std::chrono::milliseconds exitWait)
-    : m_listener(listener), m_exitWait(exitWait) {
+EncoderPool::EncoderPool(Listener& listener, std::chrono::milliseconds exitWait,
+                         std::chrono::milliseconds readPause)
+    : m_listener(listener), m_exitWait(exitWait), m_readPause(readPause) {
     QObject::connect(&m_leftoverReaper, &QTimer::timeout, &m_context, [this] { reapLeftovers(); });
 }
 

@@ -14,9 +14,12 @@
 #include <vector>
 
 // The encoders of a conversion, any number at once, watched on the application's event
-// loop: a notifier on each output pipe assembles its console lines as they come, and a
-// notifier on each process descriptor reports its end. Nothing blocks and nothing waits
-// for one child while another has something to say. A child whose output has closed may
+// loop: a notifier on each output pipe assembles its console lines, and a notifier on
+// each process descriptor reports its end. Nothing blocks and nothing waits for one child
+// while another has something to say. An encoder writes its progress many times a second
+// and waking for each write takes a processor from the encoders, so after a read the job
+// lets the pipe gather output for the read pause; the child's end cuts the pause short,
+// and a read that fills the buffer is followed at once. A child whose output has closed may
 // take the exit wait to end; one that outlives it is reported as StillActive and killed.
 // A job may be a pipeline, a decoder feeding the encoder: it ends when both have ended.
 // Children still running when the pool goes are killed and reaped.
@@ -43,8 +46,11 @@ public:
         virtual void encoderEnded(int job, std::uint32_t exitCode) = 0;
     };
 
+    static constexpr std::chrono::milliseconds DefaultReadPause{100};
+
     explicit EncoderPool(Listener& listener,
-                         std::chrono::milliseconds exitWait = ConsoleRunner::DefaultExitWait);
+                         std::chrono::milliseconds exitWait = ConsoleRunner::DefaultExitWait,
+                         std::chrono::milliseconds readPause = DefaultReadPause);
     ~EncoderPool();
     EncoderPool(const EncoderPool&) = delete;
     EncoderPool& operator=(const EncoderPool&) = delete;
@@ -88,6 +94,7 @@ private:
 
     Listener& m_listener;
     std::chrono::milliseconds m_exitWait;
+    std::chrono::milliseconds m_readPause;
     std::map<int, std::unique_ptr<Job>> m_jobs;
     // Ended jobs whose notifiers may still be in their own signal: they go on the next
     // turn of the event loop, or with the pool.

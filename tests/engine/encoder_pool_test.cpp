@@ -229,6 +229,25 @@ TEST(EncoderPool, GrandchildHoldingThePipeKeepsTheReadGoing) {
     EXPECT_EQ(list, (Lines{"child done", "grandchild done", ""}));
 }
 
+// After a read the job lets the pipe gather output for the read pause. The child's end
+// cuts the pause short: its last line and its end come at once, however long the pause.
+TEST(EncoderPool, ChildsEndCutsTheReadPauseShort) {
+    TempFolder folder;
+    const std::string fifo = makeFifo(folder);
+    PoolRun run(ConsoleRunner::DefaultExitWait, std::chrono::hours(1));
+    run.onLine = [&](int, const std::string& line) {
+        if (line == "first")
+            release(fifo);
+    };
+    // Should the end not cut the pause, the job is stopped instead of the test hanging.
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, [&] { run.pool.stopAll(); });
+    watchdog.start(std::chrono::minutes(1));
+    EXPECT_EQ(run.run(FakeChild, {"halves", fifo}), 0u);
+    EXPECT_EQ(run.lines, (Lines{"first", "last", ""}));
+}
+
 // A silent child never holds up the event loop: a timer of the window still fires.
 TEST(EncoderPool, EventLoopRunsWhileTheChildIsSilent) {
     TempFolder folder;

@@ -14,6 +14,7 @@
 //   family FIFO       starts a grandchild, prints nothing, and both wait for FIFO
 //   quiet FIFO        prints nothing and exits once FIFO has been opened and closed
 //   linger FIFO       closes its output at once, then waits for FIFO like "quiet"
+//   halves FIFO       prints "first", waits for FIFO, prints "last" and exits
 //   grandchild FIFO   starts a grandchild holding the output, which waits for FIFO and
 //                     then prints "grandchild done"; the child prints "child done"
 #include <csignal>
@@ -117,6 +118,11 @@ int main(int argc, char** argv) {
         ::close(1);
         ::close(2);
         waitForFifo(value);
+    }
+    if (mode == "halves") {
+        writeAll(1, "first\n");
+        waitForFifo(value);
+        writeAll(1, "last\n");
     }
     if (mode == "grandchild") {
         if (::fork() == 0) {

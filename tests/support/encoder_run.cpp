@@ -1,6 +1,7 @@
 #include "encoder_run.h"
 
-EncoderRun::EncoderRun(std::chrono::milliseconds exitWait) : pool(*this, exitWait) {}
+EncoderRun::EncoderRun(std::chrono::milliseconds exitWait, std::chrono::milliseconds readPause)
+    : pool(*this, exitWait, readPause) {}
 
 void EncoderRun::encoderLine(int endedJob, const std::string& line) {
     jobs.push_back(endedJob);

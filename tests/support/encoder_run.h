@@ -14,7 +14,8 @@
 // it ends, recording every line the pool hands on.
 class EncoderRun : public EncoderPool::Listener {
 public:
-    explicit EncoderRun(std::chrono::milliseconds exitWait = ConsoleRunner::DefaultExitWait);
+    explicit EncoderRun(std::chrono::milliseconds exitWait = ConsoleRunner::DefaultExitWait,
+                        std::chrono::milliseconds readPause = EncoderPool::DefaultReadPause);
 
     void encoderLine(int job, const std::string& line) override;
     void decoderFailed(int job, const std::vector<std::string>& reason) override;
