@@ -17,7 +17,7 @@ class QProgressBar;
 class GaugeRefresh : public QObject {
     Q_OBJECT
 public:
-    static constexpr int RefreshesPerSecond = 4;
+    static constexpr int RefreshesPerSecond = 10;
 
     explicit GaugeRefresh(QObject* parent = nullptr);
     // Shows the value now or at the next refresh.
