@@ -213,6 +213,8 @@ private:
     // wait to end.
     void outputClosed() {
         m_readPause.stop();
+        if (m_exitSeen) // no read is left to pause; the child's end is watched from here
+            m_exitSeen->setEnabled(false);
         m_readable->setEnabled(false);
         m_output.reset();
         m_encoderEnd = std::make_unique<ChildEnd>(*m_child, m_pool.m_exitWait, &m_pool.m_context,
