@@ -2,7 +2,6 @@
 
 #include "controls/button_ex.h"
 #include "controls/button_styles.h"
-#include "engine/gauge_refresh.h"
 #include "engine/log_memo.h"
 #include "engine/progress_panel.h"
 #include "engine/progress_rules.h"
@@ -259,12 +258,9 @@ void TFormProgress::setTotalGauges(int total) {
 
 void TFormProgress::moveGauges(QProgressBar* own, QProgressBar* TProgressPanel::*twin, int value,
                                bool now) {
-    for (QProgressBar* gauge : {own, m_mainPanel ? m_mainPanel->*twin : nullptr}) {
-        if (gauge && now)
-            m_gauges.setNow(gauge, value);
-        else if (gauge)
-            m_gauges.set(gauge, value);
-    }
+    for (QProgressBar* gauge : {own, m_mainPanel ? m_mainPanel->*twin : nullptr})
+        if (gauge)
+            now ? m_gauges.setNow(gauge, value) : m_gauges.set(gauge, value);
 }
 
 void TFormProgress::addMemoLine(const std::string& line) {

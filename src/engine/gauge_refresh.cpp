@@ -19,9 +19,9 @@ void show(QProgressBar* gauge, int value) {
 
 } // namespace
 
-GaugeRefresh::GaugeRefresh(QObject* parent) : QObject(parent) {
+GaugeRefresh::GaugeRefresh() {
     m_timer.setInterval(1000 / RefreshesPerSecond);
-    connect(&m_timer, &QTimer::timeout, this, &GaugeRefresh::refresh);
+    QObject::connect(&m_timer, &QTimer::timeout, &m_timer, [this] { refresh(); });
 }
 
 void GaugeRefresh::set(QProgressBar* gauge, int value) {
@@ -63,15 +63,4 @@ GaugeRefresh::Moving* GaugeRefresh::moving(QProgressBar* gauge) {
     const auto found = std::find_if(m_moving.begin(), m_moving.end(),
                                     [gauge](const Moving& entry) { return entry.gauge == gauge; });
     return found == m_moving.end() ? nullptr : &*found;
-}
-
-QProgressBar* makeGauge(const char* name, QWidget* parent) {
-    auto* gauge = new QProgressBar(parent);
-    gauge->setObjectName(name);
-    gauge->setRange(0, 100);
-    gauge->setValue(0);
-    QPalette palette = gauge->palette();
-    palette.setColor(QPalette::Base, QColor(216, 213, 207));
-    gauge->setPalette(palette);
-    return gauge;
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QObject>
 #include <QPointer>
 #include <QTimer>
 
@@ -14,12 +13,11 @@ class QProgressBar;
 // processor time the encoders need, while the eye sees no more than a few steps a second.
 // A gauge that was still moves at once; its further values wait for the next refresh,
 // which shows the newest of them.
-class GaugeRefresh : public QObject {
-    Q_OBJECT
+class GaugeRefresh {
 public:
     static constexpr int RefreshesPerSecond = 10;
 
-    explicit GaugeRefresh(QObject* parent = nullptr);
+    GaugeRefresh();
     // Shows the value now or at the next refresh.
     void set(QProgressBar* gauge, int value);
     // Shows the value now (a run's start and end, a new file on a line); a value still
@@ -39,6 +37,3 @@ private:
     QTimer m_timer;
     std::vector<Moving> m_moving; // gauges moved since the last refresh but one
 };
-
-// A 0..100 gauge in the colours of the progress displays.
-QProgressBar* makeGauge(const char* name, QWidget* parent);

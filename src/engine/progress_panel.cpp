@@ -2,12 +2,22 @@
 
 #include "controls/button_ex.h"
 #include "controls/button_styles.h"
-#include "engine/gauge_refresh.h"
 #include "engine/running_files_view.h"
 
 #include <QGridLayout>
 #include <QLabel>
 #include <QProgressBar>
+
+QProgressBar* makeGauge(const char* name, QWidget* parent) {
+    auto* gauge = new QProgressBar(parent);
+    gauge->setObjectName(name);
+    gauge->setRange(0, 100);
+    gauge->setValue(0);
+    QPalette palette = gauge->palette();
+    palette.setColor(QPalette::Base, QColor(216, 213, 207));
+    gauge->setPalette(palette);
+    return gauge;
+}
 
 namespace {
 

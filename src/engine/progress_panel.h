@@ -24,3 +24,6 @@ public:
     TButtonEx* btnAbort;
     TButtonEx* btnAbortA;
 };
+
+// A 0..100 gauge in the colours of the progress displays.
+QProgressBar* makeGauge(const char* name, QWidget* parent);

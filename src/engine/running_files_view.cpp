@@ -1,5 +1,6 @@
 #include "engine/running_files_view.h"
 
+#include "engine/progress_panel.h"
 
 #include <QGridLayout>
 #include <QLabel>
