@@ -1,6 +1,8 @@
 #include "audio_decoder.h"
 
 #include "decode_error.h"
+#include "input_kind.h"
+#include "packet_count.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -11,6 +13,7 @@ extern "C" {
 }
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -26,6 +29,9 @@ void check(int result, const char* what) {
         throw DecodeError(std::string(what) + ": " + errorText(result));
 }
 
+struct IoCloser {
+    void operator()(AVIOContext* io) const { avio_closep(&io); }
+};
 struct FormatCloser {
     void operator()(AVFormatContext* context) const { avformat_close_input(&context); }
 };
@@ -42,61 +48,117 @@ struct FrameCloser {
     void operator()(AVFrame* frame) const { av_frame_free(&frame); }
 };
 
-using Format = std::unique_ptr<AVFormatContext, FormatCloser>;
+using Packet = std::unique_ptr<AVPacket, PacketCloser>;
+
+// An open file and its demuxer; the demuxer reads from the file and goes first.
+struct Input {
+    std::unique_ptr<AVIOContext, IoCloser> io;
+    std::unique_ptr<AVFormatContext, FormatCloser> format;
+    int stream = -1;
+};
+
+AVDictionary* fileOnly() {
+    AVDictionary* options = nullptr;
+    av_dict_set(&options, "protocol_whitelist", "file", 0);
+    return options;
+}
 
 // The path is a file's name, never a URL: "http:x.m4a" or "Artist: Song.m4a" is a file
 // here, and no protocol but the file's is ever opened, not even one a container names.
-Format openFormat(const std::string& path) {
-    AVDictionary* options = nullptr;
-    av_dict_set(&options, "protocol_whitelist", "file", 0);
-    AVFormatContext* context = nullptr;
-    const int opened = avformat_open_input(&context, ("file:" + path).c_str(), nullptr, &options);
+// The content is told among all demuxers (the name's extension counting where the
+// content alone leaves it open) and must be of the kind the name says; it is then read
+// by that demuxer alone. A file its kind's demuxer cannot make sense of is no file of
+// the kind either.
+Input openInput(const std::string& path) {
+    const InputKind kind = InputKind::of(path);
+    const std::string url = "file:" + path;
+    Input input;
+    AVIOContext* io = nullptr;
+    AVDictionary* options = fileOnly();
+    const int opened = avio_open2(&io, url.c_str(), AVIO_FLAG_READ, nullptr, &options);
     av_dict_free(&options);
     check(opened, "cannot open the file");
-    Format format(context);
-    check(avformat_find_stream_info(context, nullptr), "cannot read the file's streams");
-    return format;
+    input.io.reset(io);
+    const AVInputFormat* found = nullptr;
+    if (av_probe_input_buffer2(io, &found, url.c_str(), nullptr, 0, 0) < 0 || !found ||
+        !kind.accepts(found->name))
+        throw DecodeError(kind.mismatch());
+    AVFormatContext* context = avformat_alloc_context();
+    if (!context)
+        throw DecodeError("out of memory");
+    context->pb = io;
+    options = fileOnly();
+    av_dict_set(&options, "format_whitelist", kind.demuxers(), 0);
+    const int demuxed = avformat_open_input(&context, url.c_str(), found, &options);
+    av_dict_free(&options);
+    if (demuxed < 0)
+        throw DecodeError(kind.mismatch());
+    input.format.reset(context);
+    if (avformat_find_stream_info(context, nullptr) < 0)
+        throw DecodeError(kind.mismatch());
+    input.stream = av_find_best_stream(context, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
+    const AVCodecParameters* codec =
+        input.stream < 0 ? nullptr : context->streams[input.stream]->codecpar;
+    if (!codec || codec->sample_rate <= 0 || codec->ch_layout.nb_channels <= 0)
+        throw DecodeError(kind.mismatch());
+    return input;
 }
 
-int audioStreamOf(AVFormatContext* format) {
-    const int index = av_find_best_stream(format, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
-    if (index < 0)
-        throw DecodeError("the file holds no audio stream the decoder knows");
-    return index;
+// A chained Ogg Opus file (links written one after the other) starts each further link
+// with its header packets, which the demuxer hands on among the audio. They hold no
+// audio and are left out, as the decoding of the first link's set-up goes on in the
+// next; a link of another channel count could not, and is refused.
+bool isLinkHeader(const AVCodecParameters& codec, const AVPacket& packet) {
+    if (codec.codec_id != AV_CODEC_ID_OPUS || packet.size < 8)
+        return false;
+    if (std::memcmp(packet.data, "OpusTags", 8) == 0)
+        return true;
+    if (std::memcmp(packet.data, "OpusHead", 8) != 0)
+        return false;
+    if (packet.size < 10 || packet.data[9] != codec.ch_layout.nb_channels)
+        throw DecodeError("a later link of the chained stream has another channel count");
+    return true;
 }
 
-// A raw stream (ADTS AAC) has no length of its own: its packets are counted.
-std::uint64_t countedFrames(const std::string& path, int sampleRate) {
-    const Format format = openFormat(path);
-    const int index = audioStreamOf(format.get());
-    const AVStream* stream = format->streams[index];
-    std::unique_ptr<AVPacket, PacketCloser> packet(av_packet_alloc());
-    std::int64_t duration = 0;
-    while (av_read_frame(format.get(), packet.get()) >= 0) {
-        if (packet->stream_index == index && packet->duration > 0)
-            duration += packet->duration;
+// Hands each audio packet of the input's stream to take, to the end of the file. A read
+// error before the end and a packet the demuxer marks as broken raise DecodeError.
+template <typename Take> void readPackets(const Input& input, Take take) {
+    const Packet packet(av_packet_alloc());
+    if (!packet)
+        throw DecodeError("out of memory");
+    const AVCodecParameters& codec = *input.format->streams[input.stream]->codecpar;
+    for (;;) {
+        const int read = av_read_frame(input.format.get(), packet.get());
+        if (read == AVERROR_EOF)
+            return;
+        check(read, "cannot read the file");
+        if (packet->stream_index == input.stream && !isLinkHeader(codec, *packet)) {
+            if (packet->flags & AV_PKT_FLAG_CORRUPT)
+                throw DecodeError(
+                    "the file is damaged: a packet of its audio is broken or cut off");
+            take(packet.get());
+        }
         av_packet_unref(packet.get());
     }
-    return static_cast<std::uint64_t>(
-        av_rescale_q(duration, stream->time_base, AVRational{1, sampleRate}));
 }
 
 } // namespace
 
 struct AudioDecoder::Libraries {
-    Format format;
+    std::string path;
+    Input input;
     std::unique_ptr<AVCodecContext, CodecCloser> codec;
     std::unique_ptr<SwrContext, ResamplerCloser> resampler;
-    int stream = -1;
     int channels = 2;
     int bits = 16;
+    std::uint64_t decoded = 0;
     std::vector<unsigned char> buffer;
 };
 
 AudioDecoder::AudioDecoder(const std::string& path) : m_av(std::make_unique<Libraries>()) {
-    m_av->format = openFormat(path);
-    m_av->stream = audioStreamOf(m_av->format.get());
-    AVStream* stream = m_av->format->streams[m_av->stream];
+    m_av->path = path;
+    m_av->input = openInput(path);
+    const AVStream* stream = m_av->input.format->streams[m_av->input.stream];
     const AVCodec* codec = avcodec_find_decoder(stream->codecpar->codec_id);
     if (!codec)
         throw DecodeError(std::string("no decoder for ") +
@@ -124,19 +186,6 @@ AudioDecoder::AudioDecoder(const std::string& path) : m_av(std::make_unique<Libr
           "cannot set up the sample conversion");
     m_av->resampler.reset(resampler);
     check(swr_init(resampler), "cannot set up the sample conversion");
-
-    const AVRational frameTime{1, context->sample_rate};
-    const AVFormatContext* format = m_av->format.get();
-    if (format->duration_estimation_method == AVFMT_DURATION_FROM_BITRATE)
-        m_frameCount = countedFrames(path, context->sample_rate);
-    else if (stream->duration > 0)
-        m_frameCount = static_cast<std::uint64_t>(
-            av_rescale_q(stream->duration, stream->time_base, frameTime));
-    else if (format->duration > 0)
-        m_frameCount = static_cast<std::uint64_t>(
-            av_rescale_q(format->duration, AVRational{1, AV_TIME_BASE}, frameTime));
-    else
-        m_frameCount = countedFrames(path, context->sample_rate);
 }
 
 AudioDecoder::~AudioDecoder() = default;
@@ -153,6 +202,34 @@ int AudioDecoder::bitsPerSample() const {
     return m_av->bits;
 }
 
+// A second opening of the file, so that the decoding starts from the first packet
+// whatever the demuxer's seeking can do; the packets are read, not decoded, which costs
+// little next to the decoding.
+std::uint64_t AudioDecoder::countFrames() const {
+    const Input input = openInput(m_av->path);
+    PacketCount count(input.format->streams[input.stream]->time_base);
+    readPackets(input, [&count](const AVPacket* packet) { count.add(*packet); });
+    const std::uint64_t frames = count.frames(sampleRate());
+    checkLength(frames);
+    return frames;
+}
+
+// A length estimated from the bit rate (raw ADTS streams have no other) names nothing.
+void AudioDecoder::checkLength(std::uint64_t frames) const {
+    const AVFormatContext* format = m_av->input.format.get();
+    const AVStream* stream = format->streams[m_av->input.stream];
+    const AVRational frameTime{1, sampleRate()};
+    std::int64_t named = 0;
+    if (format->duration_estimation_method == AVFMT_DURATION_FROM_BITRATE)
+        named = 0;
+    else if (stream->duration > 0)
+        named = av_rescale_q(stream->duration, stream->time_base, frameTime);
+    else if (format->duration > 0)
+        named = av_rescale_q(format->duration, AVRational{1, AV_TIME_BASE}, frameTime);
+    if (named > 0 && static_cast<std::uint64_t>(named) > frames + slackFrames())
+        throw DecodeError::incomplete(frames, static_cast<std::uint64_t>(named), sampleRate());
+}
+
 // Containers that time their packets roughly (ASF) name a length up to a codec frame or
 // two longer than the audio; a tenth of a second of silence at the end is no harm,
 // while a file cut short misses far more.
@@ -161,42 +238,38 @@ std::uint64_t AudioDecoder::slackFrames() const {
     return static_cast<std::uint64_t>(std::max(2 * frameSize, m_av->codec->sample_rate / 10));
 }
 
+std::uint64_t AudioDecoder::paddingFrames() const {
+    return static_cast<std::uint64_t>(std::max(m_av->codec->frame_size, 0));
+}
+
 void AudioDecoder::decode(const Sink& sink) {
-    std::unique_ptr<AVPacket, PacketCloser> packet(av_packet_alloc());
-    std::unique_ptr<AVFrame, FrameCloser> frame(av_frame_alloc());
-    if (!packet || !frame)
+    const std::unique_ptr<AVFrame, FrameCloser> frame(av_frame_alloc());
+    if (!frame)
         throw DecodeError("out of memory");
-    for (;;) {
-        const int read = av_read_frame(m_av->format.get(), packet.get());
-        if (read == AVERROR_EOF)
-            break;
-        if (read < 0)
-            throw DecodeError("cannot read the file: " + errorText(read));
-        if (packet->stream_index == m_av->stream)
-            decodePacket(packet.get(), frame.get(), sink);
-        av_packet_unref(packet.get());
-    }
+    readPackets(m_av->input, [&](AVPacket* packet) { decodePacket(packet, frame.get(), sink); });
     decodePacket(nullptr, frame.get(), sink);
     convert(nullptr, sink);
 }
 
-// A damaged packet is left out, as players do; the shortfall it leaves is judged at the
-// end.
+// A packet the codec rejects is damage: the copy would miss audio or hold noise.
 void AudioDecoder::decodePacket(AVPacket* packet, AVFrame* frame, const Sink& sink) {
     const int sent = avcodec_send_packet(m_av->codec.get(), packet);
-    if (sent == AVERROR_INVALIDDATA)
-        return;
-    check(sent, "cannot decode the audio");
+    if (sent < 0)
+        damaged(sent);
     for (;;) {
         const int received = avcodec_receive_frame(m_av->codec.get(), frame);
         if (received == AVERROR(EAGAIN) || received == AVERROR_EOF)
             return;
-        if (received == AVERROR_INVALIDDATA)
-            continue;
-        check(received, "cannot decode the audio");
+        if (received < 0)
+            damaged(received);
         convert(frame, sink);
         av_frame_unref(frame);
     }
+}
+
+void AudioDecoder::damaged(int error) const {
+    throw DecodeError("the audio is damaged at " +
+                      DecodeError::minutes(m_av->decoded, sampleRate()) + ": " + errorText(error));
 }
 
 // Converts a decoded frame (or, with none, what the converter still holds) and hands
@@ -216,8 +289,10 @@ void AudioDecoder::convert(const AVFrame* frame, const Sink& sink) {
                         frame ? const_cast<const std::uint8_t**>(frame->extended_data) : nullptr,
                         frame ? frame->nb_samples : 0);
         check(converted, "cannot convert the samples");
-        if (converted > 0)
+        if (converted > 0) {
+            m_av->decoded += static_cast<std::uint64_t>(converted);
             sink(packed(converted), static_cast<std::size_t>(converted));
+        }
         // A frame goes in whole at once; only the flush may need several rounds.
         if (frame || converted == 0)
             return;

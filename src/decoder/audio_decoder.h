@@ -12,8 +12,9 @@ struct AVPacket;
 // The audio of one file, decoded by the FFmpeg libraries into interleaved little-endian
 // integer PCM the encoder reads: one or two channels (more are mixed down to two), the
 // source's sample rate, 24 bits for lossless sources deeper than 16 bits and 16 bits for
-// everything else. Raises DecodeError, with the library's reason, for a file it cannot
-// open or decode.
+// everything else. The file is opened only as the kind its extension names. Raises
+// DecodeError, with the reason, for a file it cannot open or that is damaged: a clean
+// stream is the only success.
 class AudioDecoder {
 public:
     // Receives each block of decoded frames.
@@ -27,11 +28,19 @@ public:
     int sampleRate() const;
     int channels() const;
     int bitsPerSample() const;
-    // The length of the audio in frames, from the file's own tables where it has them,
-    // otherwise counted from its packets before decoding.
-    std::uint64_t frameCount() const { return m_frameCount; }
-    // The frames the codec may give less than the tables say (its start-up delay).
+    // The length of the audio in frames, counted from the packets of the whole file in a
+    // pass that reads them without decoding: the file's fields that name a length may be
+    // wrong. Raises DecodeError for a damaged file and for one whose fields name a longer
+    // length than its packets hold (a file cut short).
+    std::uint64_t countFrames() const;
+    // Raises DecodeError when frames fall short of the length the file's fields name by
+    // more than the slack: the file was cut short.
+    void checkLength(std::uint64_t frames) const;
+    // The frames the codec may give less than the file names (its start-up delay).
     std::uint64_t slackFrames() const;
+    // The frames the codec may give past the length the file's packets name: the rest of
+    // its last fixed-size frame, which the container cuts off as the encoder's padding.
+    std::uint64_t paddingFrames() const;
 
     // Decodes the whole stream into sink.
     void decode(const Sink& sink);
@@ -41,7 +50,7 @@ private:
     void decodePacket(AVPacket* packet, AVFrame* frame, const Sink& sink);
     void convert(const AVFrame* frame, const Sink& sink);
     const unsigned char* packed(int frames);
+    [[noreturn]] void damaged(int error) const;
 
     std::unique_ptr<Libraries> m_av;
-    std::uint64_t m_frameCount = 0;
 };

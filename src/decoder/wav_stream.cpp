@@ -4,9 +4,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <unistd.h>
-#include <vector>
 
 namespace {
 
@@ -29,17 +29,13 @@ void put64(std::string& out, std::uint64_t value) {
     put32(out, static_cast<std::uint32_t>(value >> 32));
 }
 
-std::string minutesText(std::uint64_t frames, int sampleRate) {
-    const std::uint64_t seconds = frames / static_cast<std::uint64_t>(sampleRate);
-    const std::uint64_t rest = seconds % 60;
-    return std::to_string(seconds / 60) + (rest < 10 ? ":0" : ":") + std::to_string(rest);
-}
-
 } // namespace
 
-WavStream::WavStream(int fd, int sampleRate, int channels, int bitsPerSample, std::uint64_t frames)
+WavStream::WavStream(int fd, int sampleRate, int channels, int bitsPerSample, std::uint64_t frames,
+                     std::uint64_t paddingFrames)
     : m_fd(fd), m_sampleRate(sampleRate), m_channels(channels), m_bitsPerSample(bitsPerSample),
-      m_frameBytes(static_cast<std::size_t>(channels * bitsPerSample / 8)), m_frames(frames) {}
+      m_frameBytes(static_cast<std::size_t>(channels * bitsPerSample / 8)), m_frames(frames),
+      m_padding(paddingFrames) {}
 
 std::string WavStream::header(int sampleRate, int channels, int bitsPerSample,
                               std::uint64_t frames) {
@@ -78,17 +74,40 @@ void WavStream::writeHeader() {
 }
 
 void WavStream::write(const unsigned char* data, std::size_t frames) {
-    const std::uint64_t room = m_frames - m_written;
-    const std::size_t taken = static_cast<std::size_t>(std::min<std::uint64_t>(frames, room));
-    writeAll(data, taken * m_frameBytes);
-    m_written += taken;
+    if (!m_overrun) {
+        const std::uint64_t room = m_frames - std::min(m_written, m_frames);
+        const std::size_t taken = static_cast<std::size_t>(std::min<std::uint64_t>(frames, room));
+        writeAll(data, taken * m_frameBytes);
+        m_written += taken;
+        // Frames past the length wait until they are more than the padding.
+        m_held.insert(m_held.end(), data + taken * m_frameBytes, data + frames * m_frameBytes);
+        if (m_held.size() / m_frameBytes > m_padding)
+            overrun();
+        return;
+    }
+    writeAll(data, frames * m_frameBytes);
+    m_written += frames;
+}
+
+// From here the reader's stop is to be expected: the write then fails with EPIPE and the
+// stream fails with its reason, where the signal would end the program without a word
+// (and its caller takes an end by a broken pipe for the encoder's choice, no failure).
+void WavStream::overrun() {
+    m_overrun = true;
+    std::signal(SIGPIPE, SIG_IGN);
+    std::vector<unsigned char> held;
+    held.swap(m_held);
+    writeAll(held.data(), held.size());
+    m_written += held.size() / m_frameBytes;
 }
 
 void WavStream::finish(std::uint64_t slackFrames) {
+    if (m_overrun)
+        throw DecodeError(moreAudio());
+    m_held.clear();
     const std::uint64_t missing = m_frames - m_written;
     if (missing > slackFrames)
-        throw DecodeError("the audio ends at " + minutesText(m_written, m_sampleRate) + " of " +
-                          minutesText(m_frames, m_sampleRate) + ": the file is incomplete");
+        throw DecodeError::incomplete(m_written, m_frames, m_sampleRate);
     const std::vector<unsigned char> silence(static_cast<std::size_t>(missing) * m_frameBytes, 0);
     writeAll(silence.data(), silence.size());
     m_written = m_frames;
@@ -99,9 +118,16 @@ void WavStream::writeAll(const unsigned char* data, std::size_t size) {
         const ssize_t count = ::write(m_fd, data, size);
         if (count < 0 && errno == EINTR)
             continue;
+        if (count < 0 && m_overrun)
+            throw DecodeError(moreAudio());
         if (count < 0)
             throw DecodeError(std::string("cannot write the audio: ") + std::strerror(errno));
         data += count;
         size -= static_cast<std::size_t>(count);
     }
+}
+
+std::string WavStream::moreAudio() const {
+    return "the file holds more audio than its header says: more than " +
+           DecodeError::minutes(m_frames, m_sampleRate);
 }

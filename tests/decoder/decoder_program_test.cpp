@@ -101,8 +101,8 @@ TEST(DecoderProgram, RefusalsAreOneLineAndAFailingStatus) {
     const struct {
         const char* name;
         const char* reason;
-    } cases[] = {{"cut.m4a", "the file is incomplete"},
-                 {"noise.m4a", "cannot open the file"},
+    } cases[] = {{"cut.m4a", "a packet of its audio is broken or cut off"},
+                 {"noise.m4a", "not an M4A file"},
                  {"missing.m4a", "No such file or directory"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
