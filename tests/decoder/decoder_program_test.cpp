@@ -1,5 +1,6 @@
 // The decoder program as the encoder meets it: its standard output read whole, its
-// standard error and exit status, for files made by Debian's own encoders.
+// standard error and exit status, for files made by Debian's own encoders; and its
+// "--count" mode, which prints the frames a source holds.
 #include "source_file_writer.h"
 #include "temp_folder.h"
 #include "wav_writer.h"
@@ -8,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -18,12 +21,23 @@ struct Decoded {
     std::string errors;
 };
 
-Decoded decode(const std::string& input) {
+// A refusal comes at once: the test waits for the end without a limit of its own (ctest's
+// timeout guards against a hang).
+Decoded run(const QStringList& arguments) {
     QProcess decoder;
-    decoder.start(BREVLIN_DECODER, {QString::fromStdString(input)});
-    EXPECT_TRUE(decoder.waitForFinished(60000));
-    return {decoder.exitCode(), decoder.readAllStandardOutput().toStdString(),
+    decoder.start(BREVLIN_DECODER, arguments);
+    EXPECT_TRUE(decoder.waitForFinished(-1));
+    return {decoder.exitStatus() == QProcess::NormalExit ? decoder.exitCode() : -1,
+            decoder.readAllStandardOutput().toStdString(),
             decoder.readAllStandardError().toStdString()};
+}
+
+Decoded decode(const std::string& input) {
+    return run({QString::fromStdString(input)});
+}
+
+Decoded count(const std::string& input) {
+    return run({"--count", QString::fromStdString(input)});
 }
 
 std::uint32_t little(const std::string& bytes, std::size_t at, int size) {
@@ -31,6 +45,98 @@ std::uint32_t little(const std::string& bytes, std::size_t at, int size) {
     for (int i = size - 1; i >= 0; --i)
         value = value << 8 | static_cast<unsigned char>(bytes[at + static_cast<std::size_t>(i)]);
     return value;
+}
+
+void putLittle(std::string& bytes, std::size_t at, std::uint64_t value, int size) {
+    for (int i = 0; i < size; ++i)
+        bytes[at + static_cast<std::size_t>(i)] = static_cast<char>(value >> (8 * i) & 0xFF);
+}
+
+std::uint32_t big(const std::string& bytes, std::size_t at) {
+    std::uint32_t value = 0;
+    for (std::size_t i = 0; i < 4; ++i)
+        value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
+    return value;
+}
+
+void putBig(std::string& bytes, std::size_t at, std::uint32_t value) {
+    for (std::size_t i = 0; i < 4; ++i)
+        bytes[at + i] = static_cast<char>(value >> (8 * (3 - i)) & 0xFF);
+}
+
+// The frames a WAV stream's header names and the frames that follow it.
+struct WavLength {
+    std::uint64_t named = 0;
+    std::uint64_t held = 0;
+};
+
+WavLength wavLength(const std::string& wav) {
+    EXPECT_GE(wav.size(), 44u);
+    EXPECT_EQ(wav.substr(0, 4), "RIFF");
+    if (wav.size() < 44)
+        return {};
+    const std::uint32_t frameBytes = little(wav, 32, 2);
+    return {little(wav, 40, 4) / frameBytes, (wav.size() - 44) / frameBytes};
+}
+
+// What a "--count" line says.
+std::uint64_t countedFrames(const Decoded& counted) {
+    EXPECT_EQ(counted.status, 0) << counted.errors;
+    return std::stoull(counted.output);
+}
+
+// The frames Debian's ffmpeg decodes from a file, as 16-bit samples of its channels.
+std::uint64_t ffmpegFrames(const std::string& path, int channels) {
+    QProcess ffmpeg;
+    ffmpeg.start("ffmpeg", {"-nostdin", "-loglevel", "quiet", "-i", QString::fromStdString(path),
+                            "-f", "s16le", "-"});
+    EXPECT_TRUE(ffmpeg.waitForFinished(-1));
+    return static_cast<std::uint64_t>(ffmpeg.readAllStandardOutput().size()) /
+           static_cast<std::uint64_t>(channels * 2);
+}
+
+std::string sourceFile(const TempFolder& folder, const std::string& name, double seconds) {
+    writeSineWav(folder.file("source.wav"), seconds);
+    writeSourceFile(folder.file("source.wav"), folder.file(name), {});
+    return TempFolder::read(folder.file(name));
+}
+
+std::size_t found(const std::string& bytes, const std::string& what) {
+    const std::size_t at = bytes.find(what);
+    EXPECT_NE(at, std::string::npos) << what;
+    return at == std::string::npos ? 0 : at;
+}
+
+// Length fields that say one second, for files that hold more. FLAC: the total samples of
+// STREAMINFO (its low 36 bits end at byte 25).
+void flacSaysOneSecond(std::string& bytes) {
+    ASSERT_EQ(bytes.substr(0, 4), "fLaC");
+    bytes[21] = static_cast<char>(bytes[21] & 0xF0);
+    putBig(bytes, 22, 44100);
+}
+
+// MP4: the durations of the movie and of the track's media, in their time scales.
+void mp4SaysOneSecond(std::string& bytes) {
+    for (const char* box : {"mvhd", "mdhd"}) {
+        const std::size_t at = found(bytes, box);
+        ASSERT_EQ(bytes[at + 4], 0) << box << " of version 0";
+        putBig(bytes, at + 20, big(bytes, at + 16));
+    }
+}
+
+// WavPack: total_samples of the first block.
+void wavPackSaysOneSecond(std::string& bytes) {
+    ASSERT_EQ(bytes.substr(0, 4), "wvpk");
+    putLittle(bytes, 12, 44100, 4);
+}
+
+// ASF: the play duration of the file properties (in 100 ns, the preroll in ms included).
+void asfSaysOneSecond(std::string& bytes) {
+    const std::size_t at = found(bytes, std::string("\xA1\xDC\xAB\x8C\x47\xA9\xCF\x11"
+                                                    "\x8E\xE4\x00\xC0\x0C\x20\x53\x65",
+                                                    16));
+    const std::uint64_t preroll = little(bytes, at + 80, 4);
+    putLittle(bytes, at + 64, (1000 + preroll) * 10000, 8);
 }
 
 // The samples of a 16-bit WAV as the test's writer makes it (a 44-byte header).
@@ -85,34 +191,209 @@ TEST(DecoderProgram, LosslessSourcesComeOutExactlyWithTheirLengthInTheHeader) {
     }
 }
 
-// What the decoder cannot read ends it with one line naming the file and the reason, and
-// a status that is not 0; a cut-off stream is no silence-padded success.
-TEST(DecoderProgram, RefusalsAreOneLineAndAFailingStatus) {
+void expectRefusal(const Decoded& decoded, const std::string& path, const std::string& reason) {
+    EXPECT_EQ(decoded.status, 1);
+    const std::string expectedStart = "brevlin-decode: " + path + ": ";
+    EXPECT_EQ(decoded.errors.rfind(expectedStart, 0), 0u) << decoded.errors;
+    EXPECT_NE(decoded.errors.find(reason), std::string::npos) << decoded.errors;
+    EXPECT_EQ(decoded.errors.find('\n'), decoded.errors.size() - 1) << "one line";
+}
+
+// Length fields that say less than the file holds are no limit: the whole audio is
+// decoded, the header naming its real length, and counted, as ffmpeg decodes it all.
+TEST(DecoderProgram, UnderstatedLengthFieldsDecodeAndCountTheWholeAudio) {
     TempFolder folder;
-    writeSineWav(folder.file("tone.wav"), 3.0);
+    const struct {
+        const char* name;
+        void (*understate)(std::string&);
+    } cases[] = {{"long.flac", flacSaysOneSecond},
+                 {"long.m4a", mp4SaysOneSecond},
+                 {"long.wv", wavPackSaysOneSecond},
+                 {"long.wma", asfSaysOneSecond}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string bytes = sourceFile(folder, c.name, 6.0);
+        const std::uint64_t whole = countedFrames(count(folder.file(c.name)));
+        EXPECT_GT(whole, 44100u * 5);
+        c.understate(bytes);
+        const std::string path = folder.write(std::string("short-") + c.name, bytes);
+        ASSERT_EQ(ffmpegFrames(path, 2), whole) << "ffmpeg decodes it all";
+
+        EXPECT_EQ(count(path).output, std::to_string(whole) + " 44100\n");
+        const Decoded decoded = decode(path);
+        EXPECT_EQ(decoded.status, 0) << decoded.errors;
+        const WavLength length = wavLength(decoded.output);
+        EXPECT_EQ(length.named, length.held);
+        // The stream drops the encoder's padding past the end the file's tables name.
+        EXPECT_NEAR(static_cast<double>(length.held), static_cast<double>(whole), 2048);
+    }
+}
+
+// What is not of the kind its name says is refused at once with one line naming the
+// kind: random bytes, another kind under the name, and playlists, which would have the
+// decoder read other files (or itself, without end).
+TEST(DecoderProgram, FilesNotOfTheirNamesKindAreRefused) {
+    TempFolder folder;
+    std::string noise(30000, '\0');
+    for (std::size_t i = 0; i < noise.size(); ++i)
+        noise[i] = static_cast<char>((i * 7919 + i / 13) % 251);
+    writeSineWav(folder.file("wave.m4a"), 1.0);
+    writeSineWav(folder.file("tone.wav"), 1.0);
+    writeSourceFile(folder.file("tone.wav"), folder.file("other.m4a"), {});
+    folder.write("segment.ts", "");
+    const std::string playlist = "#EXTM3U\n#EXT-X-TARGETDURATION:10\n#EXTINF:10,\n";
+    folder.write("playlist.m4a", playlist + "segment.ts\n");
+    folder.write("itself.m4a", playlist + "itself.m4a\n");
+    folder.write("finished.m4a", playlist + "other.m4a\n#EXT-X-ENDLIST\n");
+    folder.write("joined.m4a", "ffconcat version 1.0\nfile other.m4a\nfile other.m4a\n");
+    const struct {
+        const char* name;
+        const char* reason;
+    } cases[] = {{"noise.flac", "not a FLAC file"},
+                 {"noise.ogg", "not an Ogg file"},
+                 {"noise.opus", "not an Opus file"},
+                 {"noise.m4a", "not an M4A file"},
+                 {"noise.wma", "not a WMA file"},
+                 {"noise.wv", "not a WavPack file"},
+                 {"noise.aac", "not an AAC file"},
+                 {"wave.m4a", "not an M4A file"},
+                 {"playlist.m4a", "not an M4A file"},
+                 {"itself.m4a", "not an M4A file"},
+                 {"finished.m4a", "not an M4A file"},
+                 {"joined.m4a", "not an M4A file"},
+                 {"tone.mp3", "not a kind of file the decoder reads"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = folder.file(c.name);
+        if (std::strncmp(c.name, "noise", 5) == 0)
+            folder.write(c.name, noise);
+        if (std::strcmp(c.name, "tone.mp3") == 0)
+            std::filesystem::copy_file(folder.file("tone.wav"), path);
+        for (const Decoded& refused : {decode(path), count(path)}) {
+            expectRefusal(refused, path, c.reason);
+            EXPECT_EQ(refused.output, "");
+        }
+    }
+}
+
+// A damaged or cut-off stream is no success, however much of it decodes: the copy would
+// miss audio. Decoding and counting both fail with one line.
+TEST(DecoderProgram, DamagedStreamsFail) {
+    TempFolder folder;
+    writeSineWav(folder.file("tone.wav"), 5.0);
     QProcess fast;
     fast.start("ffmpeg", {"-nostdin", "-loglevel", "error", "-y", "-i",
                           QString::fromStdString(folder.file("tone.wav")), "-c:a", "aac",
                           "-movflags", "+faststart", QString::fromStdString(folder.file("f.m4a"))});
-    ASSERT_TRUE(fast.waitForFinished(60000));
-    const std::string whole = TempFolder::read(folder.file("f.m4a"));
-    folder.write("cut.m4a", whole.substr(0, whole.size() / 2));
-    folder.write("noise.m4a", std::string(4000, '\x33'));
+    ASSERT_TRUE(fast.waitForFinished(-1));
+    const std::string m4a = TempFolder::read(folder.file("f.m4a"));
+    folder.write("cut.m4a", m4a.substr(0, m4a.size() / 2));
+    writeSourceFile(folder.file("tone.wav"), folder.file("whole.wma"), {});
+    const std::string wma = TempFolder::read(folder.file("whole.wma"));
+    folder.write("cut.wma", wma.substr(0, wma.size() * 4 / 10));
+    writeSourceFile(folder.file("tone.wav"), folder.file("whole.aac"), {});
+    const std::string aac = TempFolder::read(folder.file("whole.aac"));
+    folder.write("cut.aac", aac.substr(0, aac.size() * 4 / 10));
+    std::string garbage(3000, '\0');
+    for (std::size_t i = 0; i < garbage.size(); ++i)
+        garbage[i] = static_cast<char>((i * 31 + 7) % 256);
+    folder.write("garbage.aac",
+                 aac.substr(0, aac.size() / 2) + garbage + aac.substr(aac.size() / 2));
     const struct {
         const char* name;
         const char* reason;
-    } cases[] = {{"cut.m4a", "a packet of its audio is broken or cut off"},
-                 {"noise.m4a", "not an M4A file"},
-                 {"missing.m4a", "No such file or directory"}};
+    } cases[] = {{"cut.m4a", "the file is damaged: a packet of its audio is broken or cut off"},
+                 {"cut.wma", "the audio is damaged at 0:0"},
+                 {"cut.aac", "the audio is damaged at 0:0"},
+                 {"garbage.aac", "the audio is damaged at 0:0"},
+                 {"missing.m4a", "cannot open the file: No such file or directory"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const Decoded decoded = decode(folder.file(c.name));
-        EXPECT_NE(decoded.status, 0);
-        const std::string expectedStart = "brevlin-decode: " + folder.file(c.name) + ": ";
-        EXPECT_EQ(decoded.errors.rfind(expectedStart, 0), 0u) << decoded.errors;
-        EXPECT_NE(decoded.errors.find(c.reason), std::string::npos) << decoded.errors;
-        EXPECT_EQ(decoded.errors.find('\n'), decoded.errors.size() - 1) << "one line";
+        const std::string path = folder.file(c.name);
+        expectRefusal(decode(path), path, c.reason);
+        expectRefusal(count(path), path, c.reason);
     }
+}
+
+// A chained Ogg file (two streams written one after the other) holds the audio of all its
+// links, as ffmpeg decodes them.
+TEST(DecoderProgram, ChainedOggFilesDecodeAndCountEveryLink) {
+    TempFolder folder;
+    for (const char* kind : {"ogg", "opus"}) {
+        SCOPED_TRACE(kind);
+        const std::string link = sourceFile(folder, std::string("link.") + kind, 3.0);
+        const std::string path = folder.write(std::string("chained.") + kind, link + link);
+        const std::uint64_t expected = ffmpegFrames(path, 2);
+        const int rate = std::string(kind) == "opus" ? 48000 : 44100;
+        EXPECT_GT(expected, static_cast<std::uint64_t>(rate) * 6 - 1000);
+        EXPECT_EQ(count(path).output, std::to_string(expected) + " " + std::to_string(rate) + "\n");
+        const Decoded decoded = decode(path);
+        EXPECT_EQ(decoded.status, 0) << decoded.errors;
+        const WavLength length = wavLength(decoded.output);
+        EXPECT_EQ(length.named, length.held);
+        EXPECT_NEAR(static_cast<double>(length.held), static_cast<double>(expected), rate / 10);
+    }
+}
+
+// "--count" prints the exact frames of a lossless source and its sample rate, one line.
+TEST(DecoderProgram, CountOfLosslessSourcesIsExact) {
+    TempFolder folder;
+    writeSineWav(folder.file("stereo.wav"), 2.5);
+    writeSineWav(folder.file("mono.wav"), 1.25, 48000, 1);
+    writeSourceFile(folder.file("stereo.wav"), folder.file("stereo.flac"), {});
+    writeSourceFile(folder.file("mono.wav"), folder.file("mono.flac"), {});
+    const struct {
+        const char* name;
+        const char* line;
+    } cases[] = {{"stereo.wav", "110250 44100\n"},
+                 {"mono.wav", "60000 48000\n"},
+                 {"stereo.flac", "110250 44100\n"},
+                 {"mono.flac", "60000 48000\n"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Decoded counted = count(folder.file(c.name));
+        EXPECT_EQ(counted.status, 0) << counted.errors;
+        EXPECT_EQ(counted.output, c.line);
+        EXPECT_EQ(counted.errors, "");
+    }
+}
+
+// Packet tables that understate the audio (each AAC frame timed as 16 samples) put a
+// short length in the header, found too short only while decoding: every frame is
+// written all the same, and the decoder fails, whether the reader takes it all or, as
+// lame does, stops at the header's length.
+TEST(DecoderProgram, MoreAudioThanTheHeaderNamesFails) {
+    TempFolder folder;
+    std::string bytes = sourceFile(folder, "tables.m4a", 4.0);
+    const std::size_t table = found(bytes, "stts");
+    for (std::uint32_t entry = 0; entry < big(bytes, table + 8); ++entry) {
+        const std::size_t delta = table + 16 + 8 * entry;
+        if (big(bytes, delta) == 1024)
+            putBig(bytes, delta, 16);
+    }
+    const std::string path = folder.write("understated.m4a", bytes);
+    const std::string reason = "the file holds more audio than its header says";
+
+    const Decoded decoded = decode(path);
+    expectRefusal(decoded, path, reason);
+    const WavLength length = wavLength(decoded.output);
+    EXPECT_LT(length.named, 44100u);
+    // The frames before the edit list's start (the encoder's delay, now at packet 64) are
+    // left out, by ffmpeg too.
+    EXPECT_GT(length.held, 44100u * 2);
+    EXPECT_NEAR(static_cast<double>(length.held), static_cast<double>(ffmpegFrames(path, 2)), 2048);
+
+    QProcess decoder;
+    QProcess lame;
+    decoder.setStandardOutputProcess(&lame);
+    lame.start("lame", {"--quiet", "-", QString::fromStdString(folder.file("out.mp3"))});
+    decoder.start(BREVLIN_DECODER, {QString::fromStdString(path)});
+    ASSERT_TRUE(lame.waitForFinished(-1));
+    ASSERT_TRUE(decoder.waitForFinished(-1));
+    EXPECT_EQ(lame.exitCode(), 0);
+    expectRefusal({decoder.exitStatus() == QProcess::NormalExit ? decoder.exitCode() : -1, "",
+                   decoder.readAllStandardError().toStdString()},
+                  path, reason);
 }
 
 } // namespace
