@@ -101,6 +101,10 @@ Input openInput(const std::string& path) {
         input.stream < 0 ? nullptr : context->streams[input.stream]->codecpar;
     if (!codec || codec->sample_rate <= 0 || codec->ch_layout.nb_channels <= 0)
         throw DecodeError(kind.mismatch());
+    // The other streams (a cover, chapter titles) are not even read.
+    for (unsigned int other = 0; other < context->nb_streams; ++other)
+        if (static_cast<int>(other) != input.stream)
+            context->streams[other]->discard = AVDISCARD_ALL;
     return input;
 }
 

@@ -10,6 +10,9 @@ extern "C" {
 #include <algorithm>
 
 void PacketCount::add(const AVPacket& packet) {
+    // Packets before the start an edit list names are read but give no audio.
+    if (packet.flags & AV_PKT_FLAG_DISCARD)
+        return;
     if (packet.duration > 0)
         m_durations += packet.duration;
     if (packet.pts != AV_NOPTS_VALUE) {
