@@ -110,8 +110,9 @@ Input openInput(const std::string& path) {
 
 // A chained Ogg Opus file (links written one after the other) starts each further link
 // with its header packets, which the demuxer hands on among the audio. They hold no
-// audio and are left out, as the decoding of the first link's set-up goes on in the
-// next; a link of another channel count could not, and is refused.
+// audio and are left out: the codec set up for the first link decodes the next one as
+// well, unless that one has another channel count, which is refused. (ffmpeg keeps the
+// same set-up too, so the count is the one it gives.)
 bool isLinkHeader(const AVCodecParameters& codec, const AVPacket& packet) {
     if (codec.codec_id != AV_CODEC_ID_OPUS || packet.size < 8)
         return false;
