@@ -1,5 +1,6 @@
 #include "audio_decoder.h"
 
+#include "asf_header.h"
 #include "decode_error.h"
 #include "input_kind.h"
 #include "packet_count.h"
@@ -14,6 +15,7 @@ extern "C" {
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <vector>
 
 namespace {
@@ -163,6 +165,7 @@ struct AudioDecoder::Libraries {
 AudioDecoder::AudioDecoder(const std::string& path) : m_av(std::make_unique<Libraries>()) {
     m_av->path = path;
     m_av->input = openInput(path);
+    checkFileSize();
     const AVStream* stream = m_av->input.format->streams[m_av->input.stream];
     const AVCodec* codec = avcodec_find_decoder(stream->codecpar->codec_id);
     if (!codec)
@@ -233,6 +236,17 @@ void AudioDecoder::checkLength(std::uint64_t frames) const {
         named = av_rescale_q(format->duration, AVRational{1, AV_TIME_BASE}, frameTime);
     if (named > 0 && static_cast<std::uint64_t>(named) > frames + slackFrames())
         throw DecodeError::incomplete(frames, static_cast<std::uint64_t>(named), sampleRate());
+}
+
+void AudioDecoder::checkFileSize() const {
+    if (std::strcmp(m_av->input.format->iformat->name, "asf") != 0)
+        return;
+    const std::uint64_t named = AsfHeader::namedFileSize(m_av->path);
+    std::error_code error;
+    const std::uint64_t size = std::filesystem::file_size(m_av->path, error);
+    if (!error && named > size)
+        throw DecodeError("the file is incomplete: it ends at byte " + std::to_string(size) +
+                          " of the " + std::to_string(named) + " its header names");
 }
 
 // Containers that time their packets roughly (ASF) name a length up to a codec frame or

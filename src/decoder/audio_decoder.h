@@ -51,6 +51,7 @@ private:
     void convert(const AVFrame* frame, const Sink& sink);
     const unsigned char* packed(int frames);
     [[noreturn]] void damaged(int error) const;
+    void checkFileSize() const;
 
     std::unique_ptr<Libraries> m_av;
 };

@@ -130,13 +130,25 @@ void wavPackSaysOneSecond(std::string& bytes) {
     putLittle(bytes, 12, 44100, 4);
 }
 
+constexpr const char* AsfFilePropertiesId =
+    "\xA1\xDC\xAB\x8C\x47\xA9\xCF\x11\x8E\xE4\x00\xC0\x0C\x20\x53\x65";
+
 // ASF: the play duration of the file properties (in 100 ns, the preroll in ms included).
 void asfSaysOneSecond(std::string& bytes) {
-    const std::size_t at = found(bytes, std::string("\xA1\xDC\xAB\x8C\x47\xA9\xCF\x11"
-                                                    "\x8E\xE4\x00\xC0\x0C\x20\x53\x65",
-                                                    16));
+    const std::size_t at = found(bytes, std::string(AsfFilePropertiesId, 16));
     const std::uint64_t preroll = little(bytes, at + 80, 4);
     putLittle(bytes, at + 64, (1000 + preroll) * 10000, 8);
+}
+
+// An ASF file cut after its first packets, at a packet's edge: the demuxer meets a clean
+// end there.
+std::string asfCutAtPacketEdge(const std::string& bytes, std::size_t packets) {
+    const std::size_t properties = found(bytes, std::string(AsfFilePropertiesId, 16));
+    const std::size_t packetBytes = little(bytes, properties + 92, 4);
+    const std::size_t data = found(bytes, std::string("\x36\x26\xB2\x75\x8E\x66\xCF\x11"
+                                                      "\xA6\xD9\x00\xAA\x00\x62\xCE\x6C",
+                                                      16));
+    return bytes.substr(0, data + 50 + packets * packetBytes);
 }
 
 // The samples of a 16-bit WAV as the test's writer makes it (a 44-byte header).
@@ -277,7 +289,8 @@ TEST(DecoderProgram, FilesNotOfTheirNamesKindAreRefused) {
 }
 
 // A damaged or cut-off stream is no success, however much of it decodes: the copy would
-// miss audio. Decoding and counting both fail with one line.
+// miss audio. A WMA file cut at a packet's edge decodes cleanly up to there; its header's
+// size tells. Decoding and counting both fail with one line.
 TEST(DecoderProgram, DamagedStreamsFail) {
     TempFolder folder;
     writeSineWav(folder.file("tone.wav"), 5.0);
@@ -291,6 +304,7 @@ TEST(DecoderProgram, DamagedStreamsFail) {
     writeSourceFile(folder.file("tone.wav"), folder.file("whole.wma"), {});
     const std::string wma = TempFolder::read(folder.file("whole.wma"));
     folder.write("cut.wma", wma.substr(0, wma.size() * 4 / 10));
+    folder.write("edge.wma", asfCutAtPacketEdge(wma, 10));
     writeSourceFile(folder.file("tone.wav"), folder.file("whole.aac"), {});
     const std::string aac = TempFolder::read(folder.file("whole.aac"));
     folder.write("cut.aac", aac.substr(0, aac.size() * 4 / 10));
@@ -303,7 +317,8 @@ TEST(DecoderProgram, DamagedStreamsFail) {
         const char* name;
         const char* reason;
     } cases[] = {{"cut.m4a", "the file is damaged: a packet of its audio is broken or cut off"},
-                 {"cut.wma", "the audio is damaged at 0:0"},
+                 {"cut.wma", "the file is incomplete: it ends at byte "},
+                 {"edge.wma", "the file is incomplete: it ends at byte "},
                  {"cut.aac", "the audio is damaged at 0:0"},
                  {"garbage.aac", "the audio is damaged at 0:0"},
                  {"missing.m4a", "cannot open the file: No such file or directory"}};
