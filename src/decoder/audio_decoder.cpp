@@ -241,7 +241,7 @@ void AudioDecoder::checkLength(std::uint64_t frames) const {
 void AudioDecoder::checkFileSize() const {
     if (std::strcmp(m_av->input.format->iformat->name, "asf") != 0)
         return;
-    const std::uint64_t named = AsfHeader::namedFileSize(m_av->path);
+    const std::uint64_t named = AsfHeader::namedDataEnd(m_av->path);
     std::error_code error;
     const std::uint64_t size = std::filesystem::file_size(m_av->path, error);
     if (!error && named > size)

@@ -330,6 +330,19 @@ TEST(DecoderProgram, DamagedStreamsFail) {
     }
 }
 
+// A tag editor that shrinks a WMA file's header leaves the file size in its properties as
+// it was: the packets are whole, and the file is no cut one.
+TEST(DecoderProgram, WmaFileSmallerThanItsPropertiesSayIsWhole) {
+    TempFolder folder;
+    std::string bytes = sourceFile(folder, "whole.wma", 2.0);
+    const std::size_t properties = found(bytes, std::string(AsfFilePropertiesId, 16));
+    putLittle(bytes, properties + 40, bytes.size() + 100000, 8);
+    const std::string path = folder.write("retagged.wma", bytes);
+    const Decoded decoded = decode(path);
+    EXPECT_EQ(decoded.status, 0) << decoded.errors;
+    EXPECT_EQ(count(path).status, 0);
+}
+
 // A chained Ogg file (two streams written one after the other) holds the audio of all its
 // links, as ffmpeg decodes them.
 TEST(DecoderProgram, ChainedOggFilesDecodeAndCountEveryLink) {
