@@ -94,7 +94,7 @@ BatchConversion::BatchConversion(TParamsRec params, BatchSources sources, RunSta
           [this](const std::string& section, const std::string& key, const std::string& text) {
               return m_lang.GetLangStr(section, key, text);
           },
-          [this] { return static_cast<std::int64_t>(m_sources.tickCount()); }) {}
+          [this] { return static_cast<std::int64_t>(m_sources.tickCount()); }, m_sources.facts) {}
 
 BatchConversion::~BatchConversion() = default;
 
@@ -172,7 +172,8 @@ ConsoleRunner::Started BatchConversion::Start(const Command& command, const Batc
 std::unique_ptr<BatchHeadStart> BatchConversion::StartEarly(const TParamsRec& params,
                                                             const BatchSources& sources) {
     const Command planned = CommandFor(params, sources);
-    if (!fileExists(planned.input) || SameFile(planned.input, planned.output) ||
+    if (isBlankOnly(planned.input) || !fileExists(planned.input) ||
+        SameFile(planned.input, planned.output) ||
         (PartialOutput::nameTaken(planned.output) && !params.bOverwrite))
         return nullptr;
     createFolderOf(planned.output);
@@ -202,6 +203,16 @@ JobRunner::Options BatchConversion::options() const {
 }
 
 void BatchConversion::start() {
+    // A script that passes an empty name ("brevlin -b \"$f\"" with $f unset) must see a
+    // failure, and nothing may be made for it.
+    if (isBlankOnly(m_params.FileIn)) {
+        m_errors.ClearErrors();
+        m_errors.AddError(m_lang.GetLangStr("MAIN", "NoInputFile", "No input file was named"),
+                          Module, Function);
+        m_status = 1;
+        runFinished();
+        return;
+    }
     const Command command = CommandFor(m_params, m_sources);
     ConversionFile file;
     file.fileNo = 1;

@@ -59,6 +59,8 @@ struct BatchSources {
     std::function<std::string(const LangIni& lang)> priorityNote;
     // Milliseconds for the elapsed time.
     std::function<std::uint64_t()> tickCount = steadyTickCount;
+    // What the run learns of the files on the disk (the defaults read them).
+    JobRunner::FileFacts facts;
     // How long the encoder may take to exit after closing its output.
     std::chrono::milliseconds exitWait = ConsoleRunner::DefaultExitWait;
 

@@ -5,6 +5,7 @@
 #include "engine/partial_output.h"
 #include "filelist/file_kinds.h"
 #include "tagging/audio_duration.h"
+#include "tagging/source_probe.h"
 #include "tagging/source_tag_reader.h"
 #include "util/conversion_routines.h"
 #include "util/path_text.h"
@@ -47,17 +48,23 @@ std::string secondsText(const std::optional<double>& seconds) {
 } // namespace
 
 JobRunner::JobRunner(Seams seams, std::function<Options()> options, CaptionLookup captions,
-                     Clock clock, Duration duration)
+                     Clock clock, FileFacts facts)
     : m_seams(seams), m_options(std::move(options)), m_captions(std::move(captions)),
-      m_clock(std::move(clock)), m_duration(std::move(duration)) {
+      m_clock(std::move(clock)), m_facts(std::move(facts)) {
     if (!m_captions)
         m_captions = [](const std::string&, const std::string&, const std::string& text) {
             return expandLineBreaks(text);
         };
     if (!m_clock)
         m_clock = [] { return QDateTime::currentMSecsSinceEpoch(); };
-    if (!m_duration)
-        m_duration = AudioDuration::seconds;
+    if (!m_facts.sourceSeconds)
+        m_facts.sourceSeconds = AudioDuration::seconds;
+    if (!m_facts.outputSeconds)
+        m_facts.outputSeconds = AudioDuration::outputSeconds;
+    if (!m_facts.countedSeconds)
+        m_facts.countedSeconds = [](const std::string&) { return std::optional<double>(); };
+    if (!m_facts.notOfItsKind)
+        m_facts.notOfItsKind = SourceProbe::notOfItsKind;
 }
 
 std::string JobRunner::outputFolder(const Options& options, const std::string& inputDirectory,
@@ -188,6 +195,7 @@ void JobRunner::beginRun(std::vector<ConversionFile> files, bool followSelection
     m_noToAll = false;
     m_questionOpen = false;
     m_startFailure = nullptr;
+    m_cleanedFolders.clear();
     m_slots = std::clamp(m_seams.encoder.encoderSlots(), 1, MaxSlots);
     const std::vector<std::vector<std::size_t>> meetings = FileConflicts::earlierMeetings(files);
     m_files.clear();
@@ -281,6 +289,7 @@ void JobRunner::prepare(PlannedFile& planned) {
         std::error_code ignored; // a folder that cannot be made fails in the encoder
         std::filesystem::create_directories(folderOf(file.output), ignored);
     }
+    removeLeftovers(folderOf(file.output));
     // Writing the output would destroy the input before the encoder has read it.
     if (SameFile(file.input, file.output)) {
         m_seams.errors.addError(
@@ -289,6 +298,19 @@ void JobRunner::prepare(PlannedFile& planned) {
         skip(planned, "1");
         return;
     }
+    // What one file of the run wrote no other file of the run replaces. The plan numbers
+    // such names; this holds where two names reach one file only on the disk.
+    if (const int writer = earlierWriter(planned)) {
+        m_seams.errors.addError(
+            captionWith("WrittenInThisRun",
+                        "File \"%s\" was written earlier in this run by row %s.",
+                        {file.output, std::to_string(writer)}),
+            "Main", "Encoding");
+        skip(planned, "1");
+        return;
+    }
+    if (refuseSource(planned))
+        return;
     if (planned.existedBefore && m_options().chSkipExisting && !mayOverwrite(file.output)) {
         m_seams.lines.addLine(
             captionWith("SkippedExisting", "Skipped, the output exists: \"%s\"", file.output));
@@ -303,10 +325,17 @@ void JobRunner::prepare(PlannedFile& planned) {
         ask(planned);
 }
 
+// Two names may reach one file through a folder that did not exist when the run was
+// planned (a link to the output folder, say): the written file itself is compared.
 int JobRunner::earlierWriter(const PlannedFile& planned) const {
-    for (std::size_t earlier : planned.waitsFor)
-        if (m_files[earlier].file.output == planned.file.output)
-            return m_files[earlier].file.row + 1;
+    const std::string name = nameOf(planned.file.output);
+    for (const PlannedFile& earlier : m_files) {
+        if (&earlier == &planned)
+            break;
+        if (earlier.converted && nameOf(earlier.file.output) == name &&
+            SameFile(earlier.file.output, planned.file.output))
+            return earlier.file.row + 1;
+    }
     return 0;
 }
 
@@ -314,18 +343,9 @@ void JobRunner::ask(PlannedFile& planned) {
     planned.stage = Stage::Asking;
     m_questionOpen = true;
     const std::size_t index = static_cast<std::size_t>(&planned - m_files.data());
-    const int writer = planned.existedBefore ? 0 : earlierWriter(planned);
-    std::string question =
+    const std::string question =
         captionWith("OverwritePrompt", "File \"%s\" already exists!\\nDo you wish to overwrite it?",
                     planned.file.output);
-    if (writer > 0) {
-        // Two rows of this run make one output: the user is told which row wrote it.
-        const std::string written = captionWith(
-            "WrittenInThisRun", "File \"%s\" was written earlier in this run by row %s.",
-            {planned.file.output, std::to_string(writer)});
-        m_seams.lines.addLine(written);
-        question = written + "\n" + caption("OverwriteQuestion", "Do you wish to overwrite it?");
-    }
     m_seams.answerer.askOverwrite(question,
                                   [this, index](QueryAnswer answer) { answered(index, answer); });
 }
@@ -476,35 +496,64 @@ JobRunner::Outcome JobRunner::finishFile(PlannedFile& planned, std::uint32_t exi
     return finishConverted(planned);
 }
 
-// The new file is tagged under its partial name, then put in place; "Abort after current
-// file" lets it complete as any other.
+// The new file is checked and tagged under its partial name, then put in place; "Abort
+// after current file" lets it complete as any other. The encoder's exit code alone never
+// proves an output: one that falls short of its source (a cut-off download, a damaged
+// stream the encoder skipped) fails and never takes the real name, and before its input
+// goes, the output has to hold all the audio the input holds.
 JobRunner::Outcome JobRunner::finishConverted(PlannedFile& planned) {
     const ConversionFile& file = planned.file;
     const Options options = m_options();
+    if (!complete(file, planned.partial)) {
+        PartialOutput::discard(planned.partial);
+        return failFinished(planned);
+    }
+    // An untagged output is still the whole audio: it is kept, and the row fails.
     const bool tagged = tag(planned);
-    // The encoder's exit code alone never proves an output: before its input goes, the
-    // output has to last as long as the input.
     const bool mayDeleteInput = options.chDeleteInput && tagged && verified(file, planned.partial);
     std::string reason;
     if (!PartialOutput::putInPlace(planned.partial, file.output, reason)) {
         PartialOutput::discard(planned.partial);
         m_seams.errors.addError(caption("Error", "Error!") + "\n" + file.output + ": " + reason,
                                 "Main", "Encoding");
-        m_seams.list.setResultCode(file.row, "1");
-        return Outcome::Failed;
+        return failFinished(planned);
     }
-    if (options.chDeleteInput && tagged && !mayDeleteInput) {
-        m_seams.list.setResultCode(file.row, "1");
-        return Outcome::Failed;
-    }
+    planned.converted = true;
+    if (!tagged || (options.chDeleteInput && !mayDeleteInput))
+        return failFinished(planned);
     if (mayDeleteInput)
         DeleteFileForced(file.input);
     return Outcome::Converted;
 }
 
+JobRunner::Outcome JobRunner::failFinished(const PlannedFile& planned) {
+    m_seams.list.setResultCode(planned.file.row, "1");
+    return Outcome::Failed;
+}
+
+bool JobRunner::complete(const ConversionFile& file, const std::string& partial) {
+    const std::optional<double> source = m_facts.sourceSeconds(file.input);
+    if (!source)
+        return true;
+    // An output without a length holds no audio at all.
+    const double output = m_facts.outputSeconds(partial, file.input).value_or(0.0);
+    if (output >= *source - std::max(*source * LengthTolerance, MinimumTolerance))
+        return true;
+    const auto milliseconds = [](double seconds) {
+        return static_cast<std::int64_t>(std::llround(seconds * 1000.0));
+    };
+    m_seams.errors.addError(
+        captionWith("OutputIncomplete",
+                    "The output lasts %s of %s: the source is damaged or incomplete",
+                    {durationText(milliseconds(output)), durationText(milliseconds(*source))}) +
+            "\n" + file.input,
+        "Main", "Encoding");
+    return false;
+}
+
 bool JobRunner::verified(const ConversionFile& file, const std::string& partial) {
-    const std::optional<double> input = m_duration(file.input);
-    const std::optional<double> output = m_duration(partial);
+    const std::optional<double> input = m_facts.countedSeconds(file.input);
+    const std::optional<double> output = m_facts.outputSeconds(partial, file.input);
     if (input && output &&
         std::fabs(*output - *input) <= std::max(*input * LengthTolerance, MinimumTolerance))
         return true;
@@ -514,6 +563,26 @@ bool JobRunner::verified(const ConversionFile& file, const std::string& partial)
             secondsText(output) + ")",
         "Main", "Encoding");
     return false;
+}
+
+bool JobRunner::refuseSource(PlannedFile& planned) {
+    const ConversionFile& file = planned.file;
+    if (!fileExists(file.input))
+        return false;
+    const std::string kind = m_facts.notOfItsKind(file.input);
+    if (kind.empty())
+        return false;
+    m_seams.errors.addError(captionWith("NotOfItsKind",
+                                        "\"%s\" is not in the %s format: it is not converted",
+                                        {file.input, kind}),
+                            "Main", "Encoding");
+    skip(planned, "1");
+    return true;
+}
+
+void JobRunner::removeLeftovers(const std::string& folder) {
+    if (m_cleanedFolders.insert(folder).second)
+        PartialOutput::removeLeftovers(folder);
 }
 
 // Returns false only when a tag was to be written and could not be.

@@ -7,6 +7,7 @@
 #include <exception>
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -56,11 +57,24 @@ public:
         std::function<std::string(const std::string&, const std::string&, const std::string&)>;
     // Milliseconds from any fixed point, for the elapsed time.
     using Clock = std::function<std::int64_t()>;
-    // The playing time of a file in seconds, when it can be read.
-    using Duration = std::function<std::optional<double>(const std::string&)>;
+    // What the run learns of the files on the disk. Each empty function takes the
+    // default, which reads the files themselves.
+    struct FileFacts {
+        // The playing time in seconds that a source states, when it can be read.
+        std::function<std::optional<double>(const std::string& input)> sourceSeconds;
+        // The playing time of a new output of input, when it can be read.
+        std::function<std::optional<double>(const std::string& output, const std::string& input)>
+            outputSeconds;
+        // The playing time of the audio a source really holds, decoded and counted (its
+        // header may understate it); none when it cannot be counted. Asked only before a
+        // source is deleted.
+        std::function<std::optional<double>(const std::string& input)> countedSeconds;
+        // The kind's name when a source is not of the kind its name says ("FLAC"), else "".
+        std::function<std::string(const std::string& input)> notOfItsKind;
+    };
 
     JobRunner(Seams seams, std::function<Options()> options, CaptionLookup captions = {},
-              Clock clock = {}, Duration duration = {});
+              Clock clock = {}, FileFacts facts = {});
 
     // Starts a run of the selected rows; with reencoding every file becomes a new
     // "_NEW.mp3". Does nothing while a run is going. The run ends on the event loop; the
@@ -114,6 +128,7 @@ private:
         std::vector<std::size_t> waitsFor; // earlier files it meets
         bool existedBefore = false;        // its output was there when the run began
         Stage stage = Stage::Waiting;
+        bool converted = false; // its output was put in place
         int job = -1;
         std::string partial;
     };
@@ -136,8 +151,16 @@ private:
     // startFailed: a start failed before this file's encoder ended.
     Outcome finishFile(PlannedFile& planned, std::uint32_t exitCode, bool startFailed);
     Outcome finishConverted(PlannedFile& planned);
+    Outcome failFinished(const PlannedFile& planned);
     bool tag(const PlannedFile& planned);
+    // Whether the new output lasts as long as its source says it does.
+    bool complete(const ConversionFile& file, const std::string& partial);
+    // Whether the new output holds all the audio its source holds, so the source may go.
     bool verified(const ConversionFile& file, const std::string& partial);
+    // Refuses a source that is not of the kind its name says; true when it was refused.
+    bool refuseSource(PlannedFile& planned);
+    // Removes what killed runs left in the folder, once per run.
+    void removeLeftovers(const std::string& folder);
     void skip(PlannedFile& planned, const std::string& resultCode = {});
     void count(Outcome outcome, const ConversionFile& file, std::uintmax_t inputBytes);
     std::string summaryLine() const;
@@ -159,7 +182,8 @@ private:
     std::function<Options()> m_options;
     CaptionLookup m_captions;
     Clock m_clock;
-    Duration m_duration;
+    FileFacts m_facts;
+    std::set<std::string> m_cleanedFolders;
     bool m_running = false;
     bool m_reencoding = false;
     bool m_yesToAll = false;

@@ -1,6 +1,7 @@
 #include "engine/output_plan.h"
 
 #include "engine/file_name_pattern.h"
+#include "engine/run_names.h"
 #include "filelist/file_kinds.h"
 #include "tagging/source_tag_reader.h"
 #include "util/conversion_routines.h"
@@ -45,6 +46,30 @@ int OutputPlan::firstSelected() const {
 }
 
 ConversionFile OutputPlan::file(int row) const {
+    return filesUpTo(row).back();
+}
+
+std::vector<ConversionFile> OutputPlan::files() const {
+    if (m_rows.empty())
+        return {};
+    return filesUpTo(static_cast<int>(m_rows.size()) - 1);
+}
+
+std::vector<ConversionFile> OutputPlan::filesUpTo(int last) const {
+    RunNames names;
+    for (const Row& row : m_rows)
+        if (row.selected)
+            names.claimInput(row.directory + "/" + row.fileName);
+    std::vector<ConversionFile> files;
+    for (int row = 0; row <= last; ++row) {
+        files.push_back(namedFile(row));
+        if (m_rows[static_cast<std::size_t>(row)].selected)
+            files.back().output = names.claimOutput(files.back().output);
+    }
+    return files;
+}
+
+ConversionFile OutputPlan::namedFile(int row) const {
     const Row& listed = m_rows[static_cast<std::size_t>(row)];
     ConversionFile file;
     file.row = row;
@@ -66,13 +91,6 @@ ConversionFile OutputPlan::file(int row) const {
     // and the encoder reports the failure.
     file.makeFolder = !m_options.rbOutIn;
     return file;
-}
-
-std::vector<ConversionFile> OutputPlan::files() const {
-    std::vector<ConversionFile> files;
-    for (std::size_t row = 0; row < m_rows.size(); ++row)
-        files.push_back(file(static_cast<int>(row)));
-    return files;
 }
 
 // The pattern names the new MP3s that go to the output folder; decoded files and the

@@ -31,13 +31,19 @@ public:
 
     static std::vector<Row> rowsOf(const std::vector<FileListEntry>& entries);
 
-    // The planned file of a row (its number counts the selected rows up to it).
+    // The planned file of a row (its number counts the selected rows up to it). Selected
+    // rows never share an output, and no output is an input of the run: a name that an
+    // earlier selected row's output or any selected row's input already has is numbered
+    // ("Intro (2).mp3"), so every file of the run is kept.
     ConversionFile file(int row) const;
     std::vector<ConversionFile> files() const;
     // The first selected row, or -1.
     int firstSelected() const;
 
 private:
+    // The files of the rows up to and including last, outputs numbered where they meet.
+    std::vector<ConversionFile> filesUpTo(int last) const;
+    ConversionFile namedFile(int row) const;
     bool namesFromTags(const ConversionFile& file) const;
     std::string usedOutputFolder() const;
     std::string namedOutput(const ConversionFile& file, const std::string& directory,

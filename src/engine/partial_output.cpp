@@ -1,16 +1,52 @@
 #include "engine/partial_output.h"
 
 #include <cerrno>
-#include <cstdio>
+#include <csignal>
+#include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
-#include <random>
+#include <map>
+#include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
-constexpr int NameAttempts = 64;
+// A private folder held open for a reserved output.
+struct PrivateFolder {
+    int fd = -1;
+    std::string path; // the folder's own name, where it was made
+};
+
+// The private folders of the outputs reserved and not yet put in place or discarded, by the
+// name handed out. A name is released once: a descriptor number freed by one output may
+// already hold another output's folder.
+class HeldFolders {
+public:
+    void hold(const std::string& partial, PrivateFolder folder) {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        m_folders[partial] = std::move(folder);
+    }
+    bool release(const std::string& partial, PrivateFolder& folder) {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        const auto found = m_folders.find(partial);
+        if (found == m_folders.end())
+            return false;
+        folder = std::move(found->second);
+        m_folders.erase(found);
+        return true;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::map<std::string, PrivateFolder> m_folders;
+};
+
+HeldFolders& heldFolders() {
+    static HeldFolders folders;
+    return folders;
+}
 
 // Writes the file's data to the disk; errno says why not.
 bool onDisk(const std::string& path) {
@@ -29,31 +65,69 @@ std::string folderPrefix(const std::string& path) {
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
-// The extension of the real name, so the partial file is the same kind to every reader.
-std::string extensionOf(const std::string& path) {
-    const auto slash = path.rfind('/');
-    const auto dot = path.rfind('.');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
-        return {};
-    return path.substr(dot);
+// A folder of this user's that no one else may enter.
+bool isPrivateFolder(int fd) {
+    struct stat info {};
+    return ::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::geteuid() &&
+           (info.st_mode & 077) == 0;
 }
 
-// A hidden name as long as the real one where it can be: the encoder lays out its first
-// line by the length of the names it is given, so the log reads as it would with the
-// real name. Short names leave few choices; after the first attempts a longer name is
-// taken.
-std::string hiddenName(const std::string& realName, const std::string& extension, int attempt) {
-    static const char letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-    constexpr int SameLengthAttempts = 16;
-    constexpr std::size_t LongRandom = 12;
-    const std::size_t fixed = 1 + extension.size();
-    const bool sameLength = attempt < SameLengthAttempts && realName.size() > fixed;
-    const std::size_t random = sameLength ? realName.size() - fixed : LongRandom;
-    std::random_device device;
-    std::string name = ".";
-    for (std::size_t i = 0; i < random; ++i)
-        name += letters[device() % (sizeof letters - 1)];
-    return name + extension;
+// Removes every entry of an open private folder (the partial file, a tagged copy and the
+// tag library's own temporary files), then the folder itself where it still is.
+void removeFolder(int fd, const std::string& path) {
+    const int listing = ::dup(fd);
+    if (DIR* entries = listing >= 0 ? ::fdopendir(listing) : nullptr) {
+        while (const dirent* entry = ::readdir(entries))
+            if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
+                ::unlinkat(fd, entry->d_name, 0);
+        ::closedir(entries);
+    } else if (listing >= 0) {
+        ::close(listing);
+    }
+    // Only the folder this process holds goes, should its name have been taken meanwhile.
+    struct stat held {
+    }, named{};
+    if (::fstat(fd, &held) == 0 && ::lstat(path.c_str(), &named) == 0 &&
+        held.st_dev == named.st_dev && held.st_ino == named.st_ino)
+        ::rmdir(path.c_str());
+}
+
+void releaseFolder(const std::string& partial) {
+    PrivateFolder folder;
+    if (!heldFolders().release(partial, folder))
+        return;
+    removeFolder(folder.fd, folder.path);
+    ::close(folder.fd);
+}
+
+// A new private folder in the folder of prefix ("" for the current folder), open.
+bool makePrivateFolder(const std::string& prefix, PrivateFolder& folder) {
+    std::string name =
+        prefix + PartialOutput::FolderPrefix + std::to_string(::getpid()) + "-XXXXXX";
+    if (!::mkdtemp(name.data()))
+        return false;
+    const int fd = ::open(name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0 || !isPrivateFolder(fd)) {
+        if (fd >= 0)
+            ::close(fd);
+        return false;
+    }
+    folder = {fd, name};
+    return true;
+}
+
+// The process a leftover folder's name names, or 0.
+pid_t ownerOf(const std::string& name) {
+    const std::string prefix = PartialOutput::FolderPrefix;
+    if (name.compare(0, prefix.size(), prefix) != 0)
+        return 0;
+    char* end = nullptr;
+    const long pid = std::strtol(name.c_str() + prefix.size(), &end, 10);
+    return pid > 0 && end && *end == '-' ? static_cast<pid_t>(pid) : 0;
+}
+
+bool processEnded(pid_t pid) {
+    return pid != ::getpid() && ::kill(pid, 0) != 0 && errno == ESRCH;
 }
 
 } // namespace
@@ -61,26 +135,24 @@ std::string hiddenName(const std::string& realName, const std::string& extension
 std::string PartialOutput::reserve(const std::string& output) {
     const std::string prefix = folderPrefix(output);
     const std::string realName = output.substr(prefix.size());
-    // The kind stays visible to readers that go by the extension; a long one is cut.
-    const std::string extension = extensionOf(realName).substr(0, 8);
+    PrivateFolder folder;
+    if (!makePrivateFolder(prefix, folder))
+        // A name in no folder: the encoder meets the output folder's reason, creates
+        // nothing, and its failure is reported as any other.
+        return prefix + FolderPrefix + "unavailable/" + realName;
     struct stat replaced {};
     const bool replacesFile = ::lstat(output.c_str(), &replaced) == 0 && S_ISREG(replaced.st_mode);
-    std::string candidate;
-    for (int attempt = 0; attempt < NameAttempts; ++attempt) {
-        candidate = prefix + hiddenName(realName, extension, attempt);
-        // O_EXCL with O_NOFOLLOW: a name someone else made, a link among them, is never used.
-        const int fd =
-            ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-        if (fd >= 0) {
-            if (replacesFile)
-                ::fchmod(fd, replaced.st_mode & 07777);
-            ::close(fd);
-            return candidate;
-        }
-        if (errno != EEXIST)
-            break;
+    const int file = ::openat(folder.fd, realName.c_str(),
+                              O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (file >= 0) {
+        if (replacesFile)
+            ::fchmod(file, replaced.st_mode & 07777);
+        ::close(file);
     }
-    return candidate;
+    const std::string partial =
+        "/proc/" + std::to_string(::getpid()) + "/fd/" + std::to_string(folder.fd) + "/" + realName;
+    heldFolders().hold(partial, std::move(folder));
+    return partial;
 }
 
 bool PartialOutput::putInPlace(const std::string& partial, const std::string& output,
@@ -92,17 +164,44 @@ bool PartialOutput::putInPlace(const std::string& partial, const std::string& ou
         reason = std::strerror(errno);
         return false;
     }
-    if (::rename(partial.c_str(), output.c_str()) == 0)
-        return true;
-    reason = std::strerror(errno);
-    return false;
+    if (::rename(partial.c_str(), output.c_str()) != 0) {
+        reason = std::strerror(errno);
+        return false;
+    }
+    releaseFolder(partial);
+    return true;
 }
 
 void PartialOutput::discard(const std::string& partial) {
     ::unlink(partial.c_str());
+    releaseFolder(partial);
 }
 
 bool PartialOutput::nameTaken(const std::string& path) {
     struct stat info {};
     return ::lstat(path.c_str(), &info) == 0;
+}
+
+void PartialOutput::removeLeftovers(const std::string& folder) {
+    const int folderFd =
+        ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folderFd < 0)
+        return;
+    DIR* entries = ::fdopendir(::dup(folderFd));
+    while (const dirent* entry = entries ? ::readdir(entries) : nullptr) {
+        const pid_t owner = ownerOf(entry->d_name);
+        if (owner == 0 || !processEnded(owner))
+            continue;
+        // Never through a link, and only a private folder of this user's.
+        const int fd =
+            ::openat(folderFd, entry->d_name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        if (isPrivateFolder(fd))
+            removeFolder(fd, (folder.empty() ? std::string() : folder + "/") + entry->d_name);
+        ::close(fd);
+    }
+    if (entries)
+        ::closedir(entries);
+    ::close(folderFd);
 }

@@ -117,7 +117,6 @@ void addMain(TableBuilder& t) {
     t.message("ElapsedTime", "Elapsed time :");
     t.message("FilesLeftOut", "%s dropped files left out (kinds not supported: %s)");
     t.message("WrittenInThisRun", "File \"%s\" was written earlier in this run by row %s.");
-    t.message("OverwriteQuestion", "Do you wish to overwrite it?");
     t.message("SkippedExisting", "Skipped, the output exists: \"%s\"");
     t.message("RunSummary", "%s converted, %s skipped, %s failed in %s (in %s -> out %s)");
     t.message("BatNeedsProgram",
@@ -134,6 +133,9 @@ void addMain(TableBuilder& t) {
               "Some tags of \"%s\" are not valid UTF-8; they were repaired or left out");
     t.message("InputIsOutput", "Input and output are the same file: \"%s\"");
     t.message("LengthMismatch", "The input is kept: the output's length does not match it");
+    t.message("NoInputFile", "No input file was named");
+    t.message("OutputIncomplete", "The output lasts %s of %s: the source is damaged or incomplete");
+    t.message("NotOfItsKind", "\"%s\" is not in the %s format: it is not converted");
     t.message("OutputKept", "The file is kept; -O overwrites it.");
     t.message("PriorityNotRaised", "Priority \"%s\" needs the right to raise priority: the "
                                    "encoder runs at the program's own priority.");

@@ -611,7 +611,7 @@ void TFormMain::setCompanionWindows(TFormProgress* progress, TFormErrors* errors
         [this](const std::string& section, const std::string& key, const std::string& text) {
             return m_lang.GetLangStr(section, key, text);
         },
-        JobRunner::Clock(), [&host](const std::string& path) { return host.inputSeconds(path); });
+        JobRunner::Clock(), host.fileFacts());
     progress->setAbortHandler([this] { abortConversion(); });
     m_desktopActions = new DesktopIntegrationActions(
         m_desktop, errors->errorLog(), [errors] { errors->ShowErrors(); },

@@ -1,6 +1,7 @@
 #include "shell/main_job_host.h"
 
 #include "engine/console_arguments.h"
+#include "engine/decoded_length.h"
 #include "engine/exception_report.h"
 #include "engine/form_errors.h"
 #include "engine/form_progress.h"
@@ -118,13 +119,15 @@ void MainJobHost::decoderFailed(int job, const std::vector<std::string>& reason)
     m_decoderReasons[job] = reason;
 }
 
-// Only a decoder's failure has its words in the error entry; the encoder's own failures
-// are told by their exit code, as ever.
+// A decoder's failure has the decoder's words in the error entry, any other failure the
+// encoder's last lines that are not blank.
 std::vector<std::string> MainJobHost::lastLines(int job, std::size_t count) const {
-    const auto found = m_decoderReasons.find(job);
-    if (found == m_decoderReasons.end())
+    const auto decoder = m_decoderReasons.find(job);
+    const auto encoder = m_encoderReasons.find(job);
+    if (decoder == m_decoderReasons.end() && encoder == m_encoderReasons.end())
         return {};
-    const std::vector<std::string>& reason = found->second;
+    const std::vector<std::string>& reason =
+        decoder != m_decoderReasons.end() ? decoder->second : encoder->second;
     return {reason.end() - static_cast<std::ptrdiff_t>(std::min(count, reason.size())),
             reason.end()};
 }
@@ -135,6 +138,12 @@ void MainJobHost::encoderEnded(int job, std::uint32_t exitCode) {
         return;
     const std::unique_ptr<Job> ended = std::move(found->second);
     m_jobs.erase(found);
+    const std::vector<std::string>& lines =
+        m_severalAtOnce ? ended->lines : m_parts.state.OutputLines;
+    std::vector<std::string>& reason = m_encoderReasons[job];
+    for (auto line = lines.rbegin(); line != lines.rend() && reason.size() < ReasonLines; ++line)
+        if (line->find_first_not_of(" \t\r\b") != std::string::npos)
+            reason.insert(reason.begin(), *line);
     // The file's block of the log, which its result and tag lines then follow.
     RemoveAmplificationLines(ended->lines);
     for (const std::string& line : ended->lines)
@@ -142,6 +151,7 @@ void MainJobHost::encoderEnded(int job, std::uint32_t exitCode) {
     runningChanged();
     ended->listener->encoderEnded(job, exitCode);
     m_decoderReasons.erase(job);
+    m_encoderReasons.erase(job);
 }
 
 void MainJobHost::runningChanged() {
@@ -230,6 +240,20 @@ std::optional<double> MainJobHost::inputSeconds(const std::string& path) const {
     if (::stat(path.c_str(), &info) != 0 || kiloHertz <= 0 || bits <= 0)
         return std::nullopt;
     return static_cast<double>(info.st_size) / (kiloHertz * 1000.0 * bits / 8.0 * 2.0);
+}
+
+std::optional<double> MainJobHost::countedSeconds(const std::string& input) const {
+    const std::string kind = KindOf(input);
+    if (kind == "pcm" || kind == "raw")
+        return inputSeconds(input);
+    return DecodedLength::seconds(m_parts.window.decoderPath(), input);
+}
+
+JobRunner::FileFacts MainJobHost::fileFacts() const {
+    JobRunner::FileFacts facts;
+    facts.sourceSeconds = [this](const std::string& input) { return inputSeconds(input); };
+    facts.countedSeconds = [this](const std::string& input) { return countedSeconds(input); };
+    return facts;
 }
 
 void MainJobHost::beginRun(bool progressInNewWindow, int fileCount) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/job_runner.h"
+
 #include "engine/encoder_pool.h"
 #include "engine/job_seams.h"
 #include "shell/desktop_notifier.h"
@@ -97,6 +99,11 @@ public:
     // The playing time of an input: raw PCM from its size and the raw-input settings,
     // every other kind from its headers.
     std::optional<double> inputSeconds(const std::string& path) const;
+    // The playing time of the audio input really holds, decoded and counted (raw PCM from
+    // its size).
+    std::optional<double> countedSeconds(const std::string& input) const;
+    // The run's view of the files, through the above.
+    JobRunner::FileFacts fileFacts() const;
 
 private:
     struct Job {
@@ -118,6 +125,10 @@ private:
     std::map<int, std::unique_ptr<Job>> m_jobs;
     // The words of the decoders that failed, until their jobs' ends are handled.
     std::map<int, std::vector<std::string>> m_decoderReasons;
+    // The last lines of the encoder of each job that has just ended, its own words for a
+    // failure ("Error writing mp3 output" on a full disk).
+    std::map<int, std::vector<std::string>> m_encoderReasons;
+    static constexpr std::size_t ReasonLines = JobRunner::ReasonLines;
     // The note for a priority the user may not raise, said at the end of the run.
     std::string m_priorityNote;
     int m_finishedCount = 0;

@@ -113,7 +113,15 @@ bool sameAudio(int first, const Layout& a, int second, const Layout& b) {
     return true;
 }
 
+// A link is followed to its file. Any other name is kept as it is given: a name that reaches
+// a private folder through an open descriptor ("/proc/<pid>/fd/<n>/...") must not be
+// turned back into the folder's path, which someone may have swapped for a link since.
 std::string resolved(const std::string& path) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0)
+        return {};
+    if (!S_ISLNK(info.st_mode))
+        return path;
     char buffer[PATH_MAX];
     return ::realpath(path.c_str(), buffer) ? std::string(buffer) : std::string();
 }

@@ -121,6 +121,7 @@ TEST_F(BatchTest, PresetFileInSimpleAndExpertMode) {
         const TParamsRec params = ParseParams({"-b", "-O", "-PF", name, wav}, actions);
         BatchSources batchSources =
             BatchSources::fromSettings(model, m_lamePath, m_folder.file("presets"));
+        batchSources.facts = sources().facts;
         BatchConversion conversion(params, batchSources, m_state, m_errors, m_lang, m_view);
         std::filesystem::remove(m_folder.file("arguments.log"));
         EXPECT_EQ(runToTheEnd(conversion), 0);
@@ -144,8 +145,8 @@ TEST_F(BatchTest, PathsThatLookLikeSwitchesStayFileNames) {
     const Arguments arguments = m_encoder.runs().front();
     EXPECT_EQ(Arguments(arguments.begin(), arguments.end() - 1),
               (Arguments{"--nohist", "-V", "2", "./-in.wav"}));
-    // The partial output beside "-out.mp3" cannot be read as a switch either.
-    EXPECT_EQ(arguments.back().rfind(".", 0), 0u) << arguments.back();
+    // The partial output of "-out.mp3" cannot be read as a switch either.
+    EXPECT_EQ(arguments.back().rfind("/", 0), 0u) << arguments.back();
     EXPECT_TRUE(exists(m_folder.file("-out.mp3")));
 }
 

@@ -43,6 +43,8 @@ protected:
         sources.presetsFolder = m_folder.file("presets");
         sources.encodingParams = [] { return std::string(); };
         sources.decodingParams = [] { return std::string("--decode"); };
+        // The sources are a few bytes of their kind's header: what they are is not checked.
+        sources.facts.notOfItsKind = [](const std::string&) { return std::string(); };
         m_state = RunState();
         m_batch = std::make_unique<TBatchEncode>(m_main, m_lang, m_progress, m_errors, m_query,
                                                  std::move(sources));

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <unistd.h>
 
 // A batch run against the fake encoder in a temporary folder, with the windows replaced
 // by a recorder.
@@ -53,6 +54,8 @@ protected:
         result.presetsFolder = m_folder.file("presets");
         result.encodingParams = [] { return std::string("-V 2 --vbr-new"); };
         result.decodingParams = [] { return std::string("--decode -t"); };
+        // The sources are a few bytes of their kind's header: what they are is not checked.
+        result.facts.notOfItsKind = [](const std::string&) { return std::string(); };
         return result;
     }
     TParamsRec parse(const std::vector<std::string>& arguments) const {
@@ -72,13 +75,15 @@ protected:
             m_view.ended.exec();
         return *m_view.status;
     }
-    // The encoder's arguments with the partial output it was given (a hidden file beside
-    // the output) named as the output it becomes.
+    // The encoder's arguments with the partial output it was given (a file of the output's
+    // name in a private folder, reached through this process's descriptor of the folder)
+    // named as the output it becomes.
     static std::vector<std::string> withRealOutput(std::vector<std::string> arguments,
                                                    const std::string& output) {
-        const std::string folder = output.substr(0, output.rfind('/') + 1);
-        EXPECT_EQ(arguments.back().rfind(folder + ".", 0), 0u) << arguments.back();
-        EXPECT_NE(arguments.back(), output);
+        const std::string reached = "/proc/" + std::to_string(::getpid()) + "/fd/";
+        const std::string name = output.substr(output.rfind('/'));
+        EXPECT_EQ(arguments.back().rfind(reached, 0), 0u) << arguments.back();
+        EXPECT_EQ(arguments.back().substr(arguments.back().rfind('/')), name) << arguments.back();
         arguments.back() = output;
         return arguments;
     }

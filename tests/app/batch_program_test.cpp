@@ -180,9 +180,10 @@ TEST_F(BatchProgramTest, UsesTheWindowSettingsOnlyWhenAFileIsNamed) {
     qputenv("FAKE_ENCODER_LOG", QByteArray::fromStdString(log));
 
     EXPECT_EQ(brevlin({"-b", "-O", "song.wav"}), 0);
-    // The encoder writes a partial file beside the output, which then becomes song.mp3.
+    // The encoder writes a partial file in a private folder beside the output, which then
+    // becomes song.mp3.
     const std::string arguments = TempFolder::read(log);
-    EXPECT_EQ(arguments.rfind("--nohist\nsong.wav\n.", 0), 0u) << arguments;
+    EXPECT_EQ(arguments.rfind("--nohist\nsong.wav\n/proc/", 0), 0u) << arguments;
     EXPECT_EQ(arguments.substr(arguments.size() - 13), ".mp3\n--end--\n") << arguments;
     EXPECT_TRUE(std::filesystem::exists(m_folder.file("song.mp3")));
     EXPECT_EQ(brevlin({"-b", "-O", "-PF", "insane", "song.wav"}), 0);
@@ -601,3 +602,66 @@ TEST_F(BatchProgramTest, PlatformThatCannotStartConvertsWithoutWindows) {
 }
 
 } // namespace
+
+// The files of a folder, by name (private folders of a run included).
+std::vector<std::string> namesIn(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Broken audio is never "converted": a source that is not what its name says is refused
+// before the encoder sees it (the encoder would read it as raw samples, as noise), and an
+// output shorter than its source (a damaged or cut-off file the encoder read in part)
+// fails; either way the status says so, the reason is logged, the source stays and no file
+// is left behind. An empty or missing name fails the same way and makes nothing.
+TEST_F(BatchProgramTest, BrokenSourcesFailAndLeaveNothing) {
+    TempFolder work;
+    writeSineWav(work.file("tone.wav"), 20.0);
+    writeSourceFile(work.file("tone.wav"), work.file("whole.flac"), {});
+    const std::string flac = TempFolder::read(work.file("whole.flac"));
+    std::filesystem::remove(work.file("whole.flac"));
+    std::filesystem::remove(work.file("tone.wav"));
+    std::string noise(300000, '\0');
+    for (std::size_t i = 0; i < noise.size(); ++i)
+        noise[i] = static_cast<char>((i * 2654435761u) >> 13);
+    std::string garbled = flac;
+    garbled.replace(garbled.size() / 10, garbled.size() / 2, std::string(garbled.size() / 2, 'Z'));
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::string said;
+    } cases[] = {
+        {"noise.flac", noise, "is not in the FLAC format"},
+        {"noise.ogg", noise, "is not in the Ogg Vorbis format"},
+        {"noise.opus", noise, "is not in the Opus format"},
+        {"noise.wav", noise, "is not in the WAV format"},
+        {"noise.m4a", noise, "not an M4A file"},
+        {"cut.flac", flac.substr(0, flac.size() * 4 / 10), "the source is damaged or incomplete"},
+        {"garbled.flac", garbled, "the source is damaged or incomplete"},
+    };
+    const std::string log = m_folder.file("Errors.log");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        work.write(c.name, c.bytes);
+        std::filesystem::remove(log);
+        std::string errors;
+        EXPECT_NE(brevlinWithoutDisplay({"-b", c.name}, work.path(), &errors), 0);
+        EXPECT_NE(errors.find(c.said), std::string::npos) << errors;
+        EXPECT_NE(TempFolder::read(log).find(c.said), std::string::npos);
+        EXPECT_EQ(namesIn(work.path()), std::vector<std::string>{c.name});
+        EXPECT_EQ(TempFolder::read(work.file(c.name)), c.bytes);
+        std::filesystem::remove(work.file(c.name));
+    }
+    for (const QStringList& arguments : {QStringList{"-b", ""}, QStringList{"-b"}}) {
+        SCOPED_TRACE(arguments.join(' ').toStdString());
+        std::filesystem::remove(log);
+        std::string errors;
+        EXPECT_EQ(brevlinWithoutDisplay(arguments, work.path(), &errors), 1);
+        EXPECT_NE(errors.find("No input file was named"), std::string::npos) << errors;
+        EXPECT_NE(TempFolder::read(log).find("No input file was named"), std::string::npos);
+        EXPECT_TRUE(namesIn(work.path()).empty());
+    }
+}

@@ -50,6 +50,7 @@ public:
     std::function<void(QueryAnswer)> openQuestion;
     struct Call {
         std::string input, output, partial;
+        std::string partialFolder; // the folder that holds the partial's private folder
         bool decoding;
         JobEncoder::Listener* listener;
     };
@@ -109,7 +110,11 @@ public:
                          JobEncoder::Listener& listener) override {
         if (failStart && failStart(file.input))
             throw std::runtime_error("Could not find file lame");
-        calls.push_back({file.input, file.output, partial, file.decoding, &listener});
+        std::error_code unresolved;
+        const std::filesystem::path privateFolder =
+            std::filesystem::canonical(std::filesystem::path(partial).parent_path(), unresolved);
+        calls.push_back({file.input, file.output, partial, privateFolder.parent_path().string(),
+                         file.decoding, &listener});
         events.push_back("start " + nameOf(file.input));
         running.push_back(static_cast<int>(calls.size()) - 1);
         maxRunning = std::max(maxRunning, running.size());
@@ -185,6 +190,18 @@ std::optional<double> fakeSeconds(const std::string& path) {
     return info.st_size > 0 ? 10.0 : 0.0;
 }
 
+// Every file has the fake lengths, counted as stated, and is what its name says.
+JobRunner::FileFacts fakeFacts() {
+    JobRunner::FileFacts facts;
+    facts.sourceSeconds = fakeSeconds;
+    facts.outputSeconds = [](const std::string& output, const std::string&) {
+        return fakeSeconds(output);
+    };
+    facts.countedSeconds = fakeSeconds;
+    facts.notOfItsKind = [](const std::string&) { return std::string(); };
+    return facts;
+}
+
 class JobRunnerTest : public ::testing::Test {
 protected:
     TempFolder folder;
@@ -195,7 +212,7 @@ protected:
                      [this] { return options; },
                      {},
                      [this] { return now; },
-                     fakeSeconds};
+                     fakeFacts()};
 
     void addRow(const std::string& name, bool selected = true) {
         folder.write(name, "input");
@@ -256,9 +273,10 @@ TEST_F(JobRunnerTest, ConvertsSelectedRowsInOrderWithCaptionsCodesAndTags) {
     EXPECT_EQ(host.closeCaption, "Close");
     EXPECT_EQ(host.rows.size(), 4u);
     EXPECT_EQ(host.finishedRuns, 1);
-    // Each file was written under a partial name in its folder and put in place.
+    // Each file was written under a partial name in a private folder in its folder and put
+    // in place; the private folders are gone.
     EXPECT_NE(host.calls[0].partial, host.calls[0].output);
-    EXPECT_EQ(host.calls[0].partial.substr(0, folder.path().size()), folder.path());
+    EXPECT_EQ(host.calls[0].partialFolder, std::filesystem::canonical(folder.path()).string());
     EXPECT_EQ(folderNames(), (std::vector<std::string>{"a.mp3", "a.wav", "b.WAV", "b.mp3", "c.aiff",
                                                        "c.mp3", "skip.wav"}));
 }
@@ -269,6 +287,7 @@ TEST_F(JobRunnerTest, RemovesEveryRowWithCodeZeroIncludingEarlierUnselectedOnes)
     addRow("x.wav");
     addRow("fails.wav");
     host.encode = [](FakeHost&, const FakeHost::Call& c) {
+        std::ofstream(c.partial) << "mp3 data";
         return c.input.find("fails") != std::string::npos ? 255u : 0u;
     };
     convert();
@@ -477,9 +496,123 @@ TEST_F(JobRunnerTest, DeletesInputOnlyWhenTheOutputLastsAsLongAsTheInput) {
     EXPECT_EQ(host.rows[1].resultCode, "1");
     EXPECT_EQ(host.rows[2].resultCode, "1");
     ASSERT_EQ(host.errors.size(), 2u);
-    EXPECT_EQ(host.errors[0], "The input is kept: the output's length does not match it\n" +
-                                  path("empty.wav") + " (10.0 s)\n" + path("empty.mp3") +
-                                  " (0.0 s)|Main|Encoding");
+    // An output with no audio never takes the real name.
+    EXPECT_EQ(host.errors[0],
+              "The output lasts 0:00 of 0:10: the source is damaged or incomplete\n" +
+                  path("empty.wav") + "|Main|Encoding");
+    EXPECT_FALSE(exists(path("empty.mp3")));
+}
+
+// Every output, not only one whose input is to go, must last as long as its source says;
+// one that falls short fails, is counted so and never takes the real name.
+TEST_F(JobRunnerTest, OutputShorterThanItsSourceFails) {
+    struct Case {
+        double source, output;
+        bool converted;
+    };
+    const Case cases[] = {{60.0, 60.0, true},  {60.0, 59.0, true}, {60.0, 23.8, false},
+                          {60.0, 0.0, false},  {0.5, 0.0, true},   {100.0, 97.0, false},
+                          {100.0, 98.5, true}, {60.0, 120.0, true}};
+    for (const Case& c : cases) {
+        JobRunner::FileFacts facts = fakeFacts();
+        facts.sourceSeconds = [&c](const std::string&) { return std::optional<double>(c.source); };
+        facts.outputSeconds = [&c](const std::string&, const std::string&) {
+            return c.output > 0 ? std::optional<double>(c.output) : std::nullopt;
+        };
+        JobRunner checked(
+            {host, host, host, host, host, host, host}, [this] { return options; }, {},
+            [this] { return now; }, facts);
+        host.rows.clear();
+        host.errors.clear();
+        addRow("a.wav");
+        options.summarize = true;
+        options.chRemoveFromList = false;
+        checked.run(false);
+        host.drive();
+        SCOPED_TRACE(std::to_string(c.source) + " -> " + std::to_string(c.output));
+        EXPECT_EQ(exists(path("a.mp3")), c.converted);
+        EXPECT_EQ(host.rows[0].resultCode, c.converted ? "0" : "1");
+        EXPECT_EQ(host.errors.size(), c.converted ? 0u : 1u);
+        EXPECT_NE(host.summary.find(c.converted ? "0 failed" : "1 failed"), std::string::npos);
+        std::remove(path("a.mp3").c_str());
+    }
+}
+
+// A source that is not what its name says is refused before any encoder sees it.
+TEST_F(JobRunnerTest, SourceNotOfItsKindIsRefusedBeforeEncoding) {
+    JobRunner::FileFacts facts = fakeFacts();
+    facts.notOfItsKind = [](const std::string& input) {
+        return input.find("noise") != std::string::npos ? std::string("FLAC") : std::string();
+    };
+    JobRunner checked(
+        {host, host, host, host, host, host, host}, [this] { return options; }, {},
+        [this] { return now; }, facts);
+    addRow("noise.flac");
+    addRow("good.flac");
+    options.chTagFromSource = false;
+    options.chDeleteInput = true;
+    options.chRemoveFromList = false;
+    checked.run(false);
+    host.drive();
+    ASSERT_EQ(host.calls.size(), 1u);
+    EXPECT_EQ(host.calls[0].input, path("good.flac"));
+    EXPECT_EQ(host.rows[0].resultCode, "1");
+    EXPECT_TRUE(exists(path("noise.flac")));
+    EXPECT_FALSE(exists(path("noise.mp3")));
+    ASSERT_EQ(host.errors.size(), 1u);
+    EXPECT_EQ(host.errors[0],
+              "\"" + path("noise.flac") +
+                  "\" is not in the FLAC format: it is not converted|Main|Encoding");
+}
+
+// What one file of a run wrote no later file of the run replaces, also where the two
+// names meet only on the disk; the later one fails and says which row wrote the file.
+TEST_F(JobRunnerTest, AnOutputWrittenInTheRunIsNeverReplacedByAnother) {
+    addRow("a.wav");
+    addRow("b.wav");
+    ::mkdir(path("out").c_str(), 0755);
+    ::symlink(path("out").c_str(), path("alias").c_str());
+    ConversionFile first{0, 1, path("a.wav"), path("out/same.mp3")};
+    ConversionFile second{1, 2, path("b.wav"), path("alias/same.mp3")};
+    options.chRemoveFromList = false;
+    options.chOverwrite = true;
+    options.chDeleteInput = true;
+    host.encode = [](FakeHost&, const FakeHost::Call& c) {
+        std::ofstream(c.partial) << "from " << FakeHost::nameOf(c.input);
+        return 0u;
+    };
+    runner.runFiles({first, second});
+    host.drive();
+    EXPECT_EQ(TempFolder::read(path("out/same.mp3")), "from a.wav");
+    EXPECT_TRUE(exists(path("b.wav")));
+    EXPECT_EQ(host.rows[1].resultCode, "1");
+    ASSERT_EQ(host.errors.size(), 1u);
+    EXPECT_EQ(host.errors[0], "File \"" + path("alias/same.mp3") +
+                                  "\" was written earlier in this run by row 1.|Main|Encoding");
+}
+
+// Before a source goes, its output is compared with the audio the source really holds,
+// counted by decoding, not with what its header says.
+TEST_F(JobRunnerTest, DeletingComparesWithTheCountedAudio) {
+    JobRunner::FileFacts facts = fakeFacts();
+    facts.countedSeconds = [](const std::string& input) {
+        return input.find("chained") != std::string::npos ? std::optional<double>(20.0)
+                                                          : fakeSeconds(input);
+    };
+    JobRunner checked(
+        {host, host, host, host, host, host, host}, [this] { return options; }, {},
+        [this] { return now; }, facts);
+    addRow("chained.ogg");
+    addRow("plain.ogg");
+    options.chDeleteInput = true;
+    options.chRemoveFromList = false;
+    checked.run(false);
+    host.drive();
+    EXPECT_TRUE(exists(path("chained.ogg")));
+    EXPECT_TRUE(exists(path("chained.mp3")));
+    EXPECT_EQ(host.rows[0].resultCode, "1");
+    EXPECT_FALSE(exists(path("plain.ogg")));
+    EXPECT_EQ(host.rows[1].resultCode, "0");
 }
 
 TEST_F(JobRunnerTest, MissingInputIsLoggedAndStillHandedToTheEncoder) {
@@ -514,7 +647,7 @@ TEST_F(JobRunnerTest, TagFailureIsLoggedAndKeepsTheInput) {
     } tagger;
     JobRunner failing(
         {host, host, host, host, host, tagger, host}, [this] { return options; }, {}, {},
-        fakeSeconds);
+        fakeFacts());
     addRow("a.wav");
     addRow("b.wav");
     options.chDeleteInput = true;
@@ -699,22 +832,31 @@ TEST_F(ParallelJobRunnerTest, AStartFailingWhileAFileFinishesKeepsThatFile) {
     EXPECT_FALSE(runner.isRunning());
 }
 
-// Files that meet run one after the other in list order, each with its own question, so
-// two encoders write exactly what one writes.
-TEST_F(ParallelJobRunnerTest, FilesThatMeetRunOneAfterTheOther) {
+// Rows whose names meet get outputs of their own: no output of the run is another row's
+// output or input, with Overwrite and Delete input too, so every input is either intact or
+// converted in full and two encoders write what one writes.
+TEST_F(ParallelJobRunnerTest, RowsWhoseNamesMeetKeepEveryFile) {
     host.rows.clear();
     addRow("a.wav");
     addRow("a.flac"); // the same output as a.wav
-    addRow("b.wav");
-    addRow("x.mp3"); // decoded to x.wav, the next row's input
-    addRow("x.wav"); // encoded to x.mp3, the previous row's input
-    host.answers = {QueryAnswer::Yes, QueryAnswer::Yes, QueryAnswer::Yes};
+    addRow("x.mp3");  // decoded to x.wav, the next row's input
+    addRow("x.wav");  // encoded to x.mp3, the previous row's input
+    options.chOverwrite = true;
+    options.chDeleteInput = true;
+    options.chRemoveFromList = false;
+    host.encode = [](FakeHost&, const FakeHost::Call& c) {
+        std::ofstream(c.partial) << "from " << FakeHost::nameOf(c.input);
+        return 0u;
+    };
     convert();
-    EXPECT_EQ(host.events, (std::vector<std::string>{"start a.wav", "end a.wav", "ask",
-                                                     "start a.flac", "start b.wav", "end a.flac",
-                                                     "ask", "start x.mp3", "end b.wav", "end x.mp3",
-                                                     "ask", "start x.wav", "end x.wav"}));
-    EXPECT_EQ(host.questions.size(), 3u);
+    EXPECT_TRUE(host.questions.empty());
+    EXPECT_EQ(folderNames(),
+              (std::vector<std::string>{"1.wav", "2.wav", "3.wav", "4.wav", "5.wav", "a (2).mp3",
+                                        "a.mp3", "x (2).mp3", "x (2).wav"}));
+    EXPECT_EQ(TempFolder::read(path("a.mp3")), "from a.wav");
+    EXPECT_EQ(TempFolder::read(path("a (2).mp3")), "from a.flac");
+    EXPECT_EQ(TempFolder::read(path("x (2).wav")), "from x.mp3");
+    EXPECT_EQ(TempFolder::read(path("x (2).mp3")), "from x.wav");
 }
 
 // The question waits for its answer on the event loop while the running files go on;
@@ -814,14 +956,14 @@ TEST_F(JobRunnerTest, FolderTreesAreKeptAndClashesWithinTheRunAreNamed) {
     EXPECT_TRUE(exists(path("out/A/1.mp3")));
     EXPECT_TRUE(exists(path("out/B/1.mp3")));
 
+    // Without it the later row's output is numbered: the run keeps both, asking nothing.
     options.chKeepFolders = false;
-    host.answers = {QueryAnswer::No};
+    options.chOverwrite = true;
+    options.chDeleteInput = true;
     convert();
-    const std::string written =
-        "File \"" + path("out/1.mp3") + "\" was written earlier in this run by row 1.";
-    ASSERT_EQ(host.questions.size(), 1u);
-    EXPECT_EQ(host.questions[0], written + "\nDo you wish to overwrite it?");
-    EXPECT_NE(std::find(host.memo.begin(), host.memo.end(), written), host.memo.end());
+    EXPECT_TRUE(host.questions.empty());
+    EXPECT_TRUE(exists(path("out/1.mp3")));
+    EXPECT_TRUE(exists(path("out/1 (2).mp3")));
 }
 
 // "Skip existing files": outputs there before the run stay, without a question, and are
@@ -845,7 +987,7 @@ TEST_F(JobRunnerTest, SkipExistingFilesLeavesOutputsThatWereThere) {
 
 // "File names from tags": new MP3s below the output folder are named from the fields their
 // tags get; two rows yielding one name are known when the run is planned, and the later
-// one asks, naming the row that wrote it. Decoded files keep their names, and the title
+// one is numbered. Decoded files keep their names, and the title
 // placeholder of a named file sees the input's name.
 TEST_F(JobRunnerTest, FileNamesFromTagsAreKnownWhenTheRunIsPlanned) {
     writeSineWav(path("tone.wav"), 0.2);
@@ -864,19 +1006,15 @@ TEST_F(JobRunnerTest, FileNamesFromTagsAreKnownWhenTheRunIsPlanned) {
     options.chRemoveFromList = false;
     options.chNamesFromTags = true;
     options.edNamePattern = "<artist>/<track> - <title>";
-    host.answers = {QueryAnswer::No};
     convert();
-    const std::string named = path("out/AC_DC/04 - Same.mp3");
-    ASSERT_EQ(host.calls.size(), 3u);
-    EXPECT_EQ(host.calls[0].output, named);
+    ASSERT_EQ(host.calls.size(), 4u);
+    EXPECT_EQ(host.calls[0].output, path("out/AC_DC/04 - Same.mp3"));
+    EXPECT_EQ(host.calls[1].output, path("out/AC_DC/04 - Same (2).mp3"));
     // Without tags of its own the file has the run's number and no title.
-    EXPECT_EQ(host.calls[1].output, path("out/03.mp3"));
-    EXPECT_EQ(host.calls[2].output, path("out/d.wav"));
-    ASSERT_EQ(host.questions.size(), 1u);
-    EXPECT_EQ(host.questions[0], "File \"" + named +
-                                     "\" was written earlier in this run by row 1.\nDo you "
-                                     "wish to overwrite it?");
-    ASSERT_EQ(host.tagged.size(), 2u);
+    EXPECT_EQ(host.calls[2].output, path("out/03.mp3"));
+    EXPECT_EQ(host.calls[3].output, path("out/d.wav"));
+    EXPECT_TRUE(host.questions.empty());
+    ASSERT_EQ(host.tagged.size(), 3u);
     EXPECT_EQ(host.tagged[0], path("a.flac") + "#1/4");
 
     // Without the output folder the check box names nothing.

@@ -181,7 +181,13 @@ protected:
             m_shown.add(line);
         m_shown.add(m_progress->actAbort->text());
     }
-    std::string audio(const std::string& name) { return m_folder.write(name, "not audio"); }
+    // A WAV of a tenth of a second, other kinds a few bytes the fake encoder takes.
+    std::string audio(const std::string& name) {
+        if (name.size() < 4 || name.compare(name.size() - 4, 4, ".wav") != 0)
+            return m_folder.write(name, "not audio");
+        writeSineWav(m_folder.file(name), 0.1);
+        return m_folder.file(name);
+    }
 
     TempFolder m_folder;
     ProgramPaths m_paths{m_folder.file("brevlin"), m_folder.file("cfg")};
@@ -238,10 +244,13 @@ TEST_F(CaptionMarkersTest, EveryMessageAndDialogTextComesFromTheLanguageFile) {
     qputenv("FAKE_LAME_EXIT", "1");
     convert({audio("failing.wav")});
     qputenv("FAKE_LAME_EXIT", "0");
-    // An output that is not as long as its input keeps the input.
+    // An output that is not as long as its input keeps the input; one that falls short of
+    // its source fails; a source that is not of its kind is refused.
     m_form->tsInOut->chDeleteInput->setChecked(true);
     convert({audio("short.wav")});
     m_form->tsInOut->chDeleteInput->setChecked(false);
+    writeSineWav(m_folder.file("long.wav"), 3.0);
+    convert({m_folder.file("long.wav"), m_folder.write("noise.flac", "no FLAC")});
     // Two rows that make one output, then that output kept by "Skip existing files".
     ::mkdir(m_folder.file("a").c_str(), 0755);
     ::mkdir(m_folder.file("b").c_str(), 0755);
@@ -289,6 +298,11 @@ TEST_F(CaptionMarkersTest, EveryMessageAndDialogTextComesFromTheLanguageFile) {
     BatchConversion(params, sources, batchState, batchErrors, m_lang, batchView).start();
     for (const std::string& line : batchErrors.lines())
         m_shown.add(line);
+    TParamsRec unnamed;
+    unnamed.bBatchMode = true;
+    BatchConversion(unnamed, sources, batchState, batchErrors, m_lang, batchView).start();
+    for (const std::string& line : batchErrors.lines())
+        m_shown.add(line);
     m_shown.add(PriorityNotRaisedNote(m_lang, LameSettings{}));
     // A batch run without windows keeps an existing output when no terminal can answer.
     int pipeEnds[2];
@@ -306,6 +320,13 @@ TEST_F(CaptionMarkersTest, EveryMessageAndDialogTextComesFromTheLanguageFile) {
     std::string missed;
     for (const CaptionEntry& entry : CaptionTable::entries()) {
         if (entry.kind != CaptionKind::Message && entry.kind != CaptionKind::DialogFilter)
+            continue;
+        // A source whose tags cannot be read is refused before its tags are read, as not
+        // of its kind; the message remains for a file that changes meanwhile.
+        // Two rows that would write one output get numbered names when the run is planned;
+        // the message remains for two names that meet only on the disk (the job runner's
+        // tests show it).
+        if (entry.key == "SourceTagsUnreadable" || entry.key == "WrittenInThisRun")
             continue;
         if (m_shown.text.find(caption_probe::markerOf(entry)) == std::string::npos)
             missed += entry.section + "/" + entry.key + "\n";

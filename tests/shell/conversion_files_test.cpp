@@ -64,8 +64,9 @@ Listing listing(const std::string& folder) {
     Listing result;
     for (const auto& entry : fs::directory_iterator(folder)) {
         const std::string name = entry.path().filename().string();
-        result[name] = entry.is_symlink() ? "-> " + fs::read_symlink(entry.path()).string()
-                                          : std::to_string(fs::file_size(entry.path()));
+        result[name] = entry.is_symlink()     ? "-> " + fs::read_symlink(entry.path()).string()
+                       : entry.is_directory() ? std::string("folder")
+                                              : std::to_string(fs::file_size(entry.path()));
     }
     return result;
 }
@@ -79,6 +80,10 @@ class FileRun {
 public:
     explicit FileRun(const std::string& folder)
         : m_music(folder), m_paths(folder + "/../prog/brevlin", folder + "/../cfg") {
+        // The decoder beside the program counts the audio of sources about to be deleted.
+        fs::create_directories(folder + "/../prog");
+        if (!fs::exists(folder + "/../prog/brevlin-decode"))
+            fs::create_symlink(BREVLIN_DECODER, folder + "/../prog/brevlin-decode");
         m_form = std::make_unique<TFormMain>(m_paths, m_lang);
         m_progress = std::make_unique<TFormProgress>(m_state, m_lang, m_paths.lastOperationFile());
         m_errors = std::make_unique<TFormErrors>(m_paths, m_lang);
@@ -169,29 +174,33 @@ const FileCase fileCases[] = {
      },
      false, false,
      [](const std::string& f, std::size_t questions) {
-         // The second file asks about the first one's output, as one at a time.
-         EXPECT_EQ(questions, 1u);
-         expectSeconds(f + "/a.mp3", 3);
+         // The second file's output is numbered: both are kept, without a question.
+         EXPECT_EQ(questions, 0u);
+         expectSeconds(f + "/a.mp3", 2);
+         expectSeconds(f + "/a (2).mp3", 3);
      }},
-    {"two sources of one output, inputs deleted",
+    {"two sources of one output, inputs deleted, overwriting",
      [](const std::string& f) {
          return std::vector<std::string>{wav(f, "a.wav", 2), flac(f, "a.flac", 3)};
      },
-     false, true,
+     true, true,
      [](const std::string& f, std::size_t) {
-         EXPECT_EQ(listing(f).size(), 1u);
-         expectSeconds(f + "/a.mp3", 3);
+         EXPECT_EQ(listing(f).size(), 2u);
+         expectSeconds(f + "/a.mp3", 2);
+         expectSeconds(f + "/a (2).mp3", 3);
      }},
-    {"each other's input",
+    {"each other's input, overwriting",
      [](const std::string& f) {
          return std::vector<std::string>{mp3(f, "x.mp3", 3), wav(f, "x.wav", 2)};
      },
      true, false,
      [](const std::string& f, std::size_t questions) {
          EXPECT_EQ(questions, 0u);
-         // x.mp3 became x.wav first, which then became x.mp3: nothing cut short.
-         expectSeconds(f + "/x.wav", 3);
+         // No input of the run is an output of it: both sources stay as they were.
          expectSeconds(f + "/x.mp3", 3);
+         expectSeconds(f + "/x.wav", 2);
+         expectSeconds(f + "/x (2).wav", 3);
+         expectSeconds(f + "/x (2).mp3", 2);
      }},
     {"hostile sources keep their inputs",
      [](const std::string& f) {
@@ -339,6 +348,13 @@ TEST(ConversionKillTest, KilledProgramLeavesNoEncoderAndNoOutput) {
     for (const auto& [name, what] : listing(music))
         EXPECT_TRUE(name == "a.wav" || name == "b.wav" || name == "a.mp3" || name[0] == '.')
             << name;
+
+    // The private folders the killed run left go when the next run writes there.
+    FileRun next(music);
+    next.convert({"b.wav"}, 1, true, false);
+    for (const auto& [name, what] : listing(music))
+        EXPECT_NE(name[0], '.') << name;
+    expectSeconds(music + "/b.mp3", 1);
 }
 
 } // namespace

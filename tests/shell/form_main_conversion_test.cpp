@@ -141,6 +141,11 @@ protected:
         QObject::disconnect(ended);
     }
     void add(const std::string& path) { ASSERT_TRUE(form->fileList().AddToList(path)); }
+    // A tenth of a second of sound, for runs of the fake encoder.
+    std::string shortWav(const std::string& name) const {
+        writeSineWav(folder.file(name), 0.1);
+        return folder.file(name);
+    }
     void selectOnly(int row) {
         for (int r = 0; r < form->fileList().count(); ++r)
             form->fileList().setSelected(r, r == row);
@@ -231,7 +236,8 @@ TEST_F(ConversionTest, TagThatDoesNotFitOnTheDiskKeepsOutputAndInput) {
     disk.leaveFree((tagged + 4095) / 4096 * 4096 + 4096);
     form->tsInOut->chDeleteInput->setChecked(true);
     press(Qt::Key_F9);
-    EXPECT_EQ(codes(), (std::vector<std::string>{"0"}));
+    // The untagged file holds the whole audio and is kept; the row counts as failed.
+    EXPECT_EQ(codes(), (std::vector<std::string>{"1"}));
     EXPECT_TRUE(memoHas("Adding ID3v2 Tag... Error"));
     EXPECT_FALSE(memoHas("Adding ID3v2 Tag... OK"));
     EXPECT_EQ(errors->ErrorCount(), 1);
@@ -774,8 +780,9 @@ protected:
         qputenv("FAKE_LAME_LINES", "40");
         qputenv("FAKE_LAME_DELAY_MS", "10");
         qputenv("FAKE_LAME_EXIT", "0");
+        // Short sources, so that the fake encoder's few bytes count as their whole audio.
         for (const char* name : {"1.wav", "2.wav", "3.wav"})
-            add(folder.write(name, "not really audio"));
+            add(shortWav(name));
     }
     void TearDown() override {
         qunsetenv("FAKE_LAME_GATE");
@@ -1193,7 +1200,7 @@ protected:
         form->tsOptions->edLameExe->setText(FAKE_LAME);
         qputenv("FAKE_LAME_EXIT", "0");
         for (const char* name : {"1.wav", "2.wav", "3.wav", "4.wav"})
-            add(folder.write(name, "not really audio"));
+            add(shortWav(name));
     }
     void longRuns() {
         // One line, then silence far longer than any test waits: only a kill ends them.

@@ -1,0 +1,41 @@
+#include "engine/run_names.h"
+
+#include "util/path_text.h"
+
+#include <climits>
+#include <cstdlib>
+
+void RunNames::claimInput(const std::string& input) {
+    m_claimed.insert(identity(input));
+}
+
+std::string RunNames::claimOutput(const std::string& output) {
+    std::string name = output;
+    for (int number = 2; m_claimed.count(identity(name)) != 0; ++number)
+        name = numbered(output, number);
+    m_claimed.insert(identity(name));
+    return name;
+}
+
+std::string RunNames::numbered(const std::string& path, int number) {
+    const std::string name = nameOf(path);
+    const auto dot = name.rfind('.');
+    const std::size_t stem = dot == std::string::npos || dot == 0 ? name.size() : dot;
+    const std::string renamed =
+        name.substr(0, stem) + " (" + std::to_string(number) + ")" + name.substr(stem);
+    return path.size() == name.size() ? renamed
+                                      : path.substr(0, path.size() - name.size()) + renamed;
+}
+
+// The folder resolved where it exists; the name itself is not followed, since an output
+// replaces a link rather than writing through it.
+std::string RunNames::identity(const std::string& path) {
+    std::string folder = folderOf(path);
+    if (folder.empty())
+        folder = path.rfind('/') == 0 ? "/" : ".";
+    char buffer[PATH_MAX];
+    if (!::realpath(folder.c_str(), buffer))
+        return path;
+    const std::string resolved = buffer;
+    return (resolved == "/" ? "" : resolved) + "/" + nameOf(path);
+}
