@@ -16,10 +16,12 @@
 #include "shell/quit_signals.h"
 #include "util/ini_file.h"
 #include "util/instance_lock.h"
+#include "util/session_bus_probe.h"
 
 #include <QCoreApplication>
 #include <QLocale>
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -139,8 +141,16 @@ WindowsStart ProgramEntry::windowsStart(bool serveHandOffs) {
     return start;
 }
 
+// The windows' libraries take a while to load: the session bus is asked meanwhile.
+int ProgramEntry::runWindowsModule(WindowsStart start) {
+    const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+    SessionBusProbe busProbe(address ? address : "");
+    start.busProbe = &busProbe;
+    return WindowsModule::run(start, m_paths.programFolder());
+}
+
 int ProgramEntry::runWindows(bool serveHandOffs) {
-    return WindowsModule::run(windowsStart(serveHandOffs), m_paths.programFolder());
+    return runWindowsModule(windowsStart(serveHandOffs));
 }
 
 // A batch run reads its settings from the files alone and starts the encoder before the
@@ -162,7 +172,7 @@ int ProgramEntry::runBatch() {
     start.batchParams = &params;
     start.batchSources = &sources;
     start.headStart = headStart.get();
-    return WindowsModule::run(start, m_paths.programFolder());
+    return runWindowsModule(start);
 }
 
 int ProgramEntry::runBatchWithoutWindows(const TParamsRec& params, const BatchSources& sources,

@@ -47,6 +47,7 @@ protected:
         auto first = start(program, arguments);
         EXPECT_EQ(first->nextLine(), "start interactive");
         EXPECT_EQ(first->nextLine(), "listening");
+        EXPECT_EQ(first->nextLine(), "shown");
         EXPECT_EQ(first->nextLine(), listed);
         return first;
     }
