@@ -117,13 +117,16 @@ int ProgramEntry::run() {
 int ProgramEntry::handOff() {
     std::this_thread::sleep_for(ProgramStart::handOffWait());
     // Every name goes over in one message; with none the running instance comes to the
-    // front. Nothing is reported on this road.
+    // front. Only a hand-off that did not reach the running instance is reported.
     const auto& all = m_arguments.all();
     const std::vector<std::string> names = HandOffNames(
         std::vector<std::string>(all.empty() ? all.end() : all.begin() + 1, all.end()));
     QCoreApplication application(m_argc, m_argv);
-    InstanceClient::handOff(socketPath(), m_paths.executable(), names);
-    return 0;
+    if (InstanceClient::handOff(socketPath(), m_paths.executable(), names))
+        return 0;
+    std::fputs("brevlin: the running instance did not take the hand-off; nothing was passed on\n",
+               stderr);
+    return 1;
 }
 
 WindowsStart ProgramEntry::windowsStart(bool serveHandOffs) {
