@@ -12,6 +12,7 @@
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
+#include <system_error>
 #include <unistd.h>
 
 namespace {
@@ -162,10 +163,15 @@ SessionBusProbe::Result resultOf(Conversation::Heard heard) {
 
 } // namespace
 
-SessionBusProbe::SessionBusProbe(std::string address, std::chrono::milliseconds timeout)
-    : m_result(std::async(std::launch::async, [address = std::move(address), timeout] {
-                   return ask(address, timeout);
-               }).share()) {}
+SessionBusProbe::SessionBusProbe(std::string address, std::chrono::milliseconds timeout) {
+    const auto probe = [address = std::move(address), timeout] { return ask(address, timeout); };
+    // Without a thread to spare the question is asked when the answer is wanted.
+    try {
+        m_result = std::async(std::launch::async, probe).share();
+    } catch (const std::system_error&) {
+        m_result = std::async(std::launch::deferred, probe).share();
+    }
+}
 
 SessionBusProbe::~SessionBusProbe() = default;
 
