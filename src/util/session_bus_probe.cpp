@@ -76,20 +76,51 @@ void appendField(std::string& fields, char code, char type, const std::string& v
     fields += '\0';
 }
 
-// The bus's Hello, which every client sends first, little endian, serial 1, no body.
-std::string helloMessage() {
+// A call of a method of the bus itself, little endian, without arguments.
+std::string busMethodCall(const std::string& member, std::uint32_t serial) {
     std::string fields;
     appendField(fields, 1, 'o', "/org/freedesktop/DBus");
     appendField(fields, 2, 's', "org.freedesktop.DBus");
-    appendField(fields, 3, 's', "Hello");
+    appendField(fields, 3, 's', member);
     appendField(fields, 6, 's', "org.freedesktop.DBus");
     std::string message("l\1\0\1", 4); // little endian, a method call, no flags, version 1
     appendUint32(message, 0);
-    appendUint32(message, 1);
+    appendUint32(message, serial);
     appendUint32(message, static_cast<std::uint32_t>(fields.size()));
     message += fields;
     padTo8(message);
     return message;
+}
+
+std::uint32_t readUint32(const std::string& bytes, std::size_t at, bool littleEndian) {
+    std::uint32_t value = 0;
+    for (int i = 0; i < 4; ++i) {
+        const auto byte = static_cast<unsigned char>(bytes[at + (littleEndian ? 3 - i : i)]);
+        value = (value << 8) | byte;
+    }
+    return value;
+}
+
+// The whole replies (method returns and errors) at the front of bytes, as far as their
+// fixed headers tell; -1 for bytes that are no message at all (which is an answer of a kind).
+int countReplies(const std::string& bytes) {
+    int replies = 0;
+    std::size_t at = 0;
+    while (bytes.size() - at >= 16) {
+        const char order = bytes[at];
+        if (order != 'l' && order != 'B')
+            return -1;
+        const bool little = order == 'l';
+        const std::uint64_t fields = readUint32(bytes, at + 12, little);
+        const std::uint64_t size =
+            16 + (fields + 7) / 8 * 8 + std::uint64_t{readUint32(bytes, at + 4, little)};
+        if (bytes.size() - at < size)
+            break;
+        const char type = bytes[at + 1];
+        replies += type == 2 || type == 3 ? 1 : 0;
+        at += static_cast<std::size_t>(size);
+    }
+    return replies;
 }
 
 class Conversation {
@@ -116,10 +147,27 @@ public:
         return true;
     }
 
-    // Reads until what came holds end (or, with an empty end, anything at all).
+    // Reads until what came holds end.
     Heard listen(const std::string& end) {
+        return listenUntil(
+            [&end](const std::string& heard) { return heard.find(end) != std::string::npos; });
+    }
+
+    // Reads until what came holds the given number of replies (or is no message at all).
+    Heard listenForReplies(int count) {
+        return listenUntil([count](const std::string& heard) {
+            const int replies = countReplies(heard);
+            return replies < 0 || replies >= count;
+        });
+    }
+
+    const std::string& heard() const { return m_heard; }
+    void forget() { m_heard.clear(); }
+
+private:
+    template <typename Enough> Heard listenUntil(const Enough& enough) {
         for (;;) {
-            if (end.empty() ? !m_heard.empty() : m_heard.find(end) != std::string::npos)
+            if (enough(m_heard))
                 return Heard::Text;
             if (!waitFor(POLLIN))
                 return Heard::Nothing;
@@ -132,10 +180,6 @@ public:
         }
     }
 
-    const std::string& heard() const { return m_heard; }
-    void forget() { m_heard.clear(); }
-
-private:
     bool waitFor(short events) {
         for (;;) {
             const auto left =
@@ -240,8 +284,10 @@ SessionBusProbe::Result SessionBusProbe::ask(const std::string& address,
     if (bus.heard().compare(0, 3, "OK ") != 0)
         return Result::Answered;
     bus.forget();
-    if (!bus.send("BEGIN\r\n" + helloMessage()))
+    // The Hello and one more call, as the toolkit's first question after the Hello comes
+    // at once: a bus that registers a client and then goes quiet counts as silent.
+    if (!bus.send("BEGIN\r\n" + busMethodCall("Hello", 1) + busMethodCall("GetId", 2)))
         return Result::Unreachable;
-    const Conversation::Heard registered = bus.listen(std::string());
-    return registered == Conversation::Heard::Text ? Result::Answered : resultOf(registered);
+    const Conversation::Heard answered = bus.listenForReplies(2);
+    return answered == Conversation::Heard::Text ? Result::Answered : resultOf(answered);
 }

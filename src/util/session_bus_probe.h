@@ -13,8 +13,9 @@
 // application object exists: the windows then run without the bus instead of never
 // appearing.
 //
-// The question is the start of every client's conversation: the EXTERNAL authentication
-// and the bus's Hello. A healthy bus answers both within a few milliseconds.
+// The question is the start of every client's conversation: the EXTERNAL authentication,
+// the bus's Hello and one more call of the bus (GetId). A healthy bus answers all within
+// a few milliseconds.
 class SessionBusProbe {
 public:
     // How long the bus may take for both answers; a later answer counts as none.

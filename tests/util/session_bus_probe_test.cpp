@@ -2,9 +2,12 @@
 
 #include "silent_session_bus.h"
 #include "temp_folder.h"
+#include "util/unix_socket.h"
 
 #include <QProcess>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <thread>
 
 namespace {
 
@@ -31,6 +34,39 @@ TEST(SessionBusProbeTest, BusThatTakesTheConnectionAndNeverAnswersIsSilent) {
     TempFolder folder;
     SilentSessionBus bus(folder.file("bus"));
     EXPECT_EQ(SessionBusProbe::ask(bus.address(), std::chrono::milliseconds(50)), Result::Silent);
+}
+
+// A bus that lets the client in and answers its Hello, and then says no more.
+TEST(SessionBusProbeTest, BusThatRegistersTheClientAndThenGoesQuietIsSilent) {
+    TempFolder folder;
+    FileDescriptor listener = UnixSocket::listenAt(folder.file("bus"));
+    ASSERT_TRUE(listener.valid());
+    std::thread bus([&listener] {
+        pollfd waiting{listener.get(), POLLIN, 0};
+        FileDescriptor client;
+        if (::poll(&waiting, 1, -1) != 1 ||
+            UnixSocket::accept(listener.get(), client) != UnixSocket::Accept::Connection)
+            return;
+        std::string heard;
+        bool welcomed = false;
+        while (heard.find("BEGIN\r\n") == std::string::npos) {
+            if (UnixSocket::receive(client.get(), heard, 60000) != UnixSocket::Read::Data)
+                return;
+            if (!welcomed && heard.find("\r\n") != std::string::npos)
+                welcomed = UnixSocket::sendAll(client.get(),
+                                               "OK 0123456789abcdef0123456789abcdef\r\n", 1000);
+        }
+        // One method return: little endian, no header fields, no body.
+        UnixSocket::sendAll(client.get(), std::string("l\2\0\1\0\0\0\0\1\0\0\0\0\0\0\0", 16), 1000);
+        // Silent until the client hangs up.
+        std::string rest;
+        while (UnixSocket::receive(client.get(), rest, 60000) == UnixSocket::Read::Data)
+            rest.clear();
+    });
+    EXPECT_EQ(
+        SessionBusProbe::ask("unix:path=" + folder.file("bus"), std::chrono::milliseconds(100)),
+        Result::Silent);
+    bus.join();
 }
 
 TEST(SessionBusProbeTest, AddressesThatFailAtOnceOrCannotBeAskedAreLeftToTheLibrary) {
