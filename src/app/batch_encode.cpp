@@ -1,6 +1,7 @@
 #include "app/batch_encode.h"
 
 #include "app/form_query.h"
+#include "app/instance_report.h"
 #include "engine/form_errors.h"
 #include "engine/form_progress.h"
 #include "engine/run_state.h"
@@ -47,6 +48,7 @@ void TBatchEncode::askOverwrite(const std::string& message,
     m_query.ask(message, [answered = std::move(answered)](int answer) {
         answered(static_cast<QueryAnswer>(answer));
     });
+    InstanceReport("question");
 }
 
 void TBatchEncode::setCaption(const std::string& caption) {

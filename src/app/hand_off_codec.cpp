@@ -42,6 +42,13 @@ HandOffCodec::Take HandOffCodec::take(std::string& buffer, Message& message) {
     return Take::Complete;
 }
 
+bool HandOffCodec::payloadLength(const std::string& buffer, std::size_t& length) {
+    if (buffer.size() < HeaderSize)
+        return false;
+    length = readLength(buffer, 1);
+    return true;
+}
+
 std::string HandOffCodec::encodeNames(const std::vector<std::string>& names) {
     std::string payload;
     for (const auto& name : names) {

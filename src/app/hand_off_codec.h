@@ -36,6 +36,9 @@ public:
     enum class Take { Complete, Incomplete, Invalid };
     // Takes the first whole message off the front of buffer.
     static Take take(std::string& buffer, Message& message);
+    // The payload length in the header at the front of buffer; false while the header is
+    // not whole.
+    static bool payloadLength(const std::string& buffer, std::size_t& length);
 
     // The payload of a Names message, and back; false when the payload is malformed.
     static std::string encodeNames(const std::vector<std::string>& names);

@@ -5,6 +5,8 @@
 
 #include "util/unix_socket.h"
 
+#include <thread>
+
 namespace {
 
 class Connection {
@@ -43,21 +45,38 @@ private:
     std::string m_buffer;
 };
 
-} // namespace
+enum class Attempt { Delivered, Refused, TurnedAway };
 
-bool InstanceClient::handOff(const std::string& socketPath, const std::string& ownExecutable,
-                             const std::vector<std::string>& names) {
+Attempt tryHandOff(const std::string& socketPath, const std::string& ownExecutable,
+                   const std::vector<std::string>& names) {
     Connection connection(socketPath);
     if (!connection.connected())
-        return false;
+        return Attempt::TurnedAway;
     connection.send(HandOffCodec::Identify);
     std::string executable;
     std::string windowClass;
-    std::string acknowledgement;
     if (!connection.receive(HandOffCodec::Executable, executable) ||
-        !connection.receive(HandOffCodec::MainWindow, windowClass) ||
-        !ProgramStart::isRunningInstance(ownExecutable, executable, windowClass))
-        return false;
+        !connection.receive(HandOffCodec::MainWindow, windowClass))
+        return Attempt::TurnedAway;
+    if (!ProgramStart::isRunningInstance(ownExecutable, executable, windowClass))
+        return Attempt::Refused;
     connection.send(HandOffCodec::Names, HandOffCodec::encodeNames(names));
-    return connection.receive(HandOffCodec::Acknowledge, acknowledgement);
+    std::string acknowledgement;
+    return connection.receive(HandOffCodec::Acknowledge, acknowledgement) ? Attempt::Delivered
+                                                                          : Attempt::Refused;
+}
+
+} // namespace
+
+bool InstanceClient::handOff(const std::string& socketPath, const std::string& ownExecutable,
+                             const std::vector<std::string>& names,
+                             std::chrono::milliseconds retryTime) {
+    const auto giveUp = std::chrono::steady_clock::now() + retryTime;
+    for (;;) {
+        const Attempt attempt = tryHandOff(socketPath, ownExecutable, names);
+        if (attempt != Attempt::TurnedAway || std::chrono::steady_clock::now() >= giveUp)
+            return attempt == Attempt::Delivered;
+        // A short pause, so that a listener that closes at once is not asked in a tight loop.
+        std::this_thread::sleep_for(RetryPause);
+    }
 }

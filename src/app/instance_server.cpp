@@ -20,27 +20,31 @@ FileDescriptor openSpare() {
 
 // The notifiers and the timer of one peer; they go with it.
 struct InstanceServer::Connection : QObject {
-    Connection(FileDescriptor peer, QObject* parent)
-        : QObject(parent), socket(std::move(peer)),
+    // How far the exchange has got: the next message the peer may send.
+    enum Turn { Identify, Names, Done };
+
+    Connection(FileDescriptor peer, std::uint64_t order, QObject* parent)
+        : QObject(parent), socket(std::move(peer)), accepted(order),
           reader(new QSocketNotifier(socket.get(), QSocketNotifier::Read, this)),
           writer(new QSocketNotifier(socket.get(), QSocketNotifier::Write, this)),
-          idle(new QTimer(this)) {
+          deadline(new QTimer(this)) {
         writer->setEnabled(false);
-        idle->setSingleShot(true);
+        deadline->setSingleShot(true);
     }
 
     FileDescriptor socket;
+    std::uint64_t accepted;
     QSocketNotifier* reader;
     QSocketNotifier* writer; // enabled while replies wait to be sent
-    QTimer* idle;
+    QTimer* deadline;
     std::string received;
     std::string unsent;
-    std::uint64_t lastActivity = 0;
+    Turn turn = Identify;
 };
 
 InstanceServer::InstanceServer(QWidget* mainWindow, QObject* parent,
-                               std::chrono::milliseconds idleTimeout)
-    : QObject(parent), m_mainWindow(mainWindow), m_idleTimeout(idleTimeout) {}
+                               std::chrono::milliseconds timeout)
+    : QObject(parent), m_mainWindow(mainWindow), m_timeout(timeout) {}
 
 InstanceServer::~InstanceServer() = default;
 
@@ -75,14 +79,18 @@ void InstanceServer::acceptConnections() {
 
 void InstanceServer::take(FileDescriptor socket) {
     if (m_connections.size() >= MaxConnections)
-        closeQuietest();
+        closeLeastAdvanced();
     const int fd = socket.get();
-    auto* connection = new Connection(std::move(socket), this);
+    auto* connection = new Connection(std::move(socket), ++m_accepted, this);
     connect(connection->reader, &QSocketNotifier::activated, this, [this, fd] { readFrom(fd); });
     connect(connection->writer, &QSocketNotifier::activated, this, [this, fd] { writeTo(fd); });
-    connect(connection->idle, &QTimer::timeout, this, [this, fd] { drop(fd); });
+    connect(connection->deadline, &QTimer::timeout, this, [this, fd] { drop(fd); });
     m_connections[fd] = connection;
-    markActive(*connection);
+    connection->deadline->start(m_timeout);
+    // A second instance has spoken by the time it is taken off a long queue: what it said
+    // is read now, so that it counts as having got further than the idle peers taken
+    // after it in the same turn.
+    readFrom(fd);
 }
 
 // With no descriptor left, the waiting peer stays queued and the listener readable, so its
@@ -101,25 +109,23 @@ void InstanceServer::turnAway() {
 
 void InstanceServer::pauseListening() {
     m_listenerNotifier->setEnabled(false);
-    QTimer::singleShot(m_idleTimeout, this, [this] {
+    QTimer::singleShot(m_timeout, this, [this] {
         if (!m_spare.valid())
             m_spare = openSpare();
         m_listenerNotifier->setEnabled(true);
     });
 }
 
-void InstanceServer::closeQuietest() {
-    const auto quietest = std::min_element(
+// A second instance speaks at once and is answered at once: a peer that has not got as
+// far is an idle or a hostile one, and of those the oldest has had the most time.
+void InstanceServer::closeLeastAdvanced() {
+    const auto least = std::min_element(
         m_connections.begin(), m_connections.end(), [](const auto& a, const auto& b) {
-            return a.second->lastActivity < b.second->lastActivity;
+            return std::make_pair(a.second->turn, a.second->accepted) <
+                   std::make_pair(b.second->turn, b.second->accepted);
         });
-    if (quietest != m_connections.end())
-        drop(quietest->first);
-}
-
-void InstanceServer::markActive(Connection& connection) {
-    connection.lastActivity = ++m_lastActivity;
-    connection.idle->start(m_idleTimeout);
+    if (least != m_connections.end())
+        drop(least->first);
 }
 
 void InstanceServer::readFrom(int socket) {
@@ -141,24 +147,45 @@ void InstanceServer::writeTo(int socket) {
 bool InstanceServer::handleMessages(Connection& connection) {
     HandOffCodec::Message message;
     for (;;) {
+        if (!inTurn(connection))
+            return false;
         const HandOffCodec::Take taken = HandOffCodec::take(connection.received, message);
         if (taken == HandOffCodec::Take::Incomplete)
             return true;
-        if (taken == HandOffCodec::Take::Invalid)
+        if (taken == HandOffCodec::Take::Invalid || !handle(connection, message))
             return false;
-        markActive(connection);
-        if (message.kind == HandOffCodec::Identify) {
-            answer(connection, HandOffCodec::Executable, ProgramPaths::currentExecutable());
-            answer(connection, HandOffCodec::MainWindow, m_mainWindow->metaObject()->className());
-        } else if (message.kind == HandOffCodec::Names) {
-            std::vector<std::string> names;
-            if (!HandOffCodec::decodeNames(message.payload, names))
-                return false;
-            emit activated();
-            emit handOffReceived(names);
-            answer(connection, HandOffCodec::Acknowledge, std::string());
-        }
     }
+}
+
+bool InstanceServer::inTurn(const Connection& connection) {
+    const std::string& received = connection.received;
+    if (received.empty())
+        return true;
+    if (connection.turn == Connection::Done)
+        return false;
+    const char expected =
+        connection.turn == Connection::Identify ? HandOffCodec::Identify : HandOffCodec::Names;
+    const std::size_t largest = connection.turn == Connection::Identify ? 0 : MaxNamesPayload;
+    std::size_t length = 0;
+    const bool whole = HandOffCodec::payloadLength(received, length);
+    return received[0] == expected && (!whole || length <= largest);
+}
+
+bool InstanceServer::handle(Connection& connection, const HandOffCodec::Message& message) {
+    if (connection.turn == Connection::Identify) {
+        answer(connection, HandOffCodec::Executable, ProgramPaths::currentExecutable());
+        answer(connection, HandOffCodec::MainWindow, m_mainWindow->metaObject()->className());
+        connection.turn = Connection::Names;
+        return true;
+    }
+    std::vector<std::string> names;
+    if (!HandOffCodec::decodeNames(message.payload, names))
+        return false;
+    connection.turn = Connection::Done;
+    emit activated();
+    emit handOffReceived(names);
+    answer(connection, HandOffCodec::Acknowledge, std::string());
+    return true;
 }
 
 bool InstanceServer::flush(Connection& connection) {
@@ -184,7 +211,7 @@ void InstanceServer::drop(int socket) {
     m_connections.erase(found);
     connection->reader->setEnabled(false);
     connection->writer->setEnabled(false);
-    connection->idle->stop();
+    connection->deadline->stop();
     connection->socket.reset();
     connection->deleteLater();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/hand_off_codec.h"
 #include "util/file_descriptor.h"
 
 #include <QObject>
@@ -17,22 +18,27 @@ class QWidget;
 // executable path and the main window's class) and takes the names it hands over.
 // On a hand-off it passes the names on through handOffReceived (whose receiver brings
 // the main window to the front) and then acknowledges, so the sender knows they were
-// handled. Connections are served from the event loop and none can hold it up: replies
-// go out without waiting, a peer that does not read them is dropped, only a few peers
-// are served at once, and a peer that sends nothing whole for a while is closed.
+// handled. Connections are served side by side from the event loop and none can hold it
+// up or keep a second instance out: replies go out without waiting, a peer that does not
+// read them is dropped, a peer has a few seconds for its whole exchange, a message out of
+// turn (anything but Identify first, then Names) or larger than a command line is dropped
+// as soon as its header shows it, and when all places are taken a new peer closes the
+// oldest of the peers that have got least far.
 class InstanceServer : public QObject {
     Q_OBJECT
 public:
-    // Peers served at once; one more closes the one that has been quiet the longest.
-    static constexpr std::size_t MaxConnections = 8;
+    // Peers served at once; one more closes the oldest of those that have got least far.
+    static constexpr std::size_t MaxConnections = 64;
+    // The largest Names message taken: far more than any command line holds.
+    static constexpr std::size_t MaxNamesPayload = 8 * 1024 * 1024;
     // Replies a peer has not read, beyond what the socket holds; more drops the peer.
     static constexpr std::size_t MaxUnsent = 16 * 1024;
-    // How long a peer may go without sending a whole message before it is closed. A
-    // second instance sends both of its messages within moments.
-    static constexpr std::chrono::milliseconds DefaultIdleTimeout{5000};
+    // How long a peer may take for its whole exchange before it is closed. A second
+    // instance sends both of its messages within moments.
+    static constexpr std::chrono::milliseconds DefaultTimeout{5000};
 
     explicit InstanceServer(QWidget* mainWindow, QObject* parent = nullptr,
-                            std::chrono::milliseconds idleTimeout = DefaultIdleTimeout);
+                            std::chrono::milliseconds timeout = DefaultTimeout);
     ~InstanceServer() override;
 
     // Listens at the socket path; a socket left behind by an instance that died is
@@ -50,25 +56,27 @@ private:
     void take(FileDescriptor socket);
     void turnAway();
     void pauseListening();
-    void closeQuietest();
-    // A whole message, or a new peer: its idle time starts again.
-    void markActive(Connection& connection);
+    void closeLeastAdvanced();
     void readFrom(int socket);
     void writeTo(int socket);
     // Handles the whole messages received so far; false when the peer is to be dropped.
     bool handleMessages(Connection& connection);
+    // Whether the message at the front of what was received, as far as its header shows,
+    // is the one the peer's turn allows.
+    static bool inTurn(const Connection& connection);
+    bool handle(Connection& connection, const HandOffCodec::Message& message);
     // Sends what the socket takes now; false when the peer is gone or reads too little.
     bool flush(Connection& connection);
     void answer(Connection& connection, char kind, const std::string& payload);
     void drop(int socket);
 
     QWidget* m_mainWindow;
-    std::chrono::milliseconds m_idleTimeout;
+    std::chrono::milliseconds m_timeout;
     FileDescriptor m_listener;
     // Kept open to be given up when no descriptor is left, so that a waiting peer can
     // still be taken off the queue and closed.
     FileDescriptor m_spare;
     QSocketNotifier* m_listenerNotifier = nullptr;
     std::map<int, Connection*> m_connections;
-    std::uint64_t m_lastActivity = 0;
+    std::uint64_t m_accepted = 0;
 };

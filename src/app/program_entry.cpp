@@ -16,10 +16,12 @@
 #include "shell/quit_signals.h"
 #include "util/ini_file.h"
 #include "util/instance_lock.h"
+#include "util/session_bus_probe.h"
 
 #include <QCoreApplication>
 #include <QLocale>
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -115,13 +117,16 @@ int ProgramEntry::run() {
 int ProgramEntry::handOff() {
     std::this_thread::sleep_for(ProgramStart::handOffWait());
     // Every name goes over in one message; with none the running instance comes to the
-    // front. Nothing is reported on this road.
+    // front. Only a hand-off that did not reach the running instance is reported.
     const auto& all = m_arguments.all();
     const std::vector<std::string> names = HandOffNames(
         std::vector<std::string>(all.empty() ? all.end() : all.begin() + 1, all.end()));
     QCoreApplication application(m_argc, m_argv);
-    InstanceClient::handOff(socketPath(), m_paths.executable(), names);
-    return 0;
+    if (InstanceClient::handOff(socketPath(), m_paths.executable(), names))
+        return 0;
+    std::fputs("brevlin: the running instance did not take the hand-off; nothing was passed on\n",
+               stderr);
+    return 1;
 }
 
 WindowsStart ProgramEntry::windowsStart(bool serveHandOffs) {
@@ -139,8 +144,16 @@ WindowsStart ProgramEntry::windowsStart(bool serveHandOffs) {
     return start;
 }
 
+// The windows' libraries take a while to load: the session bus is asked meanwhile.
+int ProgramEntry::runWindowsModule(WindowsStart start) {
+    const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+    SessionBusProbe busProbe(address ? address : "");
+    start.busProbe = &busProbe;
+    return WindowsModule::run(start, m_paths.programFolder());
+}
+
 int ProgramEntry::runWindows(bool serveHandOffs) {
-    return WindowsModule::run(windowsStart(serveHandOffs), m_paths.programFolder());
+    return runWindowsModule(windowsStart(serveHandOffs));
 }
 
 // A batch run reads its settings from the files alone and starts the encoder before the
@@ -162,7 +175,7 @@ int ProgramEntry::runBatch() {
     start.batchParams = &params;
     start.batchSources = &sources;
     start.headStart = headStart.get();
-    return WindowsModule::run(start, m_paths.programFolder());
+    return runWindowsModule(start);
 }
 
 int ProgramEntry::runBatchWithoutWindows(const TParamsRec& params, const BatchSources& sources,

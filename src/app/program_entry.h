@@ -23,9 +23,10 @@ struct TParamsRec;
 //
 // In a build with the tests, with the environment variable BREVLIN_INSTANCE_REPORT set,
 // the program prints what it decided and received on standard output ("start
-// interactive|handoff|batch", "listening", "activated", "received <hex of each name>", and "listed
-// <hex of each row's path>" whenever the pending-file queue has gone to the list), so tests with
-// two real processes can follow it.
+// interactive|handoff|batch", "listening", "shown" once the main window is shown, "question" once a
+// batch run's windows ask before overwriting, "activated", "received <hex of each name>", and
+// "listed <hex of each row's path>" whenever the pending-file queue has gone to the list), so tests
+// with two real processes can follow it.
 class ProgramEntry {
 public:
     ProgramEntry(int& argc, char** argv);
@@ -40,6 +41,7 @@ public:
 private:
     int handOff();
     WindowsStart windowsStart(bool serveHandOffs);
+    int runWindowsModule(WindowsStart start);
     int runWindows(bool serveHandOffs);
     int runBatch();
     int runBatchWithoutWindows(const TParamsRec& params, const BatchSources& sources,

@@ -18,6 +18,7 @@
 #include "util/hex_text.h"
 #include "util/ini_file.h"
 #include "util/program_paths.h"
+#include "util/session_bus_probe.h"
 
 #include <QAction>
 #include <cstdio>
@@ -61,6 +62,7 @@ int runInteractive(BrevlinApplication& application, TFormMain& formMain,
     QObject::connect(&formMain, &TFormMain::programEndRequested, &application,
                      [](int status) { QCoreApplication::exit(status); });
     formMain.show();
+    InstanceReport("shown");
     return application.exec();
 }
 
@@ -106,6 +108,8 @@ int runBatch(BrevlinApplication& application, const WindowsStart& start,
 
 extern "C" __attribute__((visibility("default"))) int brevlinRunWindows(const WindowsStart* start) {
     const ProgramPaths& paths = *start->paths;
+    if (start->busProbe)
+        start->busProbe->hideSilentBus();
     BrevlinApplication application(*start->argc, start->argv);
     const IniFile programSettings(paths.settingsFile());
     if (start->batch) {

@@ -6,6 +6,7 @@ class BatchHeadStart;
 class LangIni;
 class ProgramArguments;
 class ProgramPaths;
+class SessionBusProbe;
 struct BatchSources;
 struct TParamsRec;
 
@@ -29,6 +30,9 @@ struct WindowsStart {
     const TParamsRec* batchParams = nullptr;
     const BatchSources* batchSources = nullptr;
     BatchHeadStart* headStart = nullptr;
+    // The question to the session bus, asked while the module loads; a silent bus is
+    // hidden from the toolkit before the application object exists.
+    SessionBusProbe* busProbe = nullptr;
 };
 
 // The entry of the windows module: builds the application and the windows and runs them;

@@ -10,12 +10,14 @@
 #include "temp_folder.h"
 
 #include <QCoreApplication>
+#include <atomic>
 #include <dirent.h>
 #include <fcntl.h>
 #include <functional>
 #include <future>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <thread>
 
 using namespace std::string_literals;
 
@@ -75,9 +77,11 @@ bool serveUntil(const std::function<bool()>& condition) {
 // The client blocks like the second instance does, so it runs on a thread of its own
 // while this thread serves.
 bool handOffFromThread(const std::string& socket, const std::string& executable,
-                       const std::vector<std::string>& names) {
-    auto result = std::async(std::launch::async,
-                             [=] { return InstanceClient::handOff(socket, executable, names); });
+                       const std::vector<std::string>& names,
+                       std::chrono::milliseconds retryTime = std::chrono::milliseconds(0)) {
+    auto result = std::async(std::launch::async, [=] {
+        return InstanceClient::handOff(socket, executable, names, retryTime);
+    });
     EXPECT_TRUE(serveUntil([&result] {
         return result.wait_for(std::chrono::milliseconds(0)) == std::future_status::ready;
     }));
@@ -136,7 +140,67 @@ TEST_F(InstanceServerLimits, QuietAndHalfSentPeersAreClosedAfterTheIdleTime) {
     }
 }
 
-TEST_F(InstanceServerLimits, NewPeersCloseTheQuietestWhenAllPlacesAreTaken) {
+// Peers that say nothing, or something out of turn, are closed as soon as their header
+// shows it, whatever the time allowed for the exchange.
+TEST_F(InstanceServerLimits, MessagesOutOfTurnOrTooLargeCloseThePeerAtOnce) {
+    InstanceServer server(&m_formMain, nullptr, std::chrono::hours(1));
+    ASSERT_TRUE(server.listen(socket()));
+    const std::string identify = HandOffCodec::encode(HandOffCodec::Identify);
+    // One byte more than InstanceServer::MaxNamesPayload (8 MiB).
+    const std::string tooLarge = "N\x00\x80\x00\x01"s;
+    const struct {
+        const char* name;
+        std::string sent;
+    } cases[] = {
+        {"names first", HandOffCodec::encode(HandOffCodec::Names, "")},
+        {"identify with a payload", HandOffCodec::encode(HandOffCodec::Identify, "x")},
+        {"unknown kind", "Z\0\0\0\0"s},
+        {"garbage", "\xff\xfe\x00garbage"s},
+        {"identify twice", identify + identify},
+        {"names too large", identify + tooLarge},
+        {"acknowledge sent to the server",
+         identify + HandOffCodec::encode(HandOffCodec::Acknowledge)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FileDescriptor peer = UnixSocket::connectTo(socket());
+        ASSERT_TRUE(UnixSocket::sendAll(peer.get(), c.sent, 1000));
+        EXPECT_TRUE(serveUntil([&peer] { return closedByServer(peer.get()); }));
+    }
+}
+
+// Peers that connect and send nothing, or garbage, again and again from many threads
+// leave a real hand-off its place.
+TEST_F(InstanceServerLimits, CrowdOfIdleAndGarbagePeersLeavesHandOffsTheirPlace) {
+    InstanceServer server(&m_formMain);
+    ASSERT_TRUE(server.listen(socket()));
+    std::atomic<bool> stop{false};
+    std::atomic<int> left{10};
+    std::vector<std::thread> crowd;
+    for (int i = 0; i < 10; ++i)
+        crowd.emplace_back([this, i, &stop, &left] {
+            std::vector<FileDescriptor> held;
+            while (!stop) {
+                FileDescriptor peer = UnixSocket::connectTo(socket());
+                if (i % 2 == 0)
+                    UnixSocket::sendAll(peer.get(), std::string(64, static_cast<char>(i)), 100);
+                held.push_back(std::move(peer));
+                if (held.size() > 16)
+                    held.erase(held.begin());
+            }
+            --left;
+        });
+    const std::string self = ProgramPaths::currentExecutable();
+    for (int round = 0; round < 3; ++round)
+        EXPECT_TRUE(handOffFromThread(socket(), self, {"/music/a.wav"}));
+    // A peer may wait in connect for a place in the queue: served until all have ended.
+    stop = true;
+    EXPECT_TRUE(serveUntil([&left] { return left == 0; }));
+    for (std::thread& peer : crowd)
+        peer.join();
+}
+
+TEST_F(InstanceServerLimits, NewPeersCloseTheOldestIdlePeerWhenAllPlacesAreTaken) {
     InstanceServer server(&m_formMain);
     ASSERT_TRUE(server.listen(socket()));
     std::vector<FileDescriptor> quiet;

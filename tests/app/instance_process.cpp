@@ -26,7 +26,7 @@ std::vector<char*> pointers(std::vector<std::string>& texts) {
 InstanceProcess::InstanceProcess(const std::string& program,
                                  const std::vector<std::string>& arguments,
                                  const std::vector<std::string>& environment,
-                                 const std::string& workingFolder) {
+                                 const std::string& workingFolder, const std::string& errorFile) {
     std::vector<std::string> argv{program};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     // A variable given here replaces the inherited one of the same name.
@@ -48,6 +48,9 @@ InstanceProcess::InstanceProcess(const std::string& program,
     posix_spawn_file_actions_t actions;
     ::posix_spawn_file_actions_init(&actions);
     ::posix_spawn_file_actions_adddup2(&actions, ends[1], 1);
+    if (!errorFile.empty())
+        ::posix_spawn_file_actions_addopen(&actions, 2, errorFile.c_str(),
+                                           O_WRONLY | O_CREAT | O_TRUNC, 0600);
     if (!workingFolder.empty())
         ::posix_spawn_file_actions_addchdir_np(&actions, workingFolder.c_str());
     pid_t pid = -1;

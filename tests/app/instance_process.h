@@ -8,10 +8,12 @@
 // line.
 class InstanceProcess {
 public:
-    // The process starts in workingFolder, or in the test's own when it is empty.
+    // The process starts in workingFolder, or in the test's own when it is empty; its
+    // standard error goes to errorFile when one is named.
     InstanceProcess(const std::string& program, const std::vector<std::string>& arguments,
                     const std::vector<std::string>& environment,
-                    const std::string& workingFolder = std::string());
+                    const std::string& workingFolder = std::string(),
+                    const std::string& errorFile = std::string());
     ~InstanceProcess();
     InstanceProcess(const InstanceProcess&) = delete;
     InstanceProcess& operator=(const InstanceProcess&) = delete;

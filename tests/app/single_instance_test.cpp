@@ -8,10 +8,13 @@
 #include "instance_process.h"
 #include "temp_folder.h"
 
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <iterator>
+#include <thread>
 
 namespace {
 
@@ -27,16 +30,25 @@ protected:
         return program;
     }
 
-    std::unique_ptr<InstanceProcess> start(const std::string& program,
-                                           const std::vector<std::string>& arguments,
-                                           const std::string& handOffWait = "0",
-                                           const std::string& workingFolder = std::string()) {
+    std::vector<std::string> environment(const std::string& handOffWait) const {
         std::vector<std::string> environment{"QT_QPA_PLATFORM=offscreen",
                                              "XDG_RUNTIME_DIR=" + m_runtime.path(),
                                              "BREVLIN_INSTANCE_REPORT=1"};
         if (!handOffWait.empty())
             environment.push_back("BREVLIN_HANDOFF_WAIT_MS=" + handOffWait);
-        return std::make_unique<InstanceProcess>(program, arguments, environment, workingFolder);
+        return environment;
+    }
+
+    std::unique_ptr<InstanceProcess> start(const std::string& program,
+                                           const std::vector<std::string>& arguments,
+                                           const std::string& handOffWait = "0",
+                                           const std::string& workingFolder = std::string()) {
+        return std::make_unique<InstanceProcess>(program, arguments, environment(handOffWait),
+                                                 workingFolder);
+    }
+
+    std::string socketPath() const {
+        return m_runtime.path() + "/" + ProgramStart::MutexName + std::string(".socket");
     }
 
     // The first interactive instance, once it listens for hand-offs and has taken the
@@ -47,6 +59,7 @@ protected:
         auto first = start(program, arguments);
         EXPECT_EQ(first->nextLine(), "start interactive");
         EXPECT_EQ(first->nextLine(), "listening");
+        EXPECT_EQ(first->nextLine(), "shown");
         EXPECT_EQ(first->nextLine(), listed);
         return first;
     }
@@ -139,9 +152,13 @@ TEST_F(SingleInstance, CopyFromAnotherPathIsNotTakenForTheRunningInstance) {
     const std::string program = install("a");
     const std::string copy = install("b");
     auto first = startFirst(program);
-    auto other = start(copy, {"/dropped.wav"});
-    EXPECT_EQ(other->nextLine(), "start handoff");
-    EXPECT_EQ(other->waitForExit(), 0);
+    // The copy's hand-off is not taken: it says so in one line and ends with status 1.
+    const std::string errors = m_folder.file("errors.txt");
+    InstanceProcess other(copy, {"/dropped.wav"}, environment("0"), std::string(), errors);
+    EXPECT_EQ(other.nextLine(), "start handoff");
+    EXPECT_EQ(other.waitForExit(), 1);
+    EXPECT_EQ(TempFolder::read(errors),
+              "brevlin: the running instance did not take the hand-off; nothing was passed on\n");
     expectHandOff(program, *first, {"/taken.wav"}, hexes("received", {"/taken.wav"}));
 }
 
@@ -172,8 +189,7 @@ TEST_F(SingleInstance, MultipleInstancesSettingLetsEveryInstanceRun) {
 TEST_F(SingleInstance, PeersThatFloodOrStayQuietLeaveTheFirstInstanceAnswering) {
     const std::string program = install("a");
     auto first = startFirst(program);
-    const std::string socket =
-        m_runtime.path() + "/" + ProgramStart::MutexName + std::string(".socket");
+    const std::string socket = socketPath();
     FileDescriptor flood = UnixSocket::connectTo(socket);
     ASSERT_TRUE(flood.valid());
     std::string questions;
@@ -190,6 +206,43 @@ TEST_F(SingleInstance, PeersThatFloodOrStayQuietLeaveTheFirstInstanceAnswering) 
         ASSERT_TRUE(quiet.back().valid());
     }
     expectHandOff(program, *first, {"/taken.wav"}, hexes("received", {"/taken.wav"}));
+    ::kill(first->processId(), SIGTERM);
+    EXPECT_EQ(first->waitForExit(), 0);
+}
+
+// Ten local peers that connect again and again, each in its own way (saying nothing,
+// sending garbage, asking who is there without end and never reading the answers), keep no
+// second start from handing over.
+TEST_F(SingleInstance, CrowdOfLocalPeersLosesNoHandOff) {
+    const std::string program = install("a");
+    auto first = startFirst(program);
+    const std::string identify = HandOffCodec::encode(HandOffCodec::Identify);
+    const std::string said[] = {"", "garbage\xff\x00\x01", std::string(4096, 'N'),
+                                identify + identify + identify,
+                                HandOffCodec::encode(HandOffCodec::Names, "half").substr(0, 7)};
+    std::atomic<bool> stop{false};
+    std::vector<std::thread> crowd;
+    for (int i = 0; i < 10; ++i)
+        crowd.emplace_back([this, &stop, &said, i] {
+            const std::string& words = said[i % std::size(said)];
+            std::vector<FileDescriptor> held;
+            while (!stop) {
+                FileDescriptor peer = UnixSocket::connectTo(socketPath());
+                if (!peer.valid())
+                    continue;
+                UnixSocket::sendAll(peer.get(), words, 100);
+                held.push_back(std::move(peer));
+                if (held.size() > 8)
+                    held.erase(held.begin());
+            }
+        });
+    for (const char* name : {"/music/one.wav", "/music/two.wav", "/music/three.wav"}) {
+        expectHandOff(program, *first, {name}, hexes("received", {name}));
+        EXPECT_EQ(first->nextLine(), "listed"); // none of them exists
+    }
+    stop = true;
+    for (std::thread& peer : crowd)
+        peer.join();
     ::kill(first->processId(), SIGTERM);
     EXPECT_EQ(first->waitForExit(), 0);
 }
