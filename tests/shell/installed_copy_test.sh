@@ -2,7 +2,8 @@
 # Installs the build into a temporary DESTDIR under the prefix /usr, checks the installed
 # layout and metadata, and runs the installed program there without a display: "--help"
 # and "--version", and real conversions that find the shipped files under share/brevlin,
-# the decoder under lib/brevlin, and write their settings under a temporary config home.
+# the decoder and the windows module under lib/brevlin, and write their settings under a
+# temporary config home.
 # Usage: installed_copy_test.sh BUILD_DIR APP_ID
 set -eu
 build=$1
@@ -89,6 +90,11 @@ if command -v ffmpeg >/dev/null; then
     (cd "$work" && run "$root/bin/brevlin" -b song.m4a song-m4a.mp3) || fail "brevlin -b song.m4a: $?"
     lame --quiet --decode "$work/song-m4a.mp3" "$work/check-m4a.wav" || fail "song-m4a.mp3 is no MP3"
 fi
+# With a window system (here Qt's offscreen one) the run loads its windows module from
+# lib/brevlin: a module not found ends the run with status 1.
+(cd "$work" && run env QT_QPA_PLATFORM=offscreen "$root/bin/brevlin" -b song.wav windows.mp3) ||
+    fail "brevlin -b with windows: $?"
+lame --quiet --decode "$work/windows.mp3" "$work/check-windows.wav" || fail "windows.mp3 is no MP3"
 [ -d "$config/brevlin/presets" ] || fail "no presets folder in the config home"
 after=$(cd "$stage/root" && find . | sort)
 [ "$before" = "$after" ] || fail "the run wrote into the installed copy: $(echo "$after" | grep -vxF "$before")"
