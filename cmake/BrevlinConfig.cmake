@@ -11,6 +11,8 @@ endif()
 set(brevlin_optimised "$<CONFIG:Release,RelWithDebInfo,MinSizeRel>")
 target_compile_options(brevlin_config INTERFACE
   "$<${brevlin_optimised}:-U_FORTIFY_SOURCE;-D_FORTIFY_SOURCE=2;-fstack-protector-strong>")
+# Relocations read-only and bound at start, as Debian's packages are linked.
+target_link_options(brevlin_config INTERFACE "$<${brevlin_optimised}:LINKER:-z,relro,-z,now>")
 if(BREVLIN_SANITIZE)
   target_compile_options(brevlin_config INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   target_link_options(brevlin_config INTERFACE -fsanitize=address,undefined)

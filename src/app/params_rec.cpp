@@ -10,7 +10,14 @@
 
 namespace {
 
-bool isSwitch(const std::string& argument, std::initializer_list<const char*> names) {
+using SwitchNames = std::vector<const char*>;
+const SwitchNames BatchSwitch{"-B", "-BATCH"};
+const SwitchNames OverwriteSwitch{"-O", "-OVERWRITE"};
+const SwitchNames PresetSwitch{"-PRESET"};
+const SwitchNames PresetFileSwitch{"-PF", "-PRESET-FILE"};
+const SwitchNames LameParamsSwitch{"-LP", "-LAME-PARAMS", "-LAME-PARAMETERS"};
+
+bool isSwitch(const std::string& argument, const SwitchNames& names) {
     const QString text = QString::fromStdString(argument);
     for (const char* name : names)
         if (text.compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
@@ -47,7 +54,7 @@ bool fileExists(const std::string& path) {
 
 bool isListFile(const std::string& path) {
     const auto dot = path.rfind('.');
-    return hasExtension(path) && isSwitch(path.substr(dot + 1), {"LST"});
+    return hasExtension(path) && isSwitch(path.substr(dot + 1), SwitchNames{"LST"});
 }
 
 void queueListFile(const std::string& path, const ParseParamsActions& actions) {
@@ -62,6 +69,11 @@ void queueListFile(const std::string& path, const ParseParamsActions& actions) {
 }
 
 } // namespace
+
+bool SwitchTakesValue(const std::string& argument) {
+    return isSwitch(argument, PresetSwitch) || isSwitch(argument, PresetFileSwitch) ||
+           isSwitch(argument, LameParamsSwitch);
+}
 
 std::string CompletePresetFileName(const std::string& name, const std::string& presetsFolder) {
     std::string path = name;
@@ -86,13 +98,13 @@ TParamsRec ParseParams(const std::vector<std::string>& arguments,
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
         const bool hasValue = i + 1 < arguments.size();
-        if (isSwitch(argument, {"-B", "-BATCH"})) {
-        } else if (isSwitch(argument, {"-O", "-OVERWRITE"})) {
+        if (isSwitch(argument, BatchSwitch)) {
+        } else if (isSwitch(argument, OverwriteSwitch)) {
             record.bOverwrite = true;
-        } else if (isSwitch(argument, {"-PRESET"})) {
+        } else if (isSwitch(argument, PresetSwitch)) {
             record.bPreset = true;
             record.PresetName = hasValue ? arguments[++i] : "standard";
-        } else if (isSwitch(argument, {"-PF", "-PRESET-FILE"})) {
+        } else if (isSwitch(argument, PresetFileSwitch)) {
             record.bPresetFile = true;
             if (hasValue) {
                 record.PresetFileName = CompletePresetFileName(
@@ -100,7 +112,7 @@ TParamsRec ParseParams(const std::vector<std::string>& arguments,
                 if (fileExists(record.PresetFileName) && actions.loadLameSettings)
                     actions.loadLameSettings(record.PresetFileName);
             }
-        } else if (isSwitch(argument, {"-LP", "-LAME-PARAMS", "-LAME-PARAMETERS"})) {
+        } else if (isSwitch(argument, LameParamsSwitch)) {
             record.bLameParams = true;
             if (hasValue)
                 record.LameParams = arguments[++i];

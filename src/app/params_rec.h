@@ -29,8 +29,9 @@ struct ParseParamsActions {
     std::function<void(const std::string& name)> appendPending;
 };
 
-// Parses arguments 1..N of the command line. No argument is ever refused: unknown
-// switches are file arguments, which the file list refuses later when they do not exist.
+// Parses arguments 1..N of the command line. No argument is ever refused here: unknown
+// switches of one dash are file arguments (words of two dashes end the program before it
+// parses, see HelpAndVersion), which the file list refuses later when they do not exist.
 // A file name (a file argument, the "-PF" name) wrapped whole in one pair of double
 // quotes is the name inside them; every other double quote is part of the name.
 TParamsRec ParseParams(const std::vector<std::string>& arguments,
@@ -51,6 +52,10 @@ class ProgramArguments;
 TParamsRec ParseProgramParams(const ProgramArguments& arguments, const std::string& presetsFolder,
                               LameSettingsModel& settings,
                               std::function<void(const std::string& name)> appendPending);
+
+// Whether the argument is a switch that takes the next argument as its value ("-PRESET",
+// "-PF", "-PRESET-FILE", "-LP", "-LAME-PARAMS", "-LAME-PARAMETERS", in any letter case).
+bool SwitchTakesValue(const std::string& argument);
 
 // A "-PF" name completed: ".ini" when it has no extension, and the presets folder in
 // front when it has no folder part.

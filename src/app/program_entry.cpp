@@ -3,6 +3,7 @@
 #include "app/batch_console_view.h"
 #include "app/batch_display_probe.h"
 #include "app/batch_head_start.h"
+#include "app/help_and_version.h"
 #include "app/instance_client.h"
 #include "app/instance_report.h"
 #include "app/params_rec.h"
@@ -89,6 +90,11 @@ std::string ProgramEntry::socketPath() {
 }
 
 int ProgramEntry::run() {
+    // "--help", "--version" and unknown two-dash words print and end the program before
+    // anything else: no display, no instance lock, no running instance asked.
+    const HelpAndVersion information(m_arguments);
+    if (information.request() != HelpAndVersion::Request::None)
+        return printInformation(information);
     // Taken while descriptors are plenty, so that an encoder can start when they are not.
     ConsoleRunner::ReserveDescriptors();
     // Batch runs neither take nor test the instance lock.
@@ -112,6 +118,13 @@ int ProgramEntry::run() {
         return runBatch();
     }
     return 0;
+}
+
+int ProgramEntry::printInformation(const HelpAndVersion& information) {
+    openStartLanguage(m_paths, m_lang);
+    const std::string lamePath =
+        ProgramSettings::lamePath(IniFile(m_paths.settingsFile()), m_paths.defaultLamePath());
+    return information.print(m_lang, m_paths.dataFolder(), lamePath, stdout, stderr);
 }
 
 int ProgramEntry::handOff() {
@@ -149,7 +162,7 @@ int ProgramEntry::runWindowsModule(WindowsStart start) {
     const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
     SessionBusProbe busProbe(address ? address : "");
     start.busProbe = &busProbe;
-    return WindowsModule::run(start, m_paths.programFolder());
+    return WindowsModule::run(start, m_paths.helperFolder());
 }
 
 int ProgramEntry::runWindows(bool serveHandOffs) {

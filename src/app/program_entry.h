@@ -10,6 +10,7 @@
 #include <string>
 
 class BatchHeadStart;
+class HelpAndVersion;
 class InstanceLock;
 struct BatchSources;
 struct TParamsRec;
@@ -39,6 +40,7 @@ public:
     static std::string socketPath();
 
 private:
+    int printInformation(const HelpAndVersion& information);
     int handOff();
     WindowsStart windowsStart(bool serveHandOffs);
     int runWindowsModule(WindowsStart start);

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <dlfcn.h>
 
-int WindowsModule::run(const WindowsStart& start, const std::string& programFolder) {
-    const std::string path = programFolder + "/" + FileName;
+int WindowsModule::run(const WindowsStart& start, const std::string& helperFolder) {
+    const std::string path = helperFolder + "/" + FileName;
     // Never unloaded: the windows' code may still be named by exit handlers.
     void* module = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
     using Entry = int (*)(const WindowsStart*);

@@ -143,6 +143,37 @@ void addMain(TableBuilder& t) {
               "The LAME encoder \"%s\" cannot be run: there is no such program, or it is not "
               "an executable program.\\nInstall it with \"sudo apt install lame\", or enter the "
               "path of the lame program under \"LAME encoder\" on the Options page.");
+    // "brevlin --help" on a terminal; "%s" is the folder of the program's own files.
+    t.message(
+        "CmdLineUsage",
+        "Usage: brevlin [FILE...]\\n"
+        "       brevlin -b [SWITCH...] INPUT [OUTPUT]\\n"
+        "       brevlin --help | --version\\n"
+        "\\n"
+        "Without -b the files and folders go to the list of the main window (or of the\\n"
+        "Brevlin already running). A FILE ending in .lst is a list file: each of its lines\\n"
+        "names a file.\\n"
+        "\\n"
+        "Switches (one dash, any letter case):\\n"
+        "  -b, -batch           convert INPUT without the main window; OUTPUT is INPUT with\\n"
+        "                       .mp3 (.wav when decoding) unless named\\n"
+        "  -O, -OVERWRITE       replace an existing output without asking\\n"
+        "  -PF, -PRESET-FILE NAME\\n"
+        "                       the LAME settings file NAME; a bare NAME is looked up in the\\n"
+        "                       presets folder, with .ini added\\n"
+        "  -PRESET [NAME]       add \"--preset NAME\" to the encoder's options (standard)\\n"
+        "  -LP, -LAME-PARAMS, -LAME-PARAMETERS TEXT\\n"
+        "                       extra lame options, appended as written\\n"
+        "  -h, --help           print this text\\n"
+        "  --version            print the versions of Brevlin, LAME, id3lib, TagLib and Qt\\n"
+        "\\n"
+        "Exit status: a batch run ends with lame's status (0: converted); 1 when lame\\n"
+        "could not be started, input and output are the same file, or an existing output\\n"
+        "could not be asked about; 2 for an unknown switch of two dashes.\\n"
+        "\\n"
+        "Settings, presets/, Errors.log and last_operation.txt: %s");
+    t.message("UnknownSwitch", "unknown switch \"%s\"; \"brevlin --help\" lists them");
+    t.message("LameNotFound", "\"%s\" does not run");
 
     // The open dialog's filter is made of the OpenDialogFilterN keys that a language file
     // holds; the numbering may have gaps. The English file lists these pieces.

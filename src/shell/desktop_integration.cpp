@@ -10,18 +10,18 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
+#include <algorithm>
 
 namespace {
 
-// The MIME types of the supported extensions (wav, pcm, aif, aiff, raw, mp3, mp2, mp1,
-// mpg, flac, ogg, opus, m4a, m4b, aac, wma, wv). ".pcm" has no type of its own in the
-// shared MIME database and ".raw" belongs to camera pictures there, so neither adds one:
-// claiming those would offer the program for unrelated files. Ogg files are claimed as
-// Ogg Vorbis and Ogg Opus only, not as the general "audio/ogg", whose other kinds (Speex)
-// the list does not take.
-constexpr const char* MimeTypes =
-    "audio/x-wav;audio/x-aiff;audio/mpeg;audio/mp2;video/mpeg;audio/flac;audio/x-vorbis+ogg;"
-    "audio/x-opus+ogg;audio/mp4;audio/x-m4b;audio/aac;audio/x-ms-wma;audio/x-wavpack;";
+// The MIME types of the supported extensions, as the installed menu entry lists them
+// (BREVLIN_MIME_TYPES in CMakeLists.txt, which says why some kinds add none). The build
+// hands them over separated by commas.
+std::string mimeTypes() {
+    std::string types = BREVLIN_MIME_TYPES;
+    std::replace(types.begin(), types.end(), ',', ';');
+    return types;
+}
 
 QString qs(const std::string& text) {
     return QString::fromStdString(text);
@@ -80,7 +80,8 @@ std::string DesktopIntegration::execArgument(const std::string& path) {
 }
 
 std::string DesktopIntegration::iconLine() const {
-    const std::string icon = folderOf(m_executable) + "/icons/brevlin.svg";
+    // Shipped beside the program, or in an installed copy's share folder.
+    const std::string icon = ProgramPaths(m_executable, "").shippedFolder() + "/icons/brevlin.svg";
     return exists(icon) ? "Icon=" + entryValue(icon) + "\n" : std::string();
 }
 
@@ -94,7 +95,7 @@ std::string DesktopIntegration::associationEntry(const std::string& verbText) co
            "Type=Application\n"
            "Name=" +
            entryValue(name) + "\nExec=" + execArgument(m_executable) + " %f\n" + iconLine() +
-           "MimeType=" + MimeTypes +
+           "MimeType=" + mimeTypes() +
            "\n"
            // Only an "Open with" choice, not a second menu item beside the program's own.
            "NoDisplay=true\n";

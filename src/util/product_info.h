@@ -1,8 +1,9 @@
 #pragma once
 
-// The program's name with its version, and its home page, as the window, the About page
-// and the "Encoded by" tag frame show them.
+// The program's name with its version, and its home page, as the window, the About page,
+// the "Encoded by" tag frame and "--version" show them.
 namespace ProductInfo {
-inline constexpr const char* Title = "Brevlin 1.8";
+// "Brevlin <major>.<minor>", from the project's version in CMakeLists.txt.
+extern const char* const Title;
 inline constexpr const char* HomePage = "https://github.com/brevlin/brevlin";
 } // namespace ProductInfo

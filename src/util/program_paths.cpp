@@ -7,6 +7,16 @@
 #include <limits.h>
 #include <unistd.h>
 
+// The build sets both from the install folders; a build without them installs the usual way.
+#ifndef BREVLIN_INSTALLED_SHARE
+#define BREVLIN_INSTALLED_SHARE "../share/brevlin"
+#endif
+#ifndef BREVLIN_INSTALLED_LIB
+#define BREVLIN_INSTALLED_LIB "../lib/brevlin"
+#endif
+const char* const ProgramPaths::InstalledShareFolder = BREVLIN_INSTALLED_SHARE;
+const char* const ProgramPaths::InstalledLibFolder = BREVLIN_INSTALLED_LIB;
+
 namespace {
 
 std::string baseNameWithoutExtension(const std::string& path) {
@@ -23,12 +33,29 @@ std::string userConfigHome() {
     return std::string(home ? home : "") + "/.config";
 }
 
+bool isFolder(const std::string& path) {
+    std::error_code ignored;
+    return std::filesystem::is_directory(path, ignored);
+}
+
+// A folder relative to the program folder, without its "..": paths the program shows and
+// writes into settings stay readable.
+std::string besideProgram(const std::string& programFolder, const char* relative) {
+    return std::filesystem::path(programFolder + "/" + relative).lexically_normal().string();
+}
+
 } // namespace
 
 ProgramPaths::ProgramPaths(const std::string& executablePath, const std::string& configHome)
     : m_executable(executablePath), m_programFolder(::folderOf(executablePath)) {
+    const std::string installedShare = besideProgram(m_programFolder, InstalledShareFolder);
+    m_installed = !isFolder(m_programFolder + "/lang") && isFolder(installedShare);
+    m_shippedFolder = m_installed ? installedShare : m_programFolder;
+    m_helperFolder =
+        m_installed ? besideProgram(m_programFolder, InstalledLibFolder) : m_programFolder;
     const std::string folder = m_programFolder.empty() ? "/" : m_programFolder;
-    m_dataFolder = ::access(folder.c_str(), W_OK) == 0 ? m_programFolder : configHome + "/brevlin";
+    const bool writable = !m_installed && ::access(folder.c_str(), W_OK) == 0;
+    m_dataFolder = writable ? m_programFolder : configHome + "/brevlin";
 }
 
 ProgramPaths ProgramPaths::forThisProcess() {
@@ -45,16 +72,16 @@ std::string ProgramPaths::settingsFile() const {
     return m_dataFolder + "/" + baseNameWithoutExtension(m_executable) + ".ini";
 }
 std::string ProgramPaths::langFolder() const {
-    return m_programFolder + "/lang";
+    return m_shippedFolder + "/lang";
 }
 std::string ProgramPaths::helpFolder() const {
-    return m_programFolder + "/help";
+    return m_shippedFolder + "/help";
 }
 std::string ProgramPaths::genresFile() const {
-    return m_programFolder + "/genres.txt";
+    return m_shippedFolder + "/genres.txt";
 }
 std::string ProgramPaths::categoriesFile() const {
-    return m_programFolder + "/lcat.txt";
+    return m_shippedFolder + "/lcat.txt";
 }
 std::string ProgramPaths::presetsFolder() const {
     return m_dataFolder + "/presets";
@@ -75,7 +102,7 @@ std::string ProgramPaths::defaultLamePath() const {
 }
 
 std::string ProgramPaths::decoderPath() const {
-    return m_programFolder + "/" + DecoderName;
+    return m_helperFolder + "/" + DecoderName;
 }
 
 void ProgramPaths::createStartFolders() const {

@@ -6,6 +6,7 @@
 // localization tests.
 #include "app/batch_console_view.h"
 #include "app/batch_conversion.h"
+#include "app/help_and_version.h"
 #include "app/params_rec.h"
 #include "engine/bat_script.h"
 #include "engine/error_log.h"
@@ -27,6 +28,7 @@
 #include "shell/options_page.h"
 #include "shell/run_summary_bar.h"
 #include "shell/url_opener.h"
+#include "util/program_arguments.h"
 
 #include "caption_probe.h"
 #include "source_file_writer.h"
@@ -316,6 +318,18 @@ TEST_F(CaptionMarkersTest, EveryMessageAndDialogTextComesFromTheLanguageFile) {
     const ssize_t count = ::read(pipeEnds[0], said, sizeof said);
     ::close(pipeEnds[0]);
     m_shown.add(std::string(said, count > 0 ? static_cast<std::size_t>(count) : 0));
+    // The command line's own texts: the usage, an encoder that does not run, and an
+    // unknown switch.
+    m_shown.add(HelpAndVersion::usage(m_lang, m_folder.path()));
+    m_shown.add(HelpAndVersion::versions(m_lang, m_folder.file("no-lame")));
+    char* errorText = nullptr;
+    std::size_t errorSize = 0;
+    std::FILE* errors = ::open_memstream(&errorText, &errorSize);
+    HelpAndVersion(ProgramArguments({"brevlin", "--bogus"}))
+        .print(m_lang, m_folder.path(), "lame", stdout, errors);
+    std::fclose(errors);
+    m_shown.add(std::string(errorText, errorSize));
+    std::free(errorText);
 
     std::string missed;
     for (const CaptionEntry& entry : CaptionTable::entries()) {
