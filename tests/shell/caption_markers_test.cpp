@@ -15,6 +15,7 @@
 #include "filelist/file_intake.h"
 #include "filelist/file_list.h"
 #include "filelist/file_list_dialogs.h"
+#include "filelist/file_list_view.h"
 #include "i18n/caption_table.h"
 #include "i18n/lang_ini.h"
 #include "settings/lame_params.h"
@@ -170,6 +171,8 @@ protected:
             ASSERT_TRUE(list.AddToList(file)) << file;
         if (beforeRun)
             beforeRun();
+        // What the status line says the run converts.
+        m_shown.add(m_form->summaryBar()->lblSelectedToConvert->text().toStdString());
         QEventLoop conversion;
         QObject::connect(m_form.get(), &TFormMain::conversionEnded, &conversion, &QEventLoop::quit);
         (reencode ? m_form->actions()->actReencode : m_form->actions()->actEncode)->trigger();
@@ -180,6 +183,7 @@ protected:
         for (const std::string& line : m_errors->errorLog().lines())
             m_shown.add(line);
         m_shown.add(m_progress->actAbort->text());
+        m_shown.add(m_form->summaryBar()->lblRunSummary->text().toStdString());
     }
     std::string audio(const std::string& name) { return m_folder.write(name, "not audio"); }
 
@@ -204,6 +208,8 @@ TEST_F(CaptionMarkersTest, EveryMessageAndDialogTextComesFromTheLanguageFile) {
     a.actDefaultLAMESettings->trigger();
     m_form->tsInOut->rbUseBelow->setChecked(true);
     m_form->tsInOut->btnBrowseOutDir->click();
+    // The hint in the empty list.
+    m_shown.add(m_form->lvFiles->emptyHint().toStdString());
     // Help that no program can show.
     a.actHelp->trigger();
     // The "Open with" entry.
