@@ -17,6 +17,7 @@
 #include "i18n/lang_ini.h"
 #include "shell/in_out_page.h"
 #include "shell/main_actions.h"
+#include "shell/main_tool_bar.h"
 #include "shell/options_page.h"
 #include "shell/run_summary_bar.h"
 #include "shell/url_opener.h"
@@ -210,6 +211,33 @@ TEST_F(ConversionTest, ThreeWavFilesBecomeTaggedMp3sBesideTheInputs) {
     selectOnly(0);
     press(Qt::Key_F9);
     EXPECT_EQ(form->fileList().count(), 0);
+}
+
+// F9 converts the selected rows only; before the run the status line and the hints of
+// "Encode / Decode" say how many of the list's rows that is.
+TEST_F(ConversionTest, TheStatusLineSaysHowManyRowsF9Converts) {
+    QLabel* count = form->summaryBar()->lblSelectedToConvert;
+    QAction* encode = form->actions()->actEncode;
+    EXPECT_FALSE(count->isVisible());
+    EXPECT_EQ(encode->toolTip(), "Encode / Decode");
+    for (const char* name : {"one.wav", "two.wav", "three.wav"})
+        add(wav(name, 0.2));
+    selectOnly(1);
+    const QString oneOfThree = "Encode / Decode: 1 of 3 files selected";
+    EXPECT_TRUE(count->isVisible());
+    EXPECT_EQ(count->text(), oneOfThree);
+    EXPECT_EQ(encode->toolTip(), oneOfThree);
+    EXPECT_EQ(form->pnMenu->btnEncode2->toolTip(), oneOfThree);
+    form->fileList().setRowsSelected(0, 2, true);
+    EXPECT_EQ(count->text(), "Encode / Decode: 3 of 3 files selected");
+    selectOnly(1);
+    press(Qt::Key_F9);
+
+    EXPECT_TRUE(exists(folder.file("two.mp3")));
+    EXPECT_FALSE(exists(folder.file("one.mp3")));
+    EXPECT_FALSE(exists(folder.file("three.mp3")));
+    EXPECT_EQ(form->fileList().count(), 2);
+    EXPECT_EQ(count->text(), "Encode / Decode: 0 of 2 files selected");
 }
 
 TEST_F(ConversionTest, TagThatDoesNotFitOnTheDiskKeepsOutputAndInput) {
