@@ -587,7 +587,7 @@ void JobRunner::endRun() {
             FormatElapsed(static_cast<std::uint64_t>(m_clock() - m_startTick), true));
         m_seams.lines.addLine(caption("Done", "Done"));
     }
-    // The summary goes to the display only: the log ends with "Done" as it always did.
+    // The summary goes to the display only; the log ends with "Done".
     if (m_options().summarize)
         m_seams.display.runSummary(summaryLine(), commonFolder(m_convertedOutputs));
     m_seams.display.setBusy(false);
