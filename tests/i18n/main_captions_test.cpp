@@ -9,6 +9,7 @@
 #include "shell/about_page.h"
 #include "shell/form_main.h"
 #include "shell/main_actions.h"
+#include "shell/main_tool_bar.h"
 #include "util/ini_file.h"
 #include "util/program_paths.h"
 
@@ -19,8 +20,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
-#include <QFileDialog>
 #include <QFile>
+#include <QFileDialog>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLibraryInfo>
@@ -309,6 +310,25 @@ TEST_F(MainCaptionsTest, MenuKeysReadInOneFormPerLanguage) {
         EXPECT_EQ(
             loadList,
             QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O).toString(QKeySequence::NativeText));
+    }
+}
+
+// The tool bar's icons carry no caption; in every language each one's hint is the name of
+// the command it runs.
+TEST_F(MainCaptionsTest, ToolBarIconHintsNameTheirCommandsInEveryLanguage) {
+    for (const QString language : {"English", "Deutsch", "Français"}) {
+        SCOPED_TRACE(language.toStdString());
+        choose(language);
+        MainToolBar& bar = *m_main->pnMenu;
+        QStringList hints;
+        for (TButtonEx* icon :
+             {bar.btnAddFiles, bar.btnRemoveSelected, bar.btnLoadPreset, bar.btnSavePreset}) {
+            EXPECT_TRUE(icon->text().isEmpty()) << icon->objectName().toStdString();
+            EXPECT_EQ(icon->toolTip(), icon->action()->text().section('\t', 0, 0))
+                << icon->objectName().toStdString();
+            hints << icon->toolTip();
+        }
+        EXPECT_EQ(hints.removeDuplicates(), 0) << hints.join(", ").toStdString();
     }
 }
 
