@@ -43,6 +43,7 @@ JobRunner::Options BatScript::folderChoice() const {
     options.chKeepFolders = m_input.keepFolders;
     options.chNamesFromTags = m_input.namesFromTags;
     options.edNamePattern = m_input.namePattern;
+    options.chSafeNames = m_input.safeNames;
     return options;
 }
 

@@ -28,6 +28,7 @@ struct ScriptInput {
     bool keepFolders = false;        // chKeepFolders
     bool namesFromTags = false;      // chNamesFromTags, with namePattern and tags
     std::string namePattern;         // edNamePattern
+    bool safeNames = false;          // chSafeNames
     OutputPlan::TagsOf tags;         // the fields each file's tag gets
     // The batch file's comment for a file only the program's decoder reads; "%s" is the
     // file.

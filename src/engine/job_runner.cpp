@@ -656,11 +656,9 @@ void JobRunner::endRun() {
             FormatElapsed(static_cast<std::uint64_t>(m_clock() - m_startTick), true));
         m_seams.lines.addLine(caption("Done", "Done"));
     }
-    if (m_options().summarize) {
-        const std::string summary = summaryLine();
-        m_seams.lines.addLine(summary);
-        m_seams.display.runSummary(summary, commonFolder(m_convertedOutputs));
-    }
+    // The summary goes to the display only; the log ends with "Done".
+    if (m_options().summarize)
+        m_seams.display.runSummary(summaryLine(), commonFolder(m_convertedOutputs));
     m_seams.display.setBusy(false);
     m_running = false;
     m_seams.display.setCurrentFile(0, false);

@@ -31,6 +31,8 @@ public:
         // With edOutDir: new MP3s named by the pattern from their tags (FileNamePattern).
         bool chNamesFromTags = false;
         std::string edNamePattern;
+        // With chNamesFromTags: names any file system takes (SafeFileName).
+        bool chSafeNames = false;
         bool chDeleteInput = false;
         bool chRemoveFromList = true;
         bool chAddId3Tag = true;
@@ -40,7 +42,7 @@ public:
         bool bAutoCloseProgressWindow = true;
         // The caption counts the files ("Encoding... (1 / 3)"); a batch run's does not.
         bool countInCaption = true;
-        // The log's last line and the display say what the run did (the window's runs).
+        // The display says what the run did (the window's runs); the log does not.
         bool summarize = false;
     };
     struct Seams {

@@ -2,6 +2,7 @@
 
 #include "engine/file_name_pattern.h"
 #include "engine/run_names.h"
+#include "engine/safe_file_name.h"
 #include "filelist/file_kinds.h"
 #include "tagging/source_tag_reader.h"
 #include "util/conversion_routines.h"
@@ -114,5 +115,6 @@ std::string OutputPlan::namedOutput(const ConversionFile& file, const std::strin
     folderChoice.chKeepFolders = m_options.chKeepFolders && !pattern.namesFolders();
     const std::string folder = JobRunner::outputFolder(folderChoice, directory, m_root);
     const TTagRec tags = m_tags(sourceTags(file.input), file.input, fileNo, m_selectedCount);
-    return folder + "/" + pattern.relativePath(tags, file.input);
+    const std::string name = pattern.relativePath(tags, file.input);
+    return folder + "/" + (m_options.chSafeNames ? SafeFileName::relativePath(name) : name);
 }

@@ -6,6 +6,7 @@
 #include <QDropEvent>
 #include <QHeaderView>
 #include <QMimeData>
+#include <QPainter>
 #include <QStyledItemDelegate>
 #include <QUrl>
 
@@ -65,6 +66,23 @@ FileListView::FileListView(FileList& list, FileIntake& intake, QWidget* parent)
     connect(&list, &FileList::selectionFlagsChanged, this, &FileListView::scheduleSelectionSync);
     connect(&list, &QAbstractItemModel::modelReset, this, &FileListView::scheduleSelectionSync);
     syncSelectionFromList();
+}
+
+void FileListView::setEmptyHint(const QString& hint) {
+    m_emptyHint = hint;
+    viewport()->update();
+}
+
+void FileListView::paintEvent(QPaintEvent* event) {
+    QTableView::paintEvent(event);
+    if (model()->rowCount() > 0 || m_emptyHint.isEmpty())
+        return;
+    QPainter painter(viewport());
+    painter.setPen(palette().color(QPalette::PlaceholderText));
+    // One line: a list narrower than the hint shows its start.
+    const QRect area = viewport()->rect().adjusted(6, 0, -6, 0);
+    painter.drawText(area, Qt::AlignCenter,
+                     fontMetrics().elidedText(m_emptyHint, Qt::ElideRight, area.width()));
 }
 
 void FileListView::dragEnterEvent(QDragEnterEvent* event) {

@@ -17,6 +17,9 @@ public:
     // A drop at pos (viewport coordinates). Local files dragged from elsewhere go to the
     // intake; a row dragged inside this list is swapped with the row under pos.
     void lvFilesDragDrop(const QObject* source, const QMimeData* data, const QPoint& pos);
+    // The one line painted in the middle of the empty list, saying how to fill it.
+    void setEmptyHint(const QString& hint);
+    const QString& emptyHint() const { return m_emptyHint; }
 
 signals:
     // A dropped list file could not be read; the text says which.
@@ -28,6 +31,7 @@ protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     void selectionChanged(const QItemSelection& selected,
                           const QItemSelection& deselected) override;
 
@@ -37,6 +41,7 @@ private:
 
     FileList& m_list;
     FileIntake& m_intake;
+    QString m_emptyHint;
     bool m_syncing = false;
     bool m_syncScheduled = false;
 };

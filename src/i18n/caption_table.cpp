@@ -118,6 +118,7 @@ void addMain(TableBuilder& t) {
     t.message("FilesLeftOut", "%s dropped files left out (kinds not supported: %s)");
     t.message("WrittenInThisRun", "File \"%s\" was written earlier in this run by row %s.");
     t.message("SkippedExisting", "Skipped, the output exists: \"%s\"");
+    t.message("SelectedToConvert", "Encode / Decode: %s of %s files selected");
     t.message("RunSummary", "%s converted, %s skipped, %s failed in %s (in %s -> out %s)");
     t.message("BatNeedsProgram",
               "File \"%s\" needs Brevlin itself: LAME cannot read this kind of file");
@@ -213,10 +214,13 @@ void addInputOutput(TableBuilder& t) {
     t.control("chSkipExisting", "Skip existing files");
     t.control("chKeepFolders", "Keep folder structure");
     t.control("chNamesFromTags", "File names from tags");
+    t.control("chSafeNames", "Names safe for any file system");
     t.control("chRemoveFromList", "Remove files from list after encoding/decoding");
     t.caption("actAddFiles", "Add files to list...",
               {inMain("actAddFiles"), inMain("btnAddFiles", Role::Hint)});
     t.control("actAddFolder", "Add folder...");
+    // Painted in the empty file list.
+    t.message("EmptyListHint", "Add files or a folder, or drop them here");
     t.caption("actRemoveSelected", "Remove selected files from list",
               {inMain("actRemoveSelected"), inMain("btnRemoveSelected", Role::Hint)});
     t.control("actSelectAll", "Select all");

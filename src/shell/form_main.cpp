@@ -18,6 +18,7 @@
 #include "filelist/file_list_dialogs.h"
 #include "filelist/file_list_view.h"
 #include "i18n/caption_applier.h"
+#include "i18n/caption_table.h"
 #include "i18n/lang_ini.h"
 #include "i18n/language_choice.h"
 #include "i18n/language_menu.h"
@@ -42,8 +43,10 @@
 #include "shell/output_name_preview.h"
 #include "shell/quit_signals.h"
 #include "shell/run_summary_bar.h"
+#include "shell/selection_count_hint.h"
 #include "tagging/tag_page.h"
 #include "util/byte_text.h"
+#include "util/home_path.h"
 #include "util/ini_file.h"
 #include "util/regular_file.h"
 
@@ -289,6 +292,8 @@ void TFormMain::connectCommands() {
     connect(m_fileList, &FileList::actionsChanged, this, &TFormMain::InitActions);
     auto* preview = new OutputNamePreview(
         *tsInOut, *m_fileList, [this] { return firstPlannedOutput(); }, this);
+    m_selectionHint = new SelectionCountHint(*m_fileList, *m_actions->actEncode,
+                                             *m_summaryBar->lblSelectedToConvert, m_lang, this);
     // The tag page's texts are part of the names.
     connect(pc, &QTabWidget::currentChanged, preview, &OutputNamePreview::refresh);
     connect(ti, &TTrayIcon::OnClick, this, &TFormMain::bringToFront);
@@ -361,7 +366,7 @@ void TFormMain::applyProgramSettings(const ProgramSettings& s) {
         move(s.Left, s.Top);
     }
     tsInOut->showOptions(s);
-    tsInOut->edOutDir->setText(ByteText::toText(s.OutDir));
+    tsInOut->setOutputFolder(s.OutDir);
     chClose->setChecked(s.chClose);
     setTagSwitches(s.TAG_AutoNumbering, s.TAG_AddEncoderInfo, s.TAG_Save);
     m_tagPage->chTagFromSource->setChecked(s.TAG_FromSource);
@@ -649,12 +654,15 @@ JobRunner::Options TFormMain::jobOptions() const {
     const ProgramSettings s = currentProgramSettings();
     JobRunner::Options options;
     options.rbOutIn = s.rbOutIn;
-    options.edOutDir = s.OutDir;
+    // Every reader of the output folder (the run, the preview, the scripts) sees the folder
+    // the text names, never a "~" taken as a folder name.
+    options.edOutDir = HomePath::expand(s.OutDir);
     options.chOverwrite = s.chOverwrite;
     options.chSkipExisting = s.chSkipExisting;
     options.chKeepFolders = s.chKeepFolders;
     options.chNamesFromTags = s.chNamesFromTags;
     options.edNamePattern = s.NamePattern;
+    options.chSafeNames = s.chSafeNames;
     options.chDeleteInput = s.chDeleteInput;
     options.chRemoveFromList = s.chRemoveFromList;
     options.chAddId3Tag = s.TAG_Save;
@@ -758,6 +766,7 @@ ScriptInput TFormMain::scriptInput() const {
     input.keepFolders = options.chKeepFolders;
     input.namesFromTags = options.chNamesFromTags;
     input.namePattern = options.edNamePattern;
+    input.safeNames = options.chSafeNames;
     input.tags = fileTags();
     input.needsProgramNote = m_lang.GetLangStr("MAIN", "BatNeedsProgram", input.needsProgramNote);
     return input;
@@ -867,7 +876,8 @@ void TFormMain::actSavePresetExecute() {
 }
 
 void TFormMain::btnBrowseOutDirClick() {
-    const QString text = tsInOut->edOutDir->text().trimmed();
+    const QString text =
+        ByteText::toText(HomePath::expand(ByteText::toBytes(tsInOut->edOutDir->text())));
     const QString start =
         !text.isEmpty() && QFileInfo(text).isDir() ? text : qs(m_paths.programFolder());
     m_dialogs->existingFolder(
@@ -904,11 +914,16 @@ void TFormMain::receiveHandOff(const std::vector<std::string>& names) {
 
 void TFormMain::LoadStrings() {
     m_qtTranslations.follow(m_lang.path());
+    m_actions->showKeys();
+    lvFiles->setEmptyHint(
+        qs(m_lang.GetLangStr("INPUT_OUTPUT", "EmptyListHint",
+                             CaptionTable::defaultText("INPUT_OUTPUT", "EmptyListHint"))));
     // Only a first run without a language file keeps the window's own texts; with a
     // settings file every caption shows at least its built-in default.
     if (!m_lang.isOpen() && !IniFile(m_paths.settingsFile()).exists())
         return;
     CaptionApplier::apply(m_lang, this, CaptionWindow::Main);
+    m_selectionHint->refresh();
     InitFilters();
     tsOptions->setLameHint(m_lamePath);
 }

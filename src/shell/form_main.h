@@ -52,6 +52,7 @@ class QPushButton;
 class QTabWidget;
 class QuitSignals;
 class RunSummaryBar;
+class SelectionCountHint;
 class UrlOpener;
 
 // The main window: file list, settings pages, tag page, options and the commands. It
@@ -239,6 +240,7 @@ private:
     LameSettingsModel m_lameSettings;
     MainActions* m_actions = nullptr;
     RunSummaryBar* m_summaryBar = nullptr;
+    SelectionCountHint* m_selectionHint = nullptr;
     std::unique_ptr<UrlOpener> m_ownOpener;
     UrlOpener* m_opener = nullptr;
     std::unique_ptr<MainDialogs> m_ownDialogs;

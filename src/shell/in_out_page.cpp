@@ -6,6 +6,7 @@
 #include "shell/named.h"
 #include "shell/program_settings.h"
 #include "util/byte_text.h"
+#include "util/home_path.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -32,14 +33,23 @@ InOutPage::InOutPage(QWidget* parent) : QWidget(parent) {
     btnBrowseOutDir =
         ButtonStyles::create(ButtonStyles::Standard, "btnBrowseOutDir", gbOutDir, "Browse...");
     rbOutIn->setChecked(true);
+    // Leaving the box shows the folder it names: "~/Music" becomes the full path.
+    connect(edOutDir, &QLineEdit::editingFinished, this,
+            [this] { setOutputFolder(ByteText::toBytes(edOutDir->text())); });
     auto* outLayout = new QGridLayout(gbOutDir);
     outLayout->addWidget(rbOutIn, 0, 0, 1, 2);
     outLayout->addWidget(rbUseBelow, 1, 0, 1, 2);
     outLayout->addWidget(edOutDir, 2, 0);
     outLayout->addWidget(btnBrowseOutDir, 2, 1);
     chKeepFolders = named(new QCheckBox("Keep folder structure", gbOutDir), "chKeepFolders");
-    outLayout->addWidget(chKeepFolders, 3, 0, 1, 2);
     chNamesFromTags = named(new QCheckBox("File names from tags", gbOutDir), "chNamesFromTags");
+    chSafeNames = named(new QCheckBox("Names safe for any file system", gbOutDir), "chSafeNames");
+    // The name choice shares the line of the folder choice: the file list keeps its height.
+    auto* foldersLayout = new QHBoxLayout;
+    foldersLayout->addWidget(chKeepFolders);
+    foldersLayout->addWidget(chSafeNames);
+    foldersLayout->addStretch(1);
+    outLayout->addLayout(foldersLayout, 3, 0, 1, 2);
     edNamePattern = named(new QLineEdit(gbOutDir), "edNamePattern");
     edNamePattern->setText(FileNamePattern::DefaultPattern);
     // The box and its pattern share a line: the file list above keeps its height.
@@ -94,6 +104,7 @@ void InOutPage::updateNameControls() {
     chKeepFolders->setEnabled(useBelow);
     chNamesFromTags->setEnabled(useBelow);
     edNamePattern->setEnabled(useBelow && chNamesFromTags->isChecked());
+    chSafeNames->setEnabled(useBelow && chNamesFromTags->isChecked());
     lblNamePreview->setVisible(useBelow && chNamesFromTags->isChecked());
 }
 
@@ -118,6 +129,12 @@ void InOutPage::setFileListWidget(QWidget* list) {
     m_listLayout->addWidget(list);
 }
 
+void InOutPage::setOutputFolder(const std::string& folder) {
+    const QString shown = ByteText::toText(HomePath::expand(folder));
+    if (shown != edOutDir->text())
+        edOutDir->setText(shown);
+}
+
 void InOutPage::setOutputChoice(bool outIn, bool useBelow) {
     // Exclusive radio buttons refuse to be unchecked, so exclusivity is off while setting.
     rbOutIn->setAutoExclusive(false);
@@ -136,6 +153,7 @@ void InOutPage::showOptions(const ProgramSettings& settings) {
     chSkipExisting->setChecked(settings.chSkipExisting);
     chKeepFolders->setChecked(settings.chKeepFolders);
     chNamesFromTags->setChecked(settings.chNamesFromTags);
+    chSafeNames->setChecked(settings.chSafeNames);
     edNamePattern->setText(ByteText::toText(settings.NamePattern));
 }
 
@@ -148,5 +166,6 @@ void InOutPage::takeOptions(ProgramSettings& settings) const {
     settings.chSkipExisting = chSkipExisting->isChecked();
     settings.chKeepFolders = chKeepFolders->isChecked();
     settings.chNamesFromTags = chNamesFromTags->isChecked();
+    settings.chSafeNames = chSafeNames->isChecked();
     settings.NamePattern = ByteText::toBytes(edNamePattern->text());
 }

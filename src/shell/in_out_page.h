@@ -24,6 +24,8 @@ public:
     void setFileListWidget(QWidget* list);
     // The two output choices; both may be off (a settings file can say so).
     void setOutputChoice(bool outIn, bool useBelow);
+    // Shows the output folder as the full path it names (HomePath).
+    void setOutputFolder(const std::string& folder);
     // The check boxes of the program settings, from and to the controls.
     void showOptions(const ProgramSettings& settings);
     void takeOptions(ProgramSettings& settings) const;
@@ -42,6 +44,7 @@ public:
     QCheckBox* chSkipExisting;
     QCheckBox* chKeepFolders;
     QCheckBox* chNamesFromTags;
+    QCheckBox* chSafeNames;
     QLineEdit* edNamePattern;
     // The output the first selected file would get, while names come from tags; a path
     // wider than the line loses its middle, the hint shows it whole.

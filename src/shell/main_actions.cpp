@@ -84,16 +84,30 @@ QAction* MainActions::make(const char* name, const QString& text, const QString&
     return action;
 }
 
+// The menu shows an item's keys after a tab, in the form Qt gives its own shortcuts
+// (QKeySequence::NativeText, "Strg+Umschalt+O" in German), so all keys of a menu read alike.
+QString MainActions::itemText(const QString& text, const QKeySequence& keys) {
+    const QString plain = text.section(QLatin1Char('\t'), 0, 0);
+    return keys.isEmpty() ? plain
+                          : plain + QLatin1Char('\t') + keys.toString(QKeySequence::NativeText);
+}
+
 QAction* MainActions::forwarder(QMenu* menu, const char* name, QAction* target,
-                                const QString& keyText) {
-    auto* item = menu->addAction(target->text() + (keyText.isEmpty() ? "" : "\t" + keyText));
+                                const QKeySequence& keys) {
+    auto* item = menu->addAction(itemText(target->text(), keys));
     item->setObjectName(name);
+    m_forwarders.push_back({item, keys});
     connect(item, &QAction::triggered, target, &QAction::trigger);
-    connect(target, &QAction::changed, item, [item, target, keyText] {
-        item->setText(target->text() + (keyText.isEmpty() ? "" : "\t" + keyText));
+    connect(target, &QAction::changed, item, [item, target, keys] {
+        item->setText(itemText(target->text(), keys));
         item->setEnabled(target->isEnabled());
     });
     return item;
+}
+
+void MainActions::showKeys() {
+    for (const auto& [item, keys] : m_forwarders)
+        item->setText(itemText(item->text(), keys));
 }
 
 void MainActions::buildMenuBar(QMenuBar* bar) {
@@ -112,8 +126,10 @@ void MainActions::buildMenuBar(QMenuBar* bar) {
     list->addActions(
         {actAddFiles, actAddFolder, actRemoveSelected, actSelectAll, actInvertSelection});
     list->addSeparator();
-    mnuLoadFileList = forwarder(list, "mnuLoadFileList", actLoadFileList, "Ctrl+Shift+O");
-    mnuSaveFileList = forwarder(list, "mnuSaveFileList", actSaveFileList, "Ctrl+Shift+S");
+    mnuLoadFileList = forwarder(list, "mnuLoadFileList", actLoadFileList,
+                                QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O));
+    mnuSaveFileList = forwarder(list, "mnuSaveFileList", actSaveFileList,
+                                QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
 
     QMenu* view = bar->addMenu("View");
     view->setObjectName("mnuView");
@@ -128,8 +144,10 @@ void MainActions::buildMenuBar(QMenuBar* bar) {
     lame->setObjectName("mnuLame");
     lame->addAction(actSwitchMode);
     lame->addSeparator();
-    mnuLoadLameSettings = forwarder(lame, "mnuLoadLameSettings", actLoadPreset, "Ctrl+O");
-    mnuSaveLameSettings = forwarder(lame, "mnuSaveLameSettings", actSavePreset, "Ctrl+S");
+    mnuLoadLameSettings =
+        forwarder(lame, "mnuLoadLameSettings", actLoadPreset, QKeySequence(Qt::CTRL | Qt::Key_O));
+    mnuSaveLameSettings =
+        forwarder(lame, "mnuSaveLameSettings", actSavePreset, QKeySequence(Qt::CTRL | Qt::Key_S));
     lame->addSeparator();
     lame->addAction(actDefaultLAMESettings);
     lame->addSeparator();
@@ -151,8 +169,10 @@ QMenu* MainActions::buildListMenu(QWidget* parent) {
     popLvFiles->addActions(
         {actAddFiles, actAddFolder, actRemoveSelected, actSelectAll, actInvertSelection});
     popLvFiles->addSeparator();
-    popLoadFileList = forwarder(popLvFiles, "popLoadFileList", actLoadFileList, "Ctrl+Shift+O");
-    popSaveFileList = forwarder(popLvFiles, "popSaveFileList", actSaveFileList, "Ctrl+Shift+S");
+    popLoadFileList = forwarder(popLvFiles, "popLoadFileList", actLoadFileList,
+                                QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O));
+    popSaveFileList = forwarder(popLvFiles, "popSaveFileList", actSaveFileList,
+                                QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
     return popLvFiles;
 }
 

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QKeySequence>
 #include <QObject>
+#include <utility>
+#include <vector>
 
 class QAction;
 class QMenu;
@@ -23,6 +26,11 @@ public:
     void buildMenuBar(QMenuBar* bar);
     QMenu* buildListMenu(QWidget* parent);
     void applyRules(const ActionRules& rules);
+    // Renders the keys the forwarding items show in the language Qt now speaks; after a
+    // language change.
+    void showKeys();
+    // A menu item's text with its keys after a tab, in Qt's native form.
+    static QString itemText(const QString& text, const QKeySequence& keys);
 
     QAction* actEncode;
     QAction* actReencode;
@@ -66,7 +74,10 @@ public:
 private:
     QAction* make(const char* name, const QString& text, const QString& hint,
                   const QKeySequence& key);
-    QAction* forwarder(QMenu* menu, const char* name, QAction* target, const QString& keyText);
+    // A menu item with its own caption that triggers target and shows keys (a key the
+    // target itself may lack).
+    QAction* forwarder(QMenu* menu, const char* name, QAction* target, const QKeySequence& keys);
 
     QWidget* m_window;
+    std::vector<std::pair<QAction*, QKeySequence>> m_forwarders;
 };

@@ -60,7 +60,8 @@ MainToolBar::MainToolBar(MainActions& a, QWidget* parent) : QWidget(parent) {
     imgLameLogo = new QLabel(this);
     imgLameLogo->setObjectName("imgLameLogo");
     const std::pair<TButtonEx*, QStyle::StandardPixmap> glyphs[] = {
-        {btnAddFiles, QStyle::SP_FileDialogNewFolder},
+        // A file, not a folder: the bar's only folder picture is the LAME settings' "Open".
+        {btnAddFiles, QStyle::SP_FileIcon},
         {btnRemoveSelected, QStyle::SP_TrashIcon},
         {btnLoadPreset, QStyle::SP_DialogOpenButton},
         {btnSavePreset, QStyle::SP_DialogSaveButton},

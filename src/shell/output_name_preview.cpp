@@ -13,7 +13,7 @@ OutputNamePreview::OutputNamePreview(InOutPage& page, FileList& list,
     connect(page.edNamePattern, &QLineEdit::textChanged, this, &OutputNamePreview::refresh);
     connect(page.edOutDir, &QLineEdit::textChanged, this, &OutputNamePreview::refresh);
     for (QAbstractButton* choice : std::initializer_list<QAbstractButton*>{
-             page.chNamesFromTags, page.rbUseBelow, page.chKeepFolders})
+             page.chNamesFromTags, page.rbUseBelow, page.chKeepFolders, page.chSafeNames})
         connect(choice, &QAbstractButton::toggled, this, &OutputNamePreview::refresh);
     connect(&list, &FileList::actionsChanged, this, &OutputNamePreview::refresh);
     connect(&list, &FileList::selectionFlagsChanged, this, &OutputNamePreview::refresh);

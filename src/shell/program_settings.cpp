@@ -45,8 +45,10 @@ ProgramSettings ProgramSettings::load(const IniFile& ini, const ProgramSettings&
                                       const Environment& environment) {
     ProgramSettings s = current;
     if (!ini.exists()) {
-        s.Width = MinimumWidth;
-        s.Height = MinimumHeight;
+        s.Width = FirstStartWidth;
+        s.Height = FirstStartHeight;
+        // The whole window on the screen; the width and height are brought onto it below.
+        s.Top = std::max(0, std::min(s.Top, environment.screenHeight - s.Height));
     }
     const std::string langFile = ini.readString(Section, "LangFile", "");
     if (isExistingFile(langFile))
@@ -83,6 +85,7 @@ ProgramSettings ProgramSettings::load(const IniFile& ini, const ProgramSettings&
     s.chKeepFolders = ini.readBool(Section, "chKeepFolders", !ini.exists());
     s.chNamesFromTags = ini.readBool(Section, "chNamesFromTags", false);
     s.NamePattern = ini.readString(Section, "NamePattern", FileNamePattern::DefaultPattern);
+    s.chSafeNames = ini.readBool(Section, "chSafeNames", false);
     s.chClose = ini.readBool(Section, "chClose", false);
     s.TAG_AutoNumbering = ini.readBool(Section, "TAG_AutoNumbering", s.TAG_AutoNumbering);
     s.TAG_AddEncoderInfo = ini.readBool(Section, "TAG_AddEncoderInfo", s.TAG_AddEncoderInfo);
@@ -151,6 +154,7 @@ void ProgramSettings::writeKeys(IniFile& ini) const {
     ini.writeBool(Section, "chKeepFolders", chKeepFolders);
     ini.writeBool(Section, "chNamesFromTags", chNamesFromTags);
     ini.writeString(Section, "NamePattern", NamePattern);
+    ini.writeBool(Section, "chSafeNames", chSafeNames);
     ini.writeBool(Section, "chClose", chClose);
     ini.writeBool(Section, "TAG_Save", TAG_Save);
     ini.writeBool(Section, "TAG_AddEncoderInfo", TAG_AddEncoderInfo);
@@ -171,6 +175,7 @@ void ProgramSettings::restoreDefaults() {
     chSkipExisting = false;
     chKeepFolders = true;
     chNamesFromTags = false;
+    chSafeNames = false;
     chClose = false;
     TAG_AddEncoderInfo = true;
     TAG_Save = true;

@@ -13,6 +13,10 @@ class IniFile;
 struct ProgramSettings {
     static constexpr int MinimumWidth = 474;
     static constexpr int MinimumHeight = 520;
+    // A first start (no settings file) shows ten rows of the file list and fits a
+    // 1366 x 768 screen; a smaller screen gets what it has.
+    static constexpr int FirstStartWidth = 640;
+    static constexpr int FirstStartHeight = 690;
 
     std::string LangFile;
     bool ExpertMode = false; // key "Mode"
@@ -33,6 +37,8 @@ struct ProgramSettings {
     // With "Use below": new MP3s are named from their tags by NamePattern.
     bool chNamesFromTags = false;
     std::string NamePattern = FileNamePattern::DefaultPattern;
+    // With chNamesFromTags: names any file system takes (SafeFileName).
+    bool chSafeNames = false;
     bool chClose = false;
     bool TAG_AutoNumbering = true;
     bool TAG_AddEncoderInfo = true;

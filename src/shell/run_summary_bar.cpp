@@ -10,7 +10,11 @@ RunSummaryBar::RunSummaryBar(QWidget* parent) : QStatusBar(parent) {
     btnOpenOutputFolder = new QPushButton("Open output folder", this);
     btnOpenOutputFolder->setObjectName("btnOpenOutputFolder");
     btnOpenOutputFolder->hide();
+    lblSelectedToConvert = new QLabel(this);
+    lblSelectedToConvert->setObjectName("lblSelectedToConvert");
+    lblSelectedToConvert->hide();
     addWidget(lblRunSummary, 1);
+    addPermanentWidget(lblSelectedToConvert);
     addPermanentWidget(btnOpenOutputFolder);
     connect(btnOpenOutputFolder, &QPushButton::clicked, this, [this] {
         if (m_opener && !m_outputFolder.empty())

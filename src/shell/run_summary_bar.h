@@ -21,6 +21,8 @@ public:
     void showNote(const std::string& note);
 
     QLabel* lblRunSummary;
+    // How many rows the next run converts (SelectionCountHint).
+    QLabel* lblSelectedToConvert;
     QPushButton* btnOpenOutputFolder;
 
 private:

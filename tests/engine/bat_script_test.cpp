@@ -114,6 +114,11 @@ TEST(BatScript, NamesTheOutputsARunWrites) {
     input.namePattern = "<artist>/<track>";
     EXPECT_EQ(outputs(),
               (std::vector<std::string>{"/out/X/01.mp3", "/out/X/02.mp3", "/out/B/2.wav"}));
+    // Safe names change the names from tags only, as in a run.
+    input.namePattern = "<artist>: <track>?/<track>";
+    input.safeNames = true;
+    EXPECT_EQ(outputs(), (std::vector<std::string>{"/out/X_ 01_/01.mp3", "/out/X_ 02_/02.mp3",
+                                                   "/out/B/2.wav"}));
 }
 
 TEST(BatScript, LeavesOutUnselectedRowsAndKeepsListOrder) {

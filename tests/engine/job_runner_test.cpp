@@ -909,8 +909,9 @@ TEST_F(JobRunnerTest, TheEndOfARunSaysWhatHappened) {
 
     const std::string expected =
         "2 converted, 1 skipped, 1 failed in 2:03 (in 3.0 MB -> out 0.3 MB)";
-    EXPECT_EQ(host.memo.back(), expected);
-    EXPECT_EQ(host.memo[host.memo.size() - 2], "Done");
+    // The display says it; the log ends with "Done" as it always did.
+    EXPECT_EQ(host.memo.back(), "Done");
+    EXPECT_EQ(std::find(host.memo.begin(), host.memo.end(), expected), host.memo.end());
     EXPECT_EQ(host.summary, expected);
     EXPECT_EQ(host.summaryFolder, path("in"));
 

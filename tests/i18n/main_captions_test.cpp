@@ -9,6 +9,7 @@
 #include "shell/about_page.h"
 #include "shell/form_main.h"
 #include "shell/main_actions.h"
+#include "shell/main_tool_bar.h"
 #include "util/ini_file.h"
 #include "util/program_paths.h"
 
@@ -19,8 +20,11 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QFile>
 #include <QFileDialog>
+#include <QKeySequence>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -29,6 +33,7 @@
 #include <QTest>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <set>
 #include <tuple>
 
 namespace {
@@ -265,6 +270,65 @@ TEST_F(MainCaptionsTest, ShippedLanguagesFitEveryPage) {
                 EXPECT_EQ(joined(caption_probe::cutOffCaptions(m_main.get())), "") << shot;
             }
         }
+    }
+}
+
+// Every key a menu shows reads in one form in each language: the items that show another
+// command's key render it as Qt renders the shortcuts of the others ("Strg+Umschalt+O"
+// beside "Strg+A" in German, never "Ctrl+Shift+O").
+TEST_F(MainCaptionsTest, MenuKeysReadInOneFormPerLanguage) {
+    const bool germanQt =
+        QFile::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) + "/qtbase_de.qm");
+    for (const QString language : {"English", "Deutsch", "Français"}) {
+        SCOPED_TRACE(language.toStdString());
+        choose(language);
+        const QString control = QKeySequence(Qt::CTRL | Qt::Key_A)
+                                    .toString(QKeySequence::NativeText)
+                                    .section('+', 0, 0);
+        if (language == "English") {
+            EXPECT_EQ(control, "Ctrl");
+        }
+        if (language == "Deutsch" && germanQt) {
+            EXPECT_EQ(control, "Strg");
+        }
+        std::set<QString> controlWords;
+        QStringList shown;
+        for (QMenu* menu : m_main->findChildren<QMenu*>()) {
+            for (QAction* item : menu->actions()) {
+                const QString keys = item->shortcut().isEmpty()
+                                         ? item->text().section('\t', 1)
+                                         : item->shortcut().toString(QKeySequence::NativeText);
+                if (keys.contains('+')) {
+                    controlWords.insert(keys.section('+', 0, 0));
+                    shown << keys;
+                }
+            }
+        }
+        EXPECT_EQ(controlWords, std::set<QString>{control}) << shown.join(", ").toStdString();
+        const QString loadList =
+            m_main->findChild<QAction*>("mnuLoadFileList")->text().section('\t', 1);
+        EXPECT_EQ(
+            loadList,
+            QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O).toString(QKeySequence::NativeText));
+    }
+}
+
+// The tool bar's icons carry no caption; in every language each one's hint is the name of
+// the command it runs.
+TEST_F(MainCaptionsTest, ToolBarIconHintsNameTheirCommandsInEveryLanguage) {
+    for (const QString language : {"English", "Deutsch", "Français"}) {
+        SCOPED_TRACE(language.toStdString());
+        choose(language);
+        MainToolBar& bar = *m_main->pnMenu;
+        QStringList hints;
+        for (TButtonEx* icon :
+             {bar.btnAddFiles, bar.btnRemoveSelected, bar.btnLoadPreset, bar.btnSavePreset}) {
+            EXPECT_TRUE(icon->text().isEmpty()) << icon->objectName().toStdString();
+            EXPECT_EQ(icon->toolTip(), icon->action()->text().section('\t', 0, 0))
+                << icon->objectName().toStdString();
+            hints << icon->toolTip();
+        }
+        EXPECT_EQ(hints.removeDuplicates(), 0) << hints.join(", ").toStdString();
     }
 }
 

@@ -16,6 +16,7 @@
 #include "filelist/file_intake.h"
 #include "filelist/file_list.h"
 #include "filelist/file_list_dialogs.h"
+#include "filelist/file_list_view.h"
 #include "i18n/caption_table.h"
 #include "i18n/lang_ini.h"
 #include "settings/lame_params.h"
@@ -172,6 +173,8 @@ protected:
             ASSERT_TRUE(list.AddToList(file)) << file;
         if (beforeRun)
             beforeRun();
+        // What the status line says the run converts.
+        m_shown.add(m_form->summaryBar()->lblSelectedToConvert->text().toStdString());
         QEventLoop conversion;
         QObject::connect(m_form.get(), &TFormMain::conversionEnded, &conversion, &QEventLoop::quit);
         (reencode ? m_form->actions()->actReencode : m_form->actions()->actEncode)->trigger();
@@ -182,6 +185,7 @@ protected:
         for (const std::string& line : m_errors->errorLog().lines())
             m_shown.add(line);
         m_shown.add(m_progress->actAbort->text());
+        m_shown.add(m_form->summaryBar()->lblRunSummary->text().toStdString());
     }
     // A WAV of a tenth of a second, other kinds a few bytes the fake encoder takes.
     std::string audio(const std::string& name) {
@@ -212,6 +216,8 @@ TEST_F(CaptionMarkersTest, EveryMessageAndDialogTextComesFromTheLanguageFile) {
     a.actDefaultLAMESettings->trigger();
     m_form->tsInOut->rbUseBelow->setChecked(true);
     m_form->tsInOut->btnBrowseOutDir->click();
+    // The hint in the empty list.
+    m_shown.add(m_form->lvFiles->emptyHint().toStdString());
     // Help that no program can show.
     a.actHelp->trigger();
     // The "Open with" entry.

@@ -5,6 +5,7 @@
 #include "app/form_query.h"
 #include "app/query_answerer.h"
 #include "controls/tray_icon.h"
+#include "engine/bat_script.h"
 #include "engine/console_runner.h"
 #include "engine/form_errors.h"
 #include "engine/form_progress.h"
@@ -16,6 +17,7 @@
 #include "i18n/lang_ini.h"
 #include "shell/in_out_page.h"
 #include "shell/main_actions.h"
+#include "shell/main_tool_bar.h"
 #include "shell/options_page.h"
 #include "shell/run_summary_bar.h"
 #include "shell/url_opener.h"
@@ -156,11 +158,10 @@ protected:
             result.push_back(entry.ResultCode);
         return result;
     }
-    // The log's line before the run's summary, which is its last.
-    std::string lineBeforeSummary() const {
+    // The log's last line: the run's summary goes to the status bar, not the log.
+    std::string lastLogLine() const {
         const auto lines = progress->memoLines();
-        EXPECT_NE(lines.back().find(" converted, "), std::string::npos) << lines.back();
-        return lines.size() >= 2 ? lines[lines.size() - 2] : std::string();
+        return lines.empty() ? std::string() : lines.back();
     }
     bool memoHas(const std::string& text) const {
         for (const auto& line : progress->memoLines())
@@ -186,13 +187,15 @@ TEST_F(ConversionTest, ThreeWavFilesBecomeTaggedMp3sBesideTheInputs) {
         EXPECT_EQ(frames["TPE1"], "The Artist") << name;
         EXPECT_EQ(frames["TALB"], "Album") << name;
     }
-    EXPECT_TRUE(memoHas("Done"));
-    // The end says what happened, in the log and in the status bar, whose button opens
-    // the folder of the outputs.
-    const std::string summary = progress->memoLines().back();
+    // The log ends as it always did; the status bar says what happened, and its button
+    // opens the folder of the outputs.
+    EXPECT_EQ(lastLogLine(), "Done");
+    const std::string summary = form->summaryBar()->lblRunSummary->text().toStdString();
     EXPECT_EQ(summary.rfind("3 converted, 0 skipped, 0 failed in 0:0", 0), 0u) << summary;
-    EXPECT_EQ(form->summaryBar()->lblRunSummary->text().toStdString(), summary);
-    EXPECT_EQ(TempFolder::read(paths.lastOperationFile()).find(summary) != std::string::npos, true);
+    EXPECT_FALSE(memoHas(" converted, "));
+    const std::string lastOperation = TempFolder::read(paths.lastOperationFile());
+    EXPECT_EQ(lastOperation.find(" converted, "), std::string::npos) << lastOperation;
+    EXPECT_EQ(lastOperation.substr(lastOperation.size() - 5), "Done\n");
     QPushButton* openFolder = form->summaryBar()->btnOpenOutputFolder;
     ASSERT_TRUE(openFolder->isVisible());
     struct Opened : UrlOpener {
@@ -213,6 +216,33 @@ TEST_F(ConversionTest, ThreeWavFilesBecomeTaggedMp3sBesideTheInputs) {
     selectOnly(0);
     press(Qt::Key_F9);
     EXPECT_EQ(form->fileList().count(), 0);
+}
+
+// F9 converts the selected rows only; before the run the status line and the hints of
+// "Encode / Decode" say how many of the list's rows that is.
+TEST_F(ConversionTest, TheStatusLineSaysHowManyRowsF9Converts) {
+    QLabel* count = form->summaryBar()->lblSelectedToConvert;
+    QAction* encode = form->actions()->actEncode;
+    EXPECT_FALSE(count->isVisible());
+    EXPECT_EQ(encode->toolTip(), "Encode / Decode");
+    for (const char* name : {"one.wav", "two.wav", "three.wav"})
+        add(wav(name, 0.2));
+    selectOnly(1);
+    const QString oneOfThree = "Encode / Decode: 1 of 3 files selected";
+    EXPECT_TRUE(count->isVisible());
+    EXPECT_EQ(count->text(), oneOfThree);
+    EXPECT_EQ(encode->toolTip(), oneOfThree);
+    EXPECT_EQ(form->pnMenu->btnEncode2->toolTip(), oneOfThree);
+    form->fileList().setRowsSelected(0, 2, true);
+    EXPECT_EQ(count->text(), "Encode / Decode: 3 of 3 files selected");
+    selectOnly(1);
+    press(Qt::Key_F9);
+
+    EXPECT_TRUE(exists(folder.file("two.mp3")));
+    EXPECT_FALSE(exists(folder.file("one.mp3")));
+    EXPECT_FALSE(exists(folder.file("three.mp3")));
+    EXPECT_EQ(form->fileList().count(), 2);
+    EXPECT_EQ(count->text(), "Encode / Decode: 0 of 2 files selected");
 }
 
 TEST_F(ConversionTest, TagThatDoesNotFitOnTheDiskKeepsOutputAndInput) {
@@ -355,7 +385,7 @@ TEST_F(LibraryKindsTest, AbortDuringADecodeLeavesNoProcess) {
                          });
                      });
     press(Qt::Key_F9);
-    EXPECT_EQ(lineBeforeSummary(), "Operation aborted by user!");
+    EXPECT_EQ(lastLogLine(), "Operation aborted by user!");
     EXPECT_EQ(encoders.size(), 1u);
     EXPECT_TRUE(eventually([&] { return ProcessesWithArgument(input).empty(); }));
     for (const int processId : encoders)
@@ -694,6 +724,77 @@ TEST_F(ConversionTest, ThePreviewFollowsThePatternAndTheSelection) {
     EXPECT_FALSE(page->lblNamePreview->isVisible());
 }
 
+// "~/Music-mp3" is the folder in the home folder, as a shell reads it: the field shows
+// the full path once left, and the run, the preview, the script and "Open output folder"
+// all use it; no folder named "~" appears where the program was started.
+TEST_F(ConversionTest, ATildeOutputFolderIsTheHomeFolder) {
+    const std::string home = folder.file("home");
+    ::mkdir(home.c_str(), 0755);
+    const QByteArray oldHome = qgetenv("HOME");
+    qputenv("HOME", QByteArray::fromStdString(home));
+    struct RestoreHome {
+        QByteArray value;
+        ~RestoreHome() { qputenv("HOME", value); }
+    } restoreHome{oldHome};
+    const std::string cwdTilde = std::filesystem::current_path().string() + "/~";
+    ASSERT_FALSE(exists(cwdTilde));
+
+    add(wav("x.wav", 0.2));
+    InOutPage* page = form->tsInOut;
+    page->setOutputChoice(false, true);
+    page->chNamesFromTags->setChecked(true);
+    page->edNamePattern->setText("<filename>");
+    page->edOutDir->clear();
+    page->edOutDir->setFocus();
+    QTest::keyClicks(page->edOutDir, "~/Music-mp3");
+    // The preview means the folder before the field is left.
+    EXPECT_EQ(page->lblNamePreview->toolTip().toStdString(), home + "/Music-mp3/x.mp3");
+    QTest::keyClick(page->edOutDir, Qt::Key_Return);
+    EXPECT_EQ(page->edOutDir->text().toStdString(), home + "/Music-mp3");
+    page->edOutDir->setText("Music-mp3");
+    EXPECT_EQ(form->scriptInput().outputFolder, home + "/Music-mp3");
+    page->chNamesFromTags->setChecked(false);
+    press(Qt::Key_F9);
+
+    EXPECT_TRUE(exists(home + "/Music-mp3/x.mp3"));
+    EXPECT_FALSE(exists(cwdTilde));
+    EXPECT_FALSE(exists(std::filesystem::current_path().string() + "/Music-mp3"));
+    struct Opened : UrlOpener {
+        std::vector<std::string> addresses;
+        void open(const std::string& address) override { addresses.push_back(address); }
+    } opened;
+    form->setUrlOpener(&opened);
+    form->summaryBar()->btnOpenOutputFolder->click();
+    EXPECT_EQ(opened.addresses, std::vector<std::string>{home + "/Music-mp3"});
+}
+
+// "Names safe for any file system": off by default; on, the names from tags lose what a
+// FAT32 stick refuses, in the preview and in the run alike.
+TEST_F(ConversionTest, SafeNamesFromTagsAreWhatTheRunWrites) {
+    wav("tone.wav", 0.2);
+    SourceFileTags tags;
+    tags.fields = {
+        {"ARTIST", "AC/DC: Live"}, {"ALBUM", "Who's Next?..."}, {"TITLE", "Why? \"Me\""}};
+    writeSourceFile(folder.file("tone.wav"), folder.file("x.flac"), tags);
+    add(folder.file("x.flac"));
+    InOutPage* page = form->tsInOut;
+    page->setOutputChoice(false, true);
+    page->edOutDir->setText(QString::fromStdString(folder.file("out")));
+    EXPECT_FALSE(page->chSafeNames->isEnabled());
+    page->chNamesFromTags->setChecked(true);
+    ASSERT_TRUE(page->chSafeNames->isEnabled());
+    EXPECT_FALSE(page->chSafeNames->isChecked());
+    const auto preview = [page] { return page->lblNamePreview->toolTip().toStdString(); };
+    EXPECT_EQ(preview(), folder.file("out/AC_DC: Live/Who's Next?.../01 - Why? \"Me\".mp3"));
+    page->chSafeNames->setChecked(true);
+    const std::string safe = folder.file("out/AC_DC_ Live/Who's Next_/01 - Why_ _Me_.mp3");
+    EXPECT_EQ(preview(), safe);
+    press(Qt::Key_F9);
+    EXPECT_EQ(errors->ErrorCount(), 0);
+    ASSERT_TRUE(exists(safe));
+    EXPECT_EQ(mutagenFrames(safe)["TIT2"], "Why? \"Me\"");
+}
+
 // With "Take tags from FLAC and Ogg files" unchecked a FLAC file is tagged like a WAV;
 // and WAV, AIFF and MP3 sources give the same bytes whether the box is checked or not.
 TEST_F(ConversionTest, TheCheckBoxOffTagsFlacLikeAWavAndOtherKindsNeverChange) {
@@ -828,7 +929,7 @@ TEST_F(FakeEncoderTest, AbortInTheSecondFileDeletesItsOutputAndKeepsTheRows) {
     EXPECT_FALSE(exists(folder.file("2.mp3")));
     EXPECT_FALSE(exists(folder.file("3.mp3")));
     EXPECT_EQ(codes(), (std::vector<std::string>{"0", "1", ""}));
-    EXPECT_EQ(lineBeforeSummary(), "Operation aborted by user!");
+    EXPECT_EQ(lastLogLine(), "Operation aborted by user!");
     EXPECT_EQ(progress->actAbort->text(), "Close");
     // The total gauge shows what was done; the log shows its last line.
     EXPECT_GT(progress->pbTotal->value(), 0);
@@ -851,7 +952,7 @@ TEST_F(FakeEncoderTest, AbortAfterCurrentFileFinishesTheSecondAndStartsNoThird) 
     EXPECT_FALSE(exists(folder.file("3.mp3")));
     ASSERT_EQ(form->fileList().count(), 1);
     EXPECT_EQ(form->fileList().entry(0).FileName, "3.wav");
-    EXPECT_EQ(lineBeforeSummary(), "Operation aborted by user!");
+    EXPECT_EQ(lastLogLine(), "Operation aborted by user!");
 }
 
 TEST_F(FakeEncoderTest, DuringARunTheListTakesFilesAndSelectionChangesPickTheRemainingRows) {
@@ -1238,7 +1339,7 @@ TEST_F(ParallelFakeEncoderTest, AbortStopsEveryRunningEncoderAtOnceAndRemovesThe
     for (const char* name : {"1.mp3", "2.mp3", "3.mp3", "4.mp3"})
         EXPECT_FALSE(exists(folder.file(name))) << name;
     EXPECT_TRUE(childrenRunning(FAKE_LAME).empty()) << "an encoder left running or a zombie";
-    EXPECT_EQ(lineBeforeSummary(), "Operation aborted by user!");
+    EXPECT_EQ(lastLogLine(), "Operation aborted by user!");
     EXPECT_EQ(errors->ErrorCount(), 0);
 }
 

@@ -6,6 +6,8 @@
 #include "engine/lame_encoder_check.h"
 #include "engine/progress_panel.h"
 #include "engine/run_state.h"
+#include "filelist/file_list.h"
+#include "filelist/file_list_view.h"
 #include "settings/lame_params.h"
 #include "shell/about_page.h"
 #include "shell/in_out_page.h"
@@ -13,6 +15,7 @@
 #include "shell/main_dialogs.h"
 #include "shell/main_tool_bar.h"
 #include "shell/options_page.h"
+#include "shell/program_settings.h"
 #include "shell/url_opener.h"
 #include "util/ini_file.h"
 
@@ -23,6 +26,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -133,8 +138,10 @@ TEST_F(FormMainTest, FirstStartWithoutSettingsFileGivesTheDefaults) {
     EXPECT_FALSE(form->isExpertMode());
     EXPECT_TRUE(tabShown(*form, form->tsSimple));
     EXPECT_FALSE(tabShown(*form, form->tsExpert));
-    EXPECT_EQ(form->width(), 474);
-    EXPECT_EQ(form->height(), 520);
+    // The first-start size, as far as the screen takes it.
+    const QSize screen = QGuiApplication::primaryScreen()->availableGeometry().size();
+    EXPECT_EQ(form->width(), std::min(ProgramSettings::FirstStartWidth, screen.width()));
+    EXPECT_EQ(form->height(), std::min(ProgramSettings::FirstStartHeight, screen.height()));
     EXPECT_EQ(form->x(), 0);
     EXPECT_EQ(form->tsInOut->edOutDir->text(),
               QStandardPaths::writableLocation(QStandardPaths::DesktopLocation));
@@ -189,6 +196,7 @@ TEST_F(FormMainTest, CloseWritesKeysInOrderAndSecondStartRestoresThem) {
                                                               "chKeepFolders",
                                                               "chNamesFromTags",
                                                               "NamePattern",
+                                                              "chSafeNames",
                                                               "chClose",
                                                               "TAG_Save",
                                                               "TAG_AddEncoderInfo",
@@ -739,3 +747,54 @@ TEST_F(FormMainTest, ShowHideToolbar) {
 }
 
 } // namespace
+
+// A new user's first window: the file list with room for ten rows at the first-start size
+// (a 1366 x 768 screen takes it whole), a hint painted in the empty list, and tool-bar
+// icons whose hints name their commands.
+TEST_F(FormMainTest, TheFirstWindowShowsTenRowsAndHowToFillTheList) {
+    auto form = start();
+    const ProgramSettings::Environment laptop{"", "", 1366, 768};
+    const ProgramSettings first =
+        ProgramSettings::load(IniFile(settingsFile()), ProgramSettings{}, laptop);
+    EXPECT_EQ(QSize(first.Width, first.Height),
+              QSize(ProgramSettings::FirstStartWidth, ProgramSettings::FirstStartHeight));
+    EXPECT_LE(first.Top + first.Height, 768);
+    form->resize(first.Width, first.Height);
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    FileListView* list = form->lvFiles;
+    const int rowHeight = list->verticalHeader()->defaultSectionSize();
+    EXPECT_GE(list->viewport()->height() / rowHeight, 10);
+
+    // The hint is painted in the empty list, and only there.
+    const auto inkOf = [list] {
+        const QImage image = list->viewport()->grab().toImage();
+        const QRgb background = image.pixel(1, 1);
+        int ink = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                ink += image.pixel(x, y) != background;
+        return ink;
+    };
+    EXPECT_EQ(list->emptyHint(), "Add files or a folder, or drop them here");
+    EXPECT_GT(inkOf(), 100);
+    list->setEmptyHint({});
+    EXPECT_EQ(inkOf(), 0);
+    list->setEmptyHint("Add files or a folder, or drop them here");
+    ASSERT_TRUE(form->fileList().AddToList(folder.write("a.wav", "")));
+    form->fileList().setSelected(0, false);
+    const int oneRow = inkOf();
+    list->setEmptyHint({});
+    EXPECT_EQ(inkOf(), oneRow);
+
+    // Each icon's hint names its command.
+    const std::pair<TButtonEx*, const char*> icons[] = {
+        {form->pnMenu->btnAddFiles, "Add files to list..."},
+        {form->pnMenu->btnRemoveSelected, "Remove selected files from list"},
+        {form->pnMenu->btnLoadPreset, "Load LAME settings..."},
+        {form->pnMenu->btnSavePreset, "Save LAME settings..."}};
+    for (const auto& [button, command] : icons) {
+        EXPECT_TRUE(button->text().isEmpty()) << command;
+        EXPECT_EQ(button->toolTip(), command);
+    }
+}

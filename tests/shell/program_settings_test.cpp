@@ -33,8 +33,8 @@ TEST_F(ProgramSettingsTest, MissingFileGivesEveryDefault) {
         ProgramSettings::load(IniFile(folder.file("none.ini")), current, environment);
     EXPECT_FALSE(s.ExpertMode);
     EXPECT_FALSE(s.Maximized);
-    EXPECT_EQ(s.Width, 474);
-    EXPECT_EQ(s.Height, 520);
+    EXPECT_EQ(s.Width, 640);
+    EXPECT_EQ(s.Height, 690);
     EXPECT_EQ(s.Left, 0);
     EXPECT_EQ(s.Top, 81);
     EXPECT_TRUE(s.rbOutIn);
@@ -55,8 +55,33 @@ TEST_F(ProgramSettingsTest, MissingFileGivesEveryDefault) {
     EXPECT_TRUE(s.chKeepFolders);
     EXPECT_FALSE(s.chSkipExisting);
     EXPECT_FALSE(s.chNamesFromTags);
+    EXPECT_FALSE(s.chSafeNames);
     EXPECT_EQ(s.NamePattern, "<artist>/<album>/<track> - <title>");
     EXPECT_TRUE(s.LangFile.empty());
+}
+
+// A first start takes the size that shows ten list rows, whole on the screen, or the
+// screen where it is smaller; a stored size still wins.
+TEST_F(ProgramSettingsTest, FirstStartSizeFitsTheScreen) {
+    ProgramSettings current;
+    current.Top = 81;
+    struct Case {
+        int screenWidth, screenHeight;
+        int width, height, top;
+    } const cases[] = {
+        {1366, 768, 640, 690, 78},
+        {1920, 1080, 640, 690, 81},
+        {800, 600, 640, 600, 0},
+        {400, 400, 474, 520, 0},
+    };
+    for (const Case& c : cases) {
+        const ProgramSettings s = ProgramSettings::load(IniFile(folder.file("none.ini")), current,
+                                                        {"", "", c.screenWidth, c.screenHeight});
+        EXPECT_EQ(s.Width, c.width) << c.screenWidth;
+        EXPECT_EQ(s.Height, c.height) << c.screenWidth;
+        EXPECT_EQ(s.Top, c.top) << c.screenWidth;
+    }
+    EXPECT_EQ(load("[MAIN]\nWidth=500\nHeight=530\n").Height, 530);
 }
 
 // A settings file from before these keys keeps what the program did then.
@@ -196,7 +221,8 @@ TEST_F(ProgramSettingsTest, SaveWritesKeysInOrderAndNeverTheHiddenOnes) {
                   "\nMode=Expert\nMaximized=0\nLeft=10\nTop=20\nWidth=617\nHeight=675\n"
                   "rbOutIn=1\nrbUseBelow=0\nOutDir=/out\nchDeleteInput=0\nchRemoveFromList=1\n"
                   "chOverwrite=0\nchSkipExisting=0\nchKeepFolders=1\nchNamesFromTags=0\n"
-                  "NamePattern=<artist>/<album>/<track> - <title>\nchClose=0\nTAG_Save=1\n"
+                  "NamePattern=<artist>/<album>/<track> - <title>\nchSafeNames=0\nchClose=0\n"
+                  "TAG_Save=1\n"
                   "TAG_AddEncoderInfo=1\nTAG_AutoNumbering=1\nTAG_FromSource=1\nLangFile=" +
                   folder.file("English.ini") + "\nProgressInNewWindow=1\nParallelJobs=0\n");
 }
@@ -239,6 +265,7 @@ TEST_F(ProgramSettingsTest, SaveRoundTrips) {
     s.chKeepFolders = false;
     s.chNamesFromTags = true;
     s.NamePattern = "<year>/<title>";
+    s.chSafeNames = true;
     IniFile ini(folder.file("r.ini"));
     s.save(ini);
     const ProgramSettings r = ProgramSettings::load(ini, ProgramSettings{}, environment);
@@ -259,6 +286,7 @@ TEST_F(ProgramSettingsTest, SaveRoundTrips) {
     EXPECT_FALSE(r.chKeepFolders);
     EXPECT_TRUE(r.chNamesFromTags);
     EXPECT_EQ(r.NamePattern, "<year>/<title>");
+    EXPECT_TRUE(r.chSafeNames);
     s.chOverwrite = false;
     s.chSkipExisting = true;
     s.save(ini);
@@ -357,10 +385,11 @@ TEST_F(ProgramSettingsTest, RestoreDefaultsLeavesModeGeometryFolderAndLanguage) 
     s.chKeepFolders = false;
     s.chNamesFromTags = true;
     s.NamePattern = "<title>";
+    s.chSafeNames = true;
     s.restoreDefaults();
     EXPECT_EQ(s.ParallelJobs, 0);
     EXPECT_TRUE(s.chKeepFolders);
-    EXPECT_FALSE(s.chNamesFromTags);
+    EXPECT_FALSE(s.chNamesFromTags || s.chSafeNames);
     EXPECT_EQ(s.NamePattern, "<title>"); // a text typed, like the output folder
     EXPECT_TRUE(s.rbOutIn);
     EXPECT_FALSE(s.rbUseBelow);

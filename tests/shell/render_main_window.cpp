@@ -9,6 +9,7 @@
 #include "shell/in_out_page.h"
 #include "shell/main_tool_bar.h"
 #include "shell/options_page.h"
+#include "shell/program_settings.h"
 
 #include <QAction>
 #include <QApplication>
@@ -114,6 +115,10 @@ int main(int argc, char** argv) {
                              (home.path() + "/cfg").toStdString());
     bool saved = renderPages(paths, QSize(474, 520), "minimum", out);
     saved = renderPages(paths, QSize(617, 675), "standard", out) && saved;
+    saved = renderPages(paths,
+                        QSize(ProgramSettings::FirstStartWidth, ProgramSettings::FirstStartHeight),
+                        "first-start", out) &&
+            saved;
     saved = renderToolBarStates(paths, out) && saved;
     return saved ? 0 : 1;
 }
