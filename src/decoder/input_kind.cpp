@@ -23,11 +23,12 @@ struct Entry {
 // None of these demuxers opens a further file (as the playlist and concatenation
 // demuxers do); the MP4 one would follow data references only when asked to.
 constexpr Entry Kinds[] = {
-    {"m4a", "an M4A", Mp4},      {"m4b", "an M4B", Mp4},   {"wma", "a WMA", "asf"},
-    {"wv", "a WavPack", "wv"},   {"aac", "an AAC", "aac"}, {"ape", "an APE", "ape"},
-    {"tta", "a TTA", "tta"},     {"ogg", "an Ogg", "ogg"}, {"opus", "an Opus", "ogg"},
-    {"flac", "a FLAC", "flac"},  {"wav", "a WAV", "wav"},  {"aif", "an AIFF", "aiff"},
-    {"aiff", "an AIFF", "aiff"},
+    {"m4a", "an M4A", Mp4},      {"m4b", "an M4B", Mp4},         {"wma", "a WMA", "asf"},
+    {"wv", "a WavPack", "wv"},   {"aac", "an AAC", "aac"},       {"ape", "an APE", "ape"},
+    {"tta", "a TTA", "tta"},     {"ogg", "an Ogg", "ogg"},       {"opus", "an Opus", "ogg"},
+    {"flac", "a FLAC", "flac"},  {"wav", "a WAV", "wav"},        {"aif", "an AIFF", "aiff"},
+    {"aiff", "an AIFF", "aiff"}, {"mp3", "an MP3", "mp3"},       {"mp2", "an MP2", "mp3"},
+    {"mp1", "an MP1", "mp3"},    {"mpg", "an MPEG", "mp3,mpeg"},
 };
 
 std::string extensionOf(const std::string& path) {

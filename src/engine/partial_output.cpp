@@ -1,6 +1,7 @@
 #include "engine/partial_output.h"
 
 #include <cerrno>
+#include <climits>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -72,6 +73,16 @@ bool isPrivateFolder(int fd) {
            (info.st_mode & 077) == 0;
 }
 
+// The path an open folder has now, or "".
+std::string currentPath(int fd) {
+    char buffer[PATH_MAX];
+    const std::string link = "/proc/self/fd/" + std::to_string(fd);
+    const ssize_t size = ::readlink(link.c_str(), buffer, sizeof buffer);
+    return size > 0 && static_cast<std::size_t>(size) < sizeof buffer && buffer[0] == '/'
+               ? std::string(buffer, static_cast<std::size_t>(size))
+               : std::string();
+}
+
 // Removes every entry of an open private folder (the partial file, a tagged copy and the
 // tag library's own temporary files), then the folder itself where it still is.
 void removeFolder(int fd, const std::string& path) {
@@ -84,12 +95,15 @@ void removeFolder(int fd, const std::string& path) {
     } else if (listing >= 0) {
         ::close(listing);
     }
-    // Only the folder this process holds goes, should its name have been taken meanwhile.
-    struct stat held {
-    }, named{};
-    if (::fstat(fd, &held) == 0 && ::lstat(path.c_str(), &named) == 0 &&
-        held.st_dev == named.st_dev && held.st_ino == named.st_ino)
-        ::rmdir(path.c_str());
+    // The folder goes where it is now, which may not be where it was made; only the
+    // folder this process holds goes, should a name have been taken meanwhile.
+    const std::string where = currentPath(fd);
+    const std::string& named = where.empty() ? path : where;
+    struct stat held {};
+    struct stat found {};
+    if (::fstat(fd, &held) == 0 && ::lstat(named.c_str(), &found) == 0 &&
+        held.st_dev == found.st_dev && held.st_ino == found.st_ino)
+        ::rmdir(named.c_str());
 }
 
 void releaseFolder(const std::string& partial) {

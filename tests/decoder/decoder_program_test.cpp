@@ -261,25 +261,20 @@ TEST(DecoderProgram, FilesNotOfTheirNamesKindAreRefused) {
     const struct {
         const char* name;
         const char* reason;
-    } cases[] = {{"noise.flac", "not a FLAC file"},
-                 {"noise.ogg", "not an Ogg file"},
-                 {"noise.opus", "not an Opus file"},
-                 {"noise.m4a", "not an M4A file"},
-                 {"noise.wma", "not a WMA file"},
-                 {"noise.wv", "not a WavPack file"},
-                 {"noise.aac", "not an AAC file"},
-                 {"wave.m4a", "not an M4A file"},
-                 {"playlist.m4a", "not an M4A file"},
-                 {"itself.m4a", "not an M4A file"},
-                 {"finished.m4a", "not an M4A file"},
-                 {"joined.m4a", "not an M4A file"},
-                 {"tone.mp3", "not a kind of file the decoder reads"}};
+    } cases[] = {
+        {"noise.flac", "not a FLAC file"},   {"noise.ogg", "not an Ogg file"},
+        {"noise.opus", "not an Opus file"},  {"noise.m4a", "not an M4A file"},
+        {"noise.wma", "not a WMA file"},     {"noise.wv", "not a WavPack file"},
+        {"noise.aac", "not an AAC file"},    {"wave.m4a", "not an M4A file"},
+        {"playlist.m4a", "not an M4A file"}, {"itself.m4a", "not an M4A file"},
+        {"finished.m4a", "not an M4A file"}, {"joined.m4a", "not an M4A file"},
+        {"tone.mp3", "not an MP3 file"},     {"tone.au", "not a kind of file the decoder reads"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string path = folder.file(c.name);
         if (std::strncmp(c.name, "noise", 5) == 0)
             folder.write(c.name, noise);
-        if (std::strcmp(c.name, "tone.mp3") == 0)
+        if (std::strncmp(c.name, "tone", 4) == 0)
             std::filesystem::copy_file(folder.file("tone.wav"), path);
         for (const Decoded& refused : {decode(path), count(path)}) {
             expectRefusal(refused, path, c.reason);

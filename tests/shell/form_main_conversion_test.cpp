@@ -45,6 +45,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -329,6 +330,110 @@ TEST_F(LibraryKindsTest, EveryKindBecomesAnMp3OfItsLengthWithItsTags) {
         EXPECT_EQ(tags.coverData, cover);
     }
     EXPECT_TRUE(memoHas("(100%)")) << "the encoder shows its progress for a piped WAV";
+}
+
+// Broken and deceptive sources, with "Delete input files" off and on: each row is either
+// a failure that keeps its source and leaves no MP3 under the real name, or a complete MP3;
+// no source goes without an MP3 of all its audio, and the summary counts what failed.
+TEST_F(LibraryKindsTest, BrokenSourcesAreNeverConvertedAndNeverLost) {
+    const std::string source = wav("source.wav", Seconds);
+    writeSourceFile(source, folder.file("whole.flac"), {});
+    writeSourceFile(source, folder.file("whole.wma"), {});
+    writeSourceFile(source, folder.file("whole.ogg"), {});
+    writeSourceFile(source, folder.file("whole.m4a"), {});
+    const std::string flac = TempFolder::read(folder.file("whole.flac"));
+    const std::string wma = TempFolder::read(folder.file("whole.wma"));
+    const std::string ogg = TempFolder::read(folder.file("whole.ogg"));
+    std::string understated = flac;
+    // STREAMINFO's total sample count (36 bits from the low half of byte 21): one second.
+    const std::uint64_t oneSecond = 44100;
+    understated[21] = static_cast<char>((understated[21] & 0xF0) | ((oneSecond >> 32) & 0x0F));
+    for (int i = 0; i < 4; ++i)
+        understated[22 + i] = static_cast<char>((oneSecond >> (24 - 8 * i)) & 0xFF);
+    std::string noise(300000, '\0');
+    for (std::size_t i = 0; i < noise.size(); ++i)
+        noise[i] = static_cast<char>((i * 2654435761u) >> 13);
+    struct Case {
+        const char* name;
+        std::string bytes;
+        double seconds; // the audio it really holds; 0 when it is broken
+    };
+    const Case cases[] = {
+        {"noise.flac", noise, 0},
+        {"cut.flac", flac.substr(0, flac.size() * 4 / 10), 0},
+        {"cut.wma", wma.substr(0, wma.size() * 4 / 10), 0},
+        {"list.m4a", "#EXTM3U\n#EXT-X-TARGETDURATION:10\n#EXTINF:10,\nwhole.m4a\n", 0},
+        {"chained.ogg", ogg + ogg, 2 * Seconds},
+        {"understated.flac", understated, Seconds},
+    };
+    std::filesystem::remove(folder.file("whole.flac"));
+    std::filesystem::remove(folder.file("whole.wma"));
+    std::filesystem::remove(folder.file("whole.ogg"));
+    form->tsInOut->chRemoveFromList->setChecked(false);
+    form->tsInOut->chOverwrite->setChecked(true);
+    for (const bool deleteInput : {false, true}) {
+        SCOPED_TRACE(deleteInput ? "delete input" : "keep input");
+        form->fileList().selectAll();
+        form->fileList().removeSelected();
+        for (const Case& c : cases) {
+            folder.write(c.name, c.bytes);
+            std::remove(
+                folder.file(std::string(c.name).substr(0, std::string(c.name).find('.')) + ".mp3")
+                    .c_str());
+            add(folder.file(c.name));
+        }
+        form->tsInOut->chDeleteInput->setChecked(deleteInput);
+        press(Qt::Key_F9);
+        int failed = 0;
+        for (std::size_t row = 0; row < std::size(cases); ++row) {
+            const Case& c = cases[row];
+            SCOPED_TRACE(c.name);
+            const std::string mp3 =
+                folder.file(std::string(c.name).substr(0, std::string(c.name).find('.')) + ".mp3");
+            const bool converted = form->fileList().entry(static_cast<int>(row)).ResultCode == "0";
+            failed += converted ? 0 : 1;
+            if (c.seconds == 0) {
+                EXPECT_FALSE(converted);
+                EXPECT_FALSE(exists(mp3)) << "broken audio took the real name";
+            }
+            // Without deleting, a source whose header names less than it holds gives the
+            // audio the header names, as the encoder reads it; its source stays.
+            if (converted) {
+                EXPECT_GT(lengthWithMutagen(mp3), 0.5);
+            }
+            if (!exists(folder.file(c.name))) {
+                ASSERT_TRUE(deleteInput);
+                EXPECT_NEAR(lengthWithMutagen(mp3), c.seconds, 0.1) << "a source went short";
+            } else {
+                EXPECT_EQ(TempFolder::read(folder.file(c.name)), c.bytes);
+            }
+        }
+        EXPECT_GE(failed, 4);
+        const std::string summary = form->summaryBar()->lblRunSummary->text().toStdString();
+        EXPECT_NE(summary.find(std::to_string(failed) + " failed"), std::string::npos) << summary;
+    }
+}
+
+// A MPEG file decoded without a WAV header is measured by its size, so "Delete input files"
+// takes it as complete.
+TEST_F(LibraryKindsTest, DecodingWithoutAWavHeaderCountsAsComplete) {
+    const std::string source = wav("tone.wav", 3.0);
+    ASSERT_EQ(QProcess::execute("lame", {"--quiet", QString::fromStdString(source),
+                                         QString::fromStdString(folder.file("song.mp3"))}),
+              0);
+    std::remove(source.c_str());
+    add(folder.file("song.mp3"));
+    QCheckBox* noHeader = form->findChild<QCheckBox*>("chDisableWavHeader");
+    ASSERT_NE(noHeader, nullptr);
+    ASSERT_TRUE(noHeader->isEnabled());
+    noHeader->click();
+    ASSERT_TRUE(form->lameSettings().settings().EXPERT_ADVANCED.DisableWritingWAVHeader);
+    form->tsInOut->chDeleteInput->setChecked(true);
+    form->tsInOut->chRemoveFromList->setChecked(false);
+    press(Qt::Key_F9);
+    EXPECT_EQ(codes(), (std::vector<std::string>{"0"}));
+    EXPECT_FALSE(exists(folder.file("song.mp3")));
+    EXPECT_NE(TempFolder::read(folder.file("song.wav")).compare(0, 4, "RIFF"), 0);
 }
 
 // A file the decoder refuses fails with the decoder's own reason, also with several files
