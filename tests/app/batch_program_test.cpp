@@ -603,15 +603,6 @@ TEST_F(BatchProgramTest, PlatformThatCannotStartConvertsWithoutWindows) {
 
 } // namespace
 
-// The files of a folder, by name (private folders of a run included).
-std::vector<std::string> namesIn(const std::string& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 // Broken audio is never "converted": a source that is not what its name says is refused
 // before the encoder sees it (the encoder would read it as raw samples, as noise), and an
 // output shorter than its source (a damaged or cut-off file the encoder read in part)
@@ -651,7 +642,7 @@ TEST_F(BatchProgramTest, BrokenSourcesFailAndLeaveNothing) {
         EXPECT_NE(brevlinWithoutDisplay({"-b", c.name}, work.path(), &errors), 0);
         EXPECT_NE(errors.find(c.said), std::string::npos) << errors;
         EXPECT_NE(TempFolder::read(log).find(c.said), std::string::npos);
-        EXPECT_EQ(namesIn(work.path()), std::vector<std::string>{c.name});
+        EXPECT_EQ(TempFolder::names(work.path()), std::vector<std::string>{c.name});
         EXPECT_EQ(TempFolder::read(work.file(c.name)), c.bytes);
         std::filesystem::remove(work.file(c.name));
     }
@@ -662,6 +653,6 @@ TEST_F(BatchProgramTest, BrokenSourcesFailAndLeaveNothing) {
         EXPECT_EQ(brevlinWithoutDisplay(arguments, work.path(), &errors), 1);
         EXPECT_NE(errors.find("No input file was named"), std::string::npos) << errors;
         EXPECT_NE(TempFolder::read(log).find("No input file was named"), std::string::npos);
-        EXPECT_TRUE(namesIn(work.path()).empty());
+        EXPECT_TRUE(TempFolder::names(work.path()).empty());
     }
 }

@@ -14,14 +14,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::vector<std::string> namesIn(const std::string& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 // Someone who may write the output folder swaps the private folder's name for a link to a
 // folder of the user's between the reservation and the encoder's writing: the encoder still
 // writes the reserved file, nothing lands in the linked folder, and the file is put in place.
@@ -30,7 +22,7 @@ TEST(PartialOutput, ASwappedFolderNameRedirectsNothing) {
     const std::string output = shared.file("song.mp3");
     const std::string partial = PartialOutput::reserve(output);
     std::string privateName;
-    for (const std::string& name : namesIn(shared.path()))
+    for (const std::string& name : TempFolder::names(shared.path()))
         privateName = name;
     ASSERT_EQ(privateName.rfind(PartialOutput::FolderPrefix, 0), 0u) << privateName;
     EXPECT_EQ(fs::status(shared.file(privateName)).permissions() & fs::perms::all,
@@ -39,11 +31,11 @@ TEST(PartialOutput, ASwappedFolderNameRedirectsNothing) {
     fs::create_directory_symlink(victim.path(), shared.file(privateName));
 
     std::ofstream(partial) << "encoded";
-    EXPECT_TRUE(namesIn(victim.path()).empty());
+    EXPECT_TRUE(TempFolder::names(victim.path()).empty());
     std::string reason;
     ASSERT_TRUE(PartialOutput::putInPlace(partial, output, reason)) << reason;
     EXPECT_EQ(TempFolder::read(output), "encoded");
-    EXPECT_TRUE(namesIn(victim.path()).empty());
+    EXPECT_TRUE(TempFolder::names(victim.path()).empty());
     // The folder held is removed wherever it was moved; the link is not followed.
     EXPECT_FALSE(fs::exists(shared.file("moved")));
     EXPECT_TRUE(fs::is_symlink(shared.file(privateName)));
@@ -56,11 +48,11 @@ TEST(PartialOutput, DiscardRemovesTheFolderAndEverythingInIt) {
     std::ofstream(partial) << "half";
     std::ofstream(fs::path(partial).parent_path() / ".brevlin-copy") << "tagged copy";
     PartialOutput::discard(partial);
-    EXPECT_TRUE(namesIn(folder.path()).empty());
+    EXPECT_TRUE(TempFolder::names(folder.path()).empty());
     // A second release of the same name touches nothing.
     const std::string other = PartialOutput::reserve(folder.file("b.mp3"));
     PartialOutput::discard(partial);
-    EXPECT_EQ(namesIn(folder.path()).size(), 1u);
+    EXPECT_EQ(TempFolder::names(folder.path()).size(), 1u);
     PartialOutput::discard(other);
 }
 
@@ -78,9 +70,9 @@ TEST(PartialOutput, LeftoversOfEndedProcessesAreRemoved) {
     const std::string live = PartialOutput::reserve(folder.file("live.mp3"));
     const std::string fake = folder.file(std::string(PartialOutput::FolderPrefix) + "999999-zz");
     fs::create_directory_symlink(folder.path(), fake);
-    ASSERT_EQ(namesIn(folder.path()).size(), 3u);
+    ASSERT_EQ(TempFolder::names(folder.path()).size(), 3u);
     PartialOutput::removeLeftovers(folder.path());
-    const std::vector<std::string> left = namesIn(folder.path());
+    const std::vector<std::string> left = TempFolder::names(folder.path());
     ASSERT_EQ(left.size(), 2u);
     EXPECT_TRUE(fs::is_symlink(fake));
     EXPECT_TRUE(fs::exists(live));

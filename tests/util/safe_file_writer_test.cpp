@@ -18,14 +18,6 @@ mode_t modeOf(const std::string& path) {
     return info.st_mode & 07777;
 }
 
-std::vector<std::string> namesIn(const std::string& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 TEST(SafeFileWriter, WritesNewAndReplacedFilesWithTheirPermissions) {
     TempFolder folder;
     const mode_t oldMask = ::umask(022);
@@ -54,7 +46,7 @@ TEST(SafeFileWriter, WritesNewAndReplacedFilesWithTheirPermissions) {
     }
     ::umask(oldMask);
     // Nothing is left beside the files.
-    EXPECT_EQ(namesIn(folder.path()).size(), std::size(cases));
+    EXPECT_EQ(TempFolder::names(folder.path()).size(), std::size(cases));
 }
 
 TEST(SafeFileWriter, WritesThroughLinksAndKeepsThem) {
@@ -71,7 +63,7 @@ TEST(SafeFileWriter, WritesThroughLinksAndKeepsThem) {
     EXPECT_EQ(TempFolder::read(folder.file("real/missing.ini")), "made");
     for (const char* link : {"relative.ini", "chain.ini", "dangling.ini"})
         EXPECT_TRUE(std::filesystem::is_symlink(folder.file(link))) << link;
-    EXPECT_EQ(namesIn(folder.file("real")),
+    EXPECT_EQ(TempFolder::names(folder.file("real")),
               (std::vector<std::string>{"missing.ini", "settings.ini"}));
 }
 
@@ -88,7 +80,7 @@ TEST(SafeFileWriter, FailureIsReportedAndLeavesTheOldFileWhole) {
     ::chmod(folder.path().c_str(), 0755);
     EXPECT_EQ(result, std::to_string(EACCES) + " " + std::to_string(EACCES));
     EXPECT_EQ(TempFolder::read(path), "old");
-    EXPECT_EQ(namesIn(folder.path()), (std::vector<std::string>{"kept.ini"}));
+    EXPECT_EQ(TempFolder::names(folder.path()), (std::vector<std::string>{"kept.ini"}));
     EXPECT_TRUE(SafeFileWriter::replace(folder.file("no/such/folder.ini"), "x"));
 }
 
