@@ -2,6 +2,7 @@
 
 #include "engine/job_seams.h"
 #include "i18n/caption_applier.h"
+#include "util/product_info.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -16,7 +17,7 @@
 TFormQuery::TFormQuery(const LangIni& lang, QWidget* owner)
     : QDialog(owner), m_lang(lang), m_owner(owner) {
     setObjectName("FormQuery");
-    setWindowTitle("Brevlin 1.8");
+    setWindowTitle(ProductInfo::Title);
 
     img = new QLabel(this);
     img->setObjectName("img");

@@ -1,5 +1,7 @@
 #include "shell/desktop_integration.h"
 
+#include "util/product_info.h"
+
 #include "engine/error_sink.h"
 #include "util/path_text.h"
 #include "util/program_paths.h"
@@ -90,7 +92,7 @@ std::string DesktopIntegration::associationFile() const {
 }
 
 std::string DesktopIntegration::associationEntry(const std::string& verbText) const {
-    const std::string name = verbText.empty() ? DefaultVerbText : verbText;
+    const std::string name = verbText.empty() ? defaultVerbText() : verbText;
     return "[Desktop Entry]\n"
            "Type=Application\n"
            "Name=" +
@@ -179,12 +181,24 @@ void DesktopIntegration::RemoveShortcut(const std::string& folderName,
 }
 
 void DesktopIntegration::ShortcutChecked(const std::string& folderName, bool checked) const {
-    const bool present = ShortcutPresent(folderName, ShortcutFileName);
+    const bool present = ShortcutPresent(folderName, shortcutFileName());
     if (checked && !present)
-        CreateShortcut(ProgramTitle, m_executable, folderName, ShortcutFileName);
+        CreateShortcut(programTitle(), m_executable, folderName, shortcutFileName());
     else if (!checked && present)
-        RemoveShortcut(folderName, ShortcutFileName);
+        RemoveShortcut(folderName, shortcutFileName());
 }
 
 DesktopEntryError::DesktopEntryError(const std::string& path)
     : std::runtime_error("Failed to set data for '" + path + "'") {}
+
+std::string DesktopIntegration::programTitle() {
+    return ProductInfo::Title;
+}
+
+std::string DesktopIntegration::defaultVerbText() {
+    return "Open with " + programTitle();
+}
+
+std::string DesktopIntegration::shortcutFileName() {
+    return programTitle() + ".desktop";
+}

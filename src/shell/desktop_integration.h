@@ -8,13 +8,15 @@ class ErrorSink;
 // The program's place on the user's desktop, all of it in the user's own folders:
 // - the "Open with" entry: a hidden desktop entry in the user's applications folder that
 //   offers the program for the supported audio types;
-// - shortcuts: a desktop entry "Brevlin 1.8.desktop" on the Desktop (executable, so the
+// - shortcuts: a desktop entry named after the program's title ("Brevlin 1.8.desktop") on
+//   the Desktop (executable, so the
 //   desktop starts it) and in the applications menu ("Start Menu").
 class DesktopIntegration {
 public:
-    static constexpr const char* ProgramTitle = "Brevlin 1.8";
-    static constexpr const char* DefaultVerbText = "Open with Brevlin 1.8";
-    static constexpr const char* ShortcutFileName = "Brevlin 1.8.desktop";
+    // The program's title with its version, "Open with" it, and the shortcut's file name.
+    static std::string programTitle();
+    static std::string defaultVerbText();
+    static std::string shortcutFileName();
     static constexpr const char* AssociationFileName = "brevlin-OpenWithBVN.desktop";
     // The two folder names the shortcut operations take.
     static constexpr const char* DesktopFolder = "Desktop";

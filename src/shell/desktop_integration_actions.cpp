@@ -36,5 +36,6 @@ void DesktopIntegrationActions::bindShortcutBox(QCheckBox* box,
     connect(box, &QCheckBox::toggled, this, [&integration, folderName](bool checked) {
         integration.ShortcutChecked(folderName, checked);
     });
-    box->setChecked(integration.ShortcutPresent(folderName, DesktopIntegration::ShortcutFileName));
+    box->setChecked(
+        integration.ShortcutPresent(folderName, DesktopIntegration::shortcutFileName()));
 }

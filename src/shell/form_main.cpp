@@ -48,6 +48,7 @@
 #include "util/byte_text.h"
 #include "util/home_path.h"
 #include "util/ini_file.h"
+#include "util/product_info.h"
 #include "util/regular_file.h"
 
 #include <QAction>
@@ -110,7 +111,7 @@ TFormMain::~TFormMain() {
 void TFormMain::FormCreate() {
     // Every window's title stands alone: no application name is set for the window
     // system to append to it.
-    setWindowTitle(Title);
+    setWindowTitle(ProductInfo::Title);
     resize(617, 675);
     move(304, 81);
     m_ownOpener = std::make_unique<DesktopUrlOpener>();
@@ -137,7 +138,7 @@ void TFormMain::FormCreate() {
     ti = new TTrayIcon(this);
     ti->setObjectName("ti");
     ti->setIcon(style()->standardIcon(QStyle::SP_MediaVolume));
-    ti->setHint(Title);
+    ti->setHint(ProductInfo::Title);
     ti->setShowHint(true);
 
     tsAbout->setUrlOpener(m_opener);
@@ -620,7 +621,10 @@ void TFormMain::setCompanionWindows(TFormProgress* progress, TFormErrors* errors
     progress->setAbortHandler([this] { abortConversion(); });
     m_desktopActions = new DesktopIntegrationActions(
         m_desktop, errors->errorLog(), [errors] { errors->ShowErrors(); },
-        [this] { return m_lang.GetLangStrFmt("MAIN", "OpenWith", "Open with %s", Title); }, this);
+        [this] {
+            return m_lang.GetLangStrFmt("MAIN", "OpenWith", "Open with %s", ProductInfo::Title);
+        },
+        this);
     tsOptions->bindDesktopIntegration(*m_desktopActions, [this] { reportException(); });
     connect(m_desktopActions, &DesktopIntegrationActions::endProgramAtOnce, this,
             [this] { endProgram(0); });

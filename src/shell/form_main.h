@@ -63,8 +63,6 @@ class TFormMain : public QMainWindow,
                   private OverwriteAnswerer {
     Q_OBJECT
 public:
-    static constexpr const char* Title = "Brevlin 1.8";
-
     // Builds the window and its pages; nothing is read or written yet. The window shows
     // its texts from lang and opens the language file the settings or the menu choose in it.
     TFormMain(const ProgramPaths& paths, LangIni& lang, QWidget* parent = nullptr);

@@ -1,5 +1,7 @@
 #include "shell/main_dialogs.h"
 
+#include "util/product_info.h"
+
 #include <QFileDialog>
 #include <QMessageBox>
 
@@ -18,7 +20,7 @@ void openFileDialog(QFileDialog* dialog, MainDialogs::Chosen chosen) {
 } // namespace
 
 void MainDialogs::confirm(QWidget* owner, const QString& text, std::function<void()> yes) {
-    auto* box = new QMessageBox(QMessageBox::Question, "Brevlin 1.8", text,
+    auto* box = new QMessageBox(QMessageBox::Question, ProductInfo::Title, text,
                                 QMessageBox::Yes | QMessageBox::No, owner);
     box->setAttribute(Qt::WA_DeleteOnClose);
     QObject::connect(box, &QDialog::finished, box, [box, yes = std::move(yes)] {
@@ -30,7 +32,7 @@ void MainDialogs::confirm(QWidget* owner, const QString& text, std::function<voi
 
 void MainDialogs::inform(QWidget* owner, const QString& text) {
     auto* box =
-        new QMessageBox(QMessageBox::Information, "Brevlin 1.8", text, QMessageBox::Ok, owner);
+        new QMessageBox(QMessageBox::Information, ProductInfo::Title, text, QMessageBox::Ok, owner);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->open();
 }

@@ -16,9 +16,9 @@ public:
     using Chosen = std::function<void(const QString& chosen)>;
 
     virtual ~MainDialogs() = default;
-    // A Yes/No question box titled "Brevlin 1.8"; yes runs when the answer is Yes.
+    // A Yes/No question box titled with the program's title; yes runs when the answer is Yes.
     virtual void confirm(QWidget* owner, const QString& text, std::function<void()> yes);
-    // A message box titled "Brevlin 1.8" with an OK button.
+    // A message box titled with the program's title with an OK button.
     virtual void inform(QWidget* owner, const QString& text);
     // mustExist false lets the user name a file that does not exist yet.
     virtual void openFile(QWidget* owner, const QString& folder, const QString& filter,
