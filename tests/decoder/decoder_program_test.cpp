@@ -425,9 +425,14 @@ TEST(DecoderProgram, MoreAudioThanTheHeaderNamesFails) {
                   path, reason);
 }
 
-// A stereo sine tone of the given amplitude (1.0 is full scale), encoded by the real lame.
-std::string toneMp3(const TempFolder& folder, const std::string& name, double amplitude) {
-    const QString wave = QString("%1*sin(2*PI*997*t)").arg(amplitude);
+// A sine tone's samples for ffmpeg's aevalsrc, of the given amplitude (1.0 is full scale).
+QString sine(double amplitude) {
+    return QString("%1*sin(2*PI*997*t)").arg(amplitude);
+}
+
+// Five seconds of a stereo wave (an aevalsrc expression per channel), encoded by the real
+// lame.
+std::string toneMp3(const TempFolder& folder, const std::string& name, const QString& wave) {
     const std::string wav = folder.file(name + ".wav");
     QProcess ffmpeg;
     ffmpeg.start("ffmpeg",
@@ -516,9 +521,9 @@ Decoded loudness(const std::vector<std::string>& paths) {
 // hundredths at their seams.
 TEST(DecoderProgram, LoudnessOfTracksAndAlbumIsWhatFfmpegsMeterMeasures) {
     TempFolder folder;
-    const std::vector<std::string> tracks = {toneMp3(folder, "loud.mp3", 0.5),
-                                             toneMp3(folder, "middle.mp3", 0.25),
-                                             toneMp3(folder, "quiet.mp3", 0.125)};
+    const std::vector<std::string> tracks = {toneMp3(folder, "loud.mp3", sine(0.5)),
+                                             toneMp3(folder, "middle.mp3", sine(0.25)),
+                                             toneMp3(folder, "quiet.mp3", sine(0.125))};
     const Decoded measured = loudness(tracks);
     ASSERT_EQ(measured.status, 0) << measured.errors;
     EXPECT_EQ(measured.errors, "");
@@ -541,8 +546,8 @@ TEST(DecoderProgram, LoudnessOfTracksAndAlbumIsWhatFfmpegsMeterMeasures) {
 // A silent track has no loudness and no gain; it adds nothing to its album's loudness.
 TEST(DecoderProgram, SilentTrackHasNoLoudnessAndLeavesTheAlbumAsItIs) {
     TempFolder folder;
-    const std::string tone = toneMp3(folder, "tone.mp3", 0.25);
-    const std::string silence = toneMp3(folder, "silence.mp3", 0);
+    const std::string tone = toneMp3(folder, "tone.mp3", sine(0.25));
+    const std::string silence = toneMp3(folder, "silence.mp3", sine(0));
     const Decoded alone = loudness({tone});
     const Decoded withSilence = loudness({tone, silence});
     ASSERT_EQ(alone.status, 0) << alone.errors;
@@ -562,8 +567,8 @@ TEST(DecoderProgram, SilentTrackHasNoLoudnessAndLeavesTheAlbumAsItIs) {
 // missing one, wherever it stands among the album's tracks.
 TEST(DecoderProgram, LoudnessOfAnAlbumWithADamagedTrackFails) {
     TempFolder folder;
-    const std::string loud = toneMp3(folder, "loud.mp3", 0.5);
-    const std::string quiet = toneMp3(folder, "quiet.mp3", 0.125);
+    const std::string loud = toneMp3(folder, "loud.mp3", sine(0.5));
+    const std::string quiet = toneMp3(folder, "quiet.mp3", sine(0.125));
     const std::string whole = TempFolder::read(loud);
     std::string garbage = whole;
     for (std::size_t i = whole.size() / 2; i < whole.size() / 2 + 3000; ++i)
@@ -588,6 +593,21 @@ TEST(DecoderProgram, LoudnessOfAnAlbumWithADamagedTrackFails) {
             EXPECT_EQ(measured.output, "");
         }
     }
+}
+
+// A square wave near full scale comes out of lame's MP3 with peaks past it, as players
+// decode it: the peak is taken from the decoded floats, not from samples clipped to 16 bits.
+TEST(DecoderProgram, LoudnessPeakOfAClippingMp3IsAboveFullScale) {
+    TempFolder folder;
+    const std::string square = toneMp3(folder, "square.mp3", "0.99*sgn(sin(2*PI*441*t))");
+    const Decoded measured = loudness({square});
+    ASSERT_EQ(measured.status, 0) << measured.errors;
+    const std::vector<LoudnessLine> lines = loudnessLines(measured.output);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_GT(lines[0].peak, 1.05);
+    const Loudness expected = ffmpegLoudness({square});
+    EXPECT_NEAR(lines[0].peak, expected.peak, 0.001);
+    EXPECT_NEAR(lines[0].lufs, expected.lufs, 0.1);
 }
 
 } // namespace
