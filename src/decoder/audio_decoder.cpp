@@ -162,7 +162,8 @@ struct AudioDecoder::Libraries {
     std::vector<unsigned char> buffer;
 };
 
-AudioDecoder::AudioDecoder(const std::string& path) : m_av(std::make_unique<Libraries>()) {
+AudioDecoder::AudioDecoder(const std::string& path, Samples samples)
+    : m_av(std::make_unique<Libraries>()) {
     m_av->path = path;
     m_av->input = openInput(path);
     checkFileSize();
@@ -184,13 +185,17 @@ AudioDecoder::AudioDecoder(const std::string& path) : m_av(std::make_unique<Libr
     const AVCodecDescriptor* descriptor = avcodec_descriptor_get(codec->id);
     const bool lossless = descriptor && (descriptor->props & AV_CODEC_PROP_LOSSLESS) != 0;
     const bool deep = lossless && context->bits_per_raw_sample > 16;
-    m_av->bits = deep ? 24 : 16;
+    const bool floats = samples == Samples::Float;
+    m_av->bits = floats ? 32 : deep ? 24 : 16;
+    const AVSampleFormat format = floats ? AV_SAMPLE_FMT_FLT
+                                  : deep ? AV_SAMPLE_FMT_S32
+                                         : AV_SAMPLE_FMT_S16;
     AVChannelLayout outLayout;
     av_channel_layout_default(&outLayout, m_av->channels);
     SwrContext* resampler = nullptr;
-    check(swr_alloc_set_opts2(&resampler, &outLayout, deep ? AV_SAMPLE_FMT_S32 : AV_SAMPLE_FMT_S16,
-                              context->sample_rate, &context->ch_layout, context->sample_fmt,
-                              context->sample_rate, 0, nullptr),
+    check(swr_alloc_set_opts2(&resampler, &outLayout, format, context->sample_rate,
+                              &context->ch_layout, context->sample_fmt, context->sample_rate, 0,
+                              nullptr),
           "cannot set up the sample conversion");
     m_av->resampler.reset(resampler);
     check(swr_init(resampler), "cannot set up the sample conversion");
@@ -299,7 +304,7 @@ void AudioDecoder::convert(const AVFrame* frame, const Sink& sink) {
         const int room = swr_get_out_samples(resampler, frame ? frame->nb_samples : 0);
         if (room <= 0)
             return;
-        const int sampleBytes = m_av->bits == 24 ? 4 : 2;
+        const int sampleBytes = m_av->bits == 16 ? 2 : 4;
         m_av->buffer.resize(static_cast<std::size_t>(room) *
                             static_cast<std::size_t>(m_av->channels * sampleBytes));
         std::uint8_t* out[1] = {m_av->buffer.data()};

@@ -12,7 +12,8 @@ struct AVPacket;
 // The audio of one file, decoded by the FFmpeg libraries into interleaved little-endian
 // integer PCM the encoder reads: one or two channels (more are mixed down to two), the
 // source's sample rate, 24 bits for lossless sources deeper than 16 bits and 16 bits for
-// everything else. The file is opened only as the kind its extension names. Raises
+// everything else; or, for measuring, as 32-bit floats (full scale 1.0, peaks past it
+// kept). The file is opened only as the kind its extension names. Raises
 // DecodeError, with the reason, for a file it cannot open or that is damaged: a clean
 // stream is the only success.
 class AudioDecoder {
@@ -20,13 +21,16 @@ public:
     // Receives each block of decoded frames.
     using Sink = std::function<void(const unsigned char* data, std::size_t frames)>;
 
-    explicit AudioDecoder(const std::string& path);
+    enum class Samples { Pcm, Float };
+
+    explicit AudioDecoder(const std::string& path, Samples samples = Samples::Pcm);
     ~AudioDecoder();
     AudioDecoder(const AudioDecoder&) = delete;
     AudioDecoder& operator=(const AudioDecoder&) = delete;
 
     int sampleRate() const;
     int channels() const;
+    // 16 or 24 for integer PCM, 32 for floats.
     int bitsPerSample() const;
     // The length of the audio in frames, counted from the packets of the whole file in a
     // pass that reads them without decoding: the file's fields that name a length may be

@@ -1,6 +1,7 @@
 // The decoder program as the encoder meets it: its standard output read whole, its
-// standard error and exit status, for files made by Debian's own encoders; and its
-// "--count" mode, which prints the frames a source holds.
+// standard error and exit status, for files made by Debian's own encoders; its
+// "--count" mode, which prints the frames a source holds; and its "--loudness" mode, which
+// measures MP3s made by the real lame against ffmpeg's own EBU R128 meter.
 #include "source_file_writer.h"
 #include "temp_folder.h"
 #include "wav_writer.h"
@@ -8,10 +9,15 @@
 #include <QProcess>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <regex>
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -417,6 +423,191 @@ TEST(DecoderProgram, MoreAudioThanTheHeaderNamesFails) {
     expectRefusal({decoder.exitStatus() == QProcess::NormalExit ? decoder.exitCode() : -1, "",
                    decoder.readAllStandardError().toStdString()},
                   path, reason);
+}
+
+// A sine tone's samples for ffmpeg's aevalsrc, of the given amplitude (1.0 is full scale).
+QString sine(double amplitude) {
+    return QString("%1*sin(2*PI*997*t)").arg(amplitude);
+}
+
+// Five seconds of a stereo wave (an aevalsrc expression per channel), encoded by the real
+// lame.
+std::string toneMp3(const TempFolder& folder, const std::string& name, const QString& wave) {
+    const std::string wav = folder.file(name + ".wav");
+    QProcess ffmpeg;
+    ffmpeg.start("ffmpeg",
+                 {"-nostdin", "-loglevel", "error", "-y", "-f", "lavfi", "-i",
+                  QString("aevalsrc=%1|%1:s=44100:d=5").arg(wave), QString::fromStdString(wav)});
+    EXPECT_TRUE(ffmpeg.waitForFinished(-1));
+    EXPECT_EQ(ffmpeg.exitCode(), 0);
+    const std::string mp3 = folder.file(name);
+    QProcess lame;
+    lame.start("lame", {"--quiet", QString::fromStdString(wav), QString::fromStdString(mp3)});
+    EXPECT_TRUE(lame.waitForFinished(-1));
+    EXPECT_EQ(lame.exitCode(), 0);
+    return mp3;
+}
+
+struct Loudness {
+    double lufs = 0;
+    double peak = 0;
+};
+
+// ffmpeg's ebur128 filter over the files played one after the other. Its summary rounds
+// to 0.1 dB, too coarse for a peak within 0.001; the filter's metadata on its last frame
+// carries the same measure to three decimals.
+Loudness ffmpegLoudness(const std::vector<std::string>& paths) {
+    QStringList arguments{"-nostdin", "-nostats", "-loglevel", "error"};
+    for (const std::string& path : paths)
+        arguments << "-i" << QString::fromStdString(path);
+    const QString meter = "ebur128=peak=sample:metadata=1,ametadata=print:file=-";
+    arguments << "-filter_complex" << QString("concat=n=%1:v=0:a=1,%2").arg(paths.size()).arg(meter)
+              << "-f"
+              << "null"
+              << "-";
+    QProcess ffmpeg;
+    ffmpeg.start("ffmpeg", arguments);
+    EXPECT_TRUE(ffmpeg.waitForFinished(-1));
+    EXPECT_EQ(ffmpeg.exitCode(), 0);
+    Loudness last;
+    std::istringstream lines(ffmpeg.readAllStandardOutput().toStdString());
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("lavfi.r128.I=", 0) == 0)
+            last.lufs = std::stod(line.substr(line.find('=') + 1));
+        if (line.rfind("lavfi.r128.sample_peak=", 0) == 0)
+            last.peak = std::stod(line.substr(line.find('=') + 1));
+    }
+    return last;
+}
+
+struct LoudnessLine {
+    std::string what;
+    double lufs = 0;
+    double peak = 0;
+    double gain = 0;
+};
+
+// The lines of "--loudness", each checked against the documented format.
+std::vector<LoudnessLine> loudnessLines(const std::string& output) {
+    static const std::regex format(
+        R"((track|album) (-?\d+\.\d\d|-inf) \d+\.\d{6} ([-+]\d+\.\d\d|\+inf))");
+    std::vector<LoudnessLine> parsed;
+    std::istringstream lines(output);
+    for (std::string line; std::getline(lines, line);) {
+        EXPECT_TRUE(std::regex_match(line, format)) << line;
+        std::istringstream fields(line);
+        LoudnessLine read;
+        std::string lufs;
+        std::string gain;
+        fields >> read.what >> lufs >> read.peak >> gain;
+        read.lufs = std::stod(lufs);
+        read.gain = std::stod(gain);
+        parsed.push_back(read);
+    }
+    return parsed;
+}
+
+Decoded loudness(const std::vector<std::string>& paths) {
+    QStringList arguments{"--loudness"};
+    for (const std::string& path : paths)
+        arguments << QString::fromStdString(path);
+    return run(arguments);
+}
+
+// Three tracks 6 dB apart measure as ffmpeg's meter measures each, and the album as the
+// meter measures the three played one after the other: all tracks' audio together, which
+// an average of the tracks' figures (here 2.4 dB quieter) would miss. Every level stays
+// well above the relative gate, where joining the files changes the measure by a few
+// hundredths at their seams.
+TEST(DecoderProgram, LoudnessOfTracksAndAlbumIsWhatFfmpegsMeterMeasures) {
+    TempFolder folder;
+    const std::vector<std::string> tracks = {toneMp3(folder, "loud.mp3", sine(0.5)),
+                                             toneMp3(folder, "middle.mp3", sine(0.25)),
+                                             toneMp3(folder, "quiet.mp3", sine(0.125))};
+    const Decoded measured = loudness(tracks);
+    ASSERT_EQ(measured.status, 0) << measured.errors;
+    EXPECT_EQ(measured.errors, "");
+    const std::vector<LoudnessLine> lines = loudnessLines(measured.output);
+    ASSERT_EQ(lines.size(), 4u) << measured.output;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const bool album = i == tracks.size();
+        SCOPED_TRACE(album ? "album" : tracks[i]);
+        EXPECT_EQ(lines[i].what, album ? "album" : "track");
+        const Loudness expected =
+            ffmpegLoudness(album ? tracks : std::vector<std::string>{tracks[i]});
+        EXPECT_NEAR(lines[i].lufs, expected.lufs, 0.1);
+        EXPECT_NEAR(lines[i].peak, expected.peak, 0.001);
+        EXPECT_NEAR(lines[i].gain, -18 - lines[i].lufs, 0.0051);
+    }
+    EXPECT_NEAR(lines[0].lufs - lines[2].lufs, 12, 0.2);
+    EXPECT_EQ(lines[3].peak, std::max({lines[0].peak, lines[1].peak, lines[2].peak}));
+}
+
+// A silent track has no loudness and no gain; it adds nothing to its album's loudness.
+TEST(DecoderProgram, SilentTrackHasNoLoudnessAndLeavesTheAlbumAsItIs) {
+    TempFolder folder;
+    const std::string tone = toneMp3(folder, "tone.mp3", sine(0.25));
+    const std::string silence = toneMp3(folder, "silence.mp3", sine(0));
+    const Decoded alone = loudness({tone});
+    const Decoded withSilence = loudness({tone, silence});
+    ASSERT_EQ(alone.status, 0) << alone.errors;
+    ASSERT_EQ(withSilence.status, 0) << withSilence.errors;
+    const std::vector<LoudnessLine> lines = loudnessLines(withSilence.output);
+    ASSERT_EQ(lines.size(), 3u);
+    std::istringstream aloneLines(alone.output);
+    std::string toneLine;
+    std::string albumLine;
+    std::getline(aloneLines, toneLine);
+    std::getline(aloneLines, albumLine);
+    EXPECT_EQ(withSilence.output, toneLine + "\ntrack -inf 0.000000 +inf\n" + albumLine + "\n");
+}
+
+// Any track that cannot be decoded whole fails the measure, naming that track in one line,
+// and prints no figures at all: a damaged MP3 (cut short, or garbage in its middle) or a
+// missing one, wherever it stands among the album's tracks.
+TEST(DecoderProgram, LoudnessOfAnAlbumWithADamagedTrackFails) {
+    TempFolder folder;
+    const std::string loud = toneMp3(folder, "loud.mp3", sine(0.5));
+    const std::string quiet = toneMp3(folder, "quiet.mp3", sine(0.125));
+    const std::string whole = TempFolder::read(loud);
+    std::string garbage = whole;
+    for (std::size_t i = whole.size() / 2; i < whole.size() / 2 + 3000; ++i)
+        garbage[i] = static_cast<char>((i * 31 + 7) % 256);
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* reason;
+    } cases[] = {{"cut.mp3", whole.substr(0, whole.size() / 2), "the file is incomplete"},
+                 {"garbage.mp3", garbage, "the audio is damaged at 0:02"},
+                 {"missing.mp3", "", "cannot open the file: No such file or directory"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path =
+            c.bytes.empty() ? folder.file(c.name) : folder.write(c.name, c.bytes);
+        for (const std::vector<std::string>& album :
+             {std::vector<std::string>{loud, path, quiet},
+              {path, loud},
+              std::vector<std::string>{loud, quiet, path}}) {
+            const Decoded measured = loudness(album);
+            expectRefusal(measured, path, c.reason);
+            EXPECT_EQ(measured.output, "");
+        }
+    }
+}
+
+// A square wave near full scale comes out of lame's MP3 with peaks past it, as players
+// decode it: the peak is taken from the decoded floats, not from samples clipped to 16 bits.
+TEST(DecoderProgram, LoudnessPeakOfAClippingMp3IsAboveFullScale) {
+    TempFolder folder;
+    const std::string square = toneMp3(folder, "square.mp3", "0.99*sgn(sin(2*PI*441*t))");
+    const Decoded measured = loudness({square});
+    ASSERT_EQ(measured.status, 0) << measured.errors;
+    const std::vector<LoudnessLine> lines = loudnessLines(measured.output);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_GT(lines[0].peak, 1.05);
+    const Loudness expected = ffmpegLoudness({square});
+    EXPECT_NEAR(lines[0].peak, expected.peak, 0.001);
+    EXPECT_NEAR(lines[0].lufs, expected.lufs, 0.1);
 }
 
 } // namespace
