@@ -28,7 +28,9 @@ TFormQuery::TFormQuery(const LangIni& lang, QWidget* owner)
     lblText->setWordWrap(true);
     // File names are shown as they are, never read as markup.
     lblText->setTextFormat(Qt::PlainText);
-    lblText->setFixedSize(402, 57);
+    // A list of existing files makes the text taller.
+    lblText->setFixedWidth(402);
+    lblText->setMinimumHeight(57);
     lblText->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     auto* buttons = new QHBoxLayout;
@@ -39,7 +41,10 @@ TFormQuery::TFormQuery(const LangIni& lang, QWidget* owner)
     } answers[] = {{&btnYes, "btnYes", static_cast<int>(QueryAnswer::Yes)},
                    {&btnNo, "btnNo", static_cast<int>(QueryAnswer::No)},
                    {&btnYesToAll, "btnYesToAll", static_cast<int>(QueryAnswer::YesToAll)},
-                   {&btnNoToAll, "btnNoToAll", static_cast<int>(QueryAnswer::NoToAll)}};
+                   {&btnNoToAll, "btnNoToAll", static_cast<int>(QueryAnswer::NoToAll)},
+                   {&btnOverwrite, "btnOverwrite", OverwriteResult},
+                   {&btnKeepBoth, "btnKeepBoth", KeepBothResult},
+                   {&btnSkip, "btnSkip", SkipResult}};
     for (const auto& answer : answers) {
         auto* button = new QPushButton(this);
         button->setObjectName(answer.name);
@@ -51,6 +56,7 @@ TFormQuery::TFormQuery(const LangIni& lang, QWidget* owner)
         *answer.button = button;
     }
     buttons->addStretch();
+    showAnswers(false);
     btnYes->setDefault(true);
 
     auto* message = new QHBoxLayout;
@@ -73,6 +79,30 @@ void TFormQuery::LoadStrings() {
 }
 
 void TFormQuery::ask(const std::string& message, std::function<void(int)> answered) {
+    showAnswers(false);
+    btnYes->setDefault(true);
+    open(message, std::move(answered));
+}
+
+void TFormQuery::askExisting(const std::string& message, std::function<void(int)> answered) {
+    showAnswers(true);
+    // Enter keeps every file: nothing is lost by a key pressed too soon.
+    btnKeepBoth->setDefault(true);
+    open(message, std::move(answered));
+}
+
+void TFormQuery::showAnswers(bool beforeRun) {
+    for (QPushButton* button : {btnYes, btnNo, btnYesToAll, btnNoToAll}) {
+        button->setVisible(!beforeRun);
+        button->setDefault(false);
+    }
+    for (QPushButton* button : {btnOverwrite, btnKeepBoth, btnSkip}) {
+        button->setVisible(beforeRun);
+        button->setDefault(false);
+    }
+}
+
+void TFormQuery::open(const std::string& message, std::function<void(int)> answered) {
     lblText->setText(QString::fromStdString(message));
     stackAboveProgress();
     // Not modal: a modal question would block the progress window and its Abort. The

@@ -3,7 +3,7 @@
 #include "app/form_query.h"
 #include "engine/job_seams.h"
 
-// The overwrite question of a conversion, asked with the query dialog.
+// The overwrite questions of a conversion, asked with the query dialog.
 class QueryAnswerer : public OverwriteAnswerer {
 public:
     explicit QueryAnswerer(TFormQuery& query) : m_query(query) {}
@@ -11,6 +11,15 @@ public:
                       std::function<void(QueryAnswer)> answered) override {
         m_query.ask(message, [answered = std::move(answered)](int answer) {
             answered(static_cast<QueryAnswer>(answer));
+        });
+    }
+
+    void askExisting(const std::string& message,
+                     std::function<void(ExistingAnswer)> answered) override {
+        m_query.askExisting(message, [answered = std::move(answered)](int answer) {
+            answered(answer == TFormQuery::OverwriteResult  ? ExistingAnswer::Overwrite
+                     : answer == TFormQuery::KeepBothResult ? ExistingAnswer::KeepBoth
+                                                            : ExistingAnswer::Skip);
         });
     }
 

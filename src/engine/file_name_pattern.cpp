@@ -101,8 +101,28 @@ std::string FileNamePattern::trackText(const std::string& number, const std::str
     return number.size() >= width ? number : std::string(width - number.size(), '0') + number;
 }
 
+std::string FileNamePattern::discNumber(const TTagRec& tags) {
+    return TrimBlanks(tags.PartOfSet.substr(0, tags.PartOfSet.find('/')));
+}
+
+bool FileNamePattern::severalDiscs(const TTagRec& tags) {
+    const auto slash = tags.PartOfSet.find('/');
+    const std::string total = TrimBlanks(!tags.PartOfSetCount.empty() || slash == std::string::npos
+                                             ? tags.PartOfSetCount
+                                             : tags.PartOfSet.substr(slash + 1));
+    return isNumber(total) && std::stoul("0" + total.substr(0, 9)) > 1;
+}
+
+bool FileNamePattern::namesDisc() const {
+    return std::any_of(m_names.begin(), m_names.end(), [](const Name& name) {
+        return std::any_of(name.begin(), name.end(), [](const Piece& piece) {
+            return piece.placeholder && piece.text == "disc";
+        });
+    });
+}
+
 std::string FileNamePattern::value(const std::string& placeholder, const TTagRec& tags,
-                                   const std::string& inputPath) {
+                                   const std::string& inputPath, bool discBeforeTrack) {
     if (placeholder == "artist")
         return tags.Artist;
     if (placeholder == "albumartist")
@@ -111,8 +131,11 @@ std::string FileNamePattern::value(const std::string& placeholder, const TTagRec
         return tags.Album;
     if (placeholder == "title")
         return tags.Title;
-    if (placeholder == "track")
-        return trackText(tags.TrackNo, tags.TrackCount);
+    if (placeholder == "track") {
+        const std::string track = trackText(tags.TrackNo, tags.TrackCount);
+        const std::string disc = discNumber(tags);
+        return discBeforeTrack && !track.empty() && !disc.empty() ? disc + "-" + track : track;
+    }
     if (placeholder == "disc")
         return tags.PartOfSet;
     if (placeholder == "year")
@@ -126,10 +149,10 @@ std::string FileNamePattern::value(const std::string& placeholder, const TTagRec
 // is empty, it joins its left neighbour to the next placeholder that has a value, and the
 // texts up to that one go: "<a> - <b> - <c>" without b gives "a - c".
 std::string FileNamePattern::filledName(const Name& name, const TTagRec& tags,
-                                        const std::string& inputPath) {
+                                        const std::string& inputPath, bool discBeforeTrack) {
     std::vector<std::string> values;
     for (std::size_t i = 1; i < name.size(); i += 2)
-        values.push_back(withoutSeparators(value(name[i].text, tags, inputPath)));
+        values.push_back(withoutSeparators(value(name[i].text, tags, inputPath, discBeforeTrack)));
     const auto filled = [&values](std::size_t k) { return !values[k].empty(); };
     const std::size_t count = values.size();
     std::string text;
@@ -157,15 +180,20 @@ std::string FileNamePattern::cleanName(const std::string& name, std::size_t maxB
     return TrimBlanks(cutAtCharacter(clean, maxBytes));
 }
 
-std::string FileNamePattern::relativePath(const TTagRec& tags, const std::string& inputPath) const {
+std::string FileNamePattern::relativePath(const TTagRec& tags, const std::string& inputPath,
+                                          bool discBeforeTrack) const {
+    // A pattern that names the disc itself shows it where it says.
+    discBeforeTrack = discBeforeTrack && !namesDisc();
     std::string path;
     for (std::size_t i = 0; i + 1 < m_names.size(); ++i) {
-        const std::string folder = cleanName(filledName(m_names[i], tags, inputPath), MaxNameBytes);
+        const std::string folder =
+            cleanName(filledName(m_names[i], tags, inputPath, discBeforeTrack), MaxNameBytes);
         if (!folder.empty())
             path += folder + "/";
     }
     const std::size_t maxFileBytes = MaxNameBytes - std::char_traits<char>::length(Extension);
-    std::string file = cleanName(filledName(m_names.back(), tags, inputPath), maxFileBytes);
+    std::string file =
+        cleanName(filledName(m_names.back(), tags, inputPath, discBeforeTrack), maxFileBytes);
     if (file.empty())
         file = cleanName(withoutSeparators(TagFields::baseName(inputPath)), maxFileBytes);
     if (file.empty())

@@ -25,7 +25,10 @@ public:
     // folder left empty is dropped, a file name left empty is the input's own. Every name
     // is trimmed, loses its leading dots (no hidden files, no "." or "..": a value never
     // leads out of the output folder) and is cut to MaxNameBytes at a character boundary.
-    std::string relativePath(const TTagRec& tags, const std::string& inputPath) const;
+    // With discBeforeTrack (a file of an album of several discs) <track> gives the disc
+    // number in front of the track, "1-01", unless the pattern names <disc> itself.
+    std::string relativePath(const TTagRec& tags, const std::string& inputPath,
+                             bool discBeforeTrack = false) const;
     // Whether the pattern names folders, not only the file.
     bool namesFolders() const { return m_names.size() > 1; }
     bool isEmpty() const;
@@ -33,6 +36,11 @@ public:
     // The track number as the tag has it, zero-padded to two digits or to the digits of
     // the track count, so names sort in track order ("5" of 12 gives "05", of 120 "005").
     static std::string trackText(const std::string& number, const std::string& count);
+    // The disc number of a tag's part of set ("2" of "2/3"), "" for none.
+    static std::string discNumber(const TTagRec& tags);
+    // Whether the tags say the album has more than one disc (a disc total above 1).
+    static bool severalDiscs(const TTagRec& tags);
+    bool namesDisc() const;
 
 private:
     // A stretch of the pattern: text as written, or a placeholder's name in lower case.
@@ -44,9 +52,9 @@ private:
 
     static Name parseName(const std::string& text);
     static std::string value(const std::string& placeholder, const TTagRec& tags,
-                             const std::string& inputPath);
+                             const std::string& inputPath, bool discBeforeTrack);
     static std::string filledName(const Name& name, const TTagRec& tags,
-                                  const std::string& inputPath);
+                                  const std::string& inputPath, bool discBeforeTrack);
     static std::string cleanName(const std::string& name, std::size_t maxBytes);
 
     std::vector<Name> m_names; // the folders' names, then the file's

@@ -156,13 +156,7 @@ void TFormProgress::EndEncoding() {
         m_mainPanel->hide();
 }
 
-void TFormProgress::setSeveralAtOnce(bool several) {
-    for (QWidget* fileGauge : {static_cast<QWidget*>(lblFile), static_cast<QWidget*>(pbFile)})
-        fileGauge->setVisible(!several);
-    if (m_mainPanel) {
-        m_mainPanel->lblFile->setVisible(!several);
-        m_mainPanel->pbFile->setVisible(!several);
-    }
+void TFormProgress::clearRunningFiles() {
     showRunningFiles({}, pbTotal->value());
 }
 

@@ -39,8 +39,8 @@ public:
     void BeginEncoding();
     void EndEncoding();
     // With several files at once, both displays show a line per running file above the
-    // total gauge instead of the one file gauge.
-    void setSeveralAtOnce(bool several);
+    // total gauge; the file gauge shows the one its caller follows (SetFileProgress).
+    void clearRunningFiles();
     void showRunningFiles(const std::vector<std::pair<std::string, int>>& files, int total);
 
     // The memo shows at most this many of the last lines.

@@ -3,6 +3,7 @@
 #include "engine/file_conflicts.h"
 #include "engine/output_plan.h"
 #include "engine/partial_output.h"
+#include "engine/run_names.h"
 #include "filelist/file_kinds.h"
 #include "tagging/audio_duration.h"
 #include "tagging/source_probe.h"
@@ -215,10 +216,88 @@ void JobRunner::beginRun(std::vector<ConversionFile> files, bool followSelection
     m_convertedOutputs.clear();
     m_fileCount = fileCount;
     m_lastFileNo = 0;
+    m_skipExisting = false;
+    m_existingQuestionOpen = false;
     m_seams.display.beginRun(m_options().chProgressInNewWindow, fileCount);
     m_seams.display.setBusy(true);
     m_startTick = m_clock();
+    const std::vector<std::size_t> existing =
+        followSelection ? undecidedExisting() : std::vector<std::size_t>();
+    if (!existing.empty())
+        askExisting(existing);
     schedule();
+}
+
+std::vector<std::size_t> JobRunner::undecidedExisting() const {
+    const Options options = m_options();
+    if (options.chOverwrite || options.chSkipExisting)
+        return {};
+    std::vector<std::size_t> existing;
+    for (std::size_t index = 0; index < m_files.size(); ++index) {
+        const PlannedFile& planned = m_files[index];
+        // A row that writes over its own input is refused in its turn, not asked about.
+        if (planned.existedBefore && m_seams.list.isSelected(planned.file.row) &&
+            !SameFile(planned.file.input, planned.file.output))
+            existing.push_back(index);
+    }
+    return existing;
+}
+
+void JobRunner::askExisting(const std::vector<std::size_t>& existing) {
+    m_existing = existing;
+    m_questionOpen = true;
+    m_existingQuestionOpen = true;
+    std::string message = captionWith(
+        "ExistingOutputs", "%s of the new files already exist:", std::to_string(existing.size()));
+    const std::size_t listed = std::min(existing.size(), ListedExisting);
+    for (std::size_t i = 0; i < listed; ++i)
+        message += "\n" + m_files[existing[i]].file.output;
+    if (existing.size() > listed)
+        message += "\n" + captionWith("ExistingMore", "and %s more",
+                                      std::to_string(existing.size() - listed));
+    message += "\n" + caption("ExistingChoice", "Overwrite them, keep both (the new files get "
+                                                "numbered names) or skip them?");
+    m_seams.answerer.askExisting(message,
+                                 [this](ExistingAnswer answer) { existingAnswered(answer); });
+}
+
+void JobRunner::existingAnswered(ExistingAnswer answer) {
+    if (!m_existingQuestionOpen)
+        return;
+    m_existingQuestionOpen = false;
+    m_questionOpen = false;
+    switch (answer) {
+    case ExistingAnswer::Overwrite:
+        m_yesToAll = true;
+        break;
+    case ExistingAnswer::KeepBoth:
+        keepBoth();
+        break;
+    case ExistingAnswer::Skip:
+        m_skipExisting = true;
+        break;
+    }
+    schedule();
+}
+
+void JobRunner::keepBoth() {
+    RunNames names;
+    for (const PlannedFile& planned : m_files) {
+        names.claimInput(planned.file.input);
+        names.claimInput(planned.file.output);
+    }
+    for (const std::size_t index : m_existing) {
+        PlannedFile& planned = m_files[index];
+        planned.file.output = names.claimOutput(planned.file.output, outputTaken);
+        planned.existedBefore = false;
+    }
+    // The new names meet fewer files than the old ones did.
+    std::vector<ConversionFile> files;
+    for (const PlannedFile& planned : m_files)
+        files.push_back(planned.file);
+    const std::vector<std::vector<std::size_t>> meetings = FileConflicts::earlierMeetings(files);
+    for (std::size_t index = 0; index < m_files.size(); ++index)
+        m_files[index].waitsFor = meetings[index];
 }
 
 void JobRunner::schedule() {
@@ -311,7 +390,8 @@ void JobRunner::prepare(PlannedFile& planned) {
     }
     if (refuseSource(planned))
         return;
-    if (planned.existedBefore && m_options().chSkipExisting && !mayOverwrite(file.output)) {
+    if (planned.existedBefore && (m_options().chSkipExisting || m_skipExisting) &&
+        !mayOverwrite(file.output)) {
         m_seams.lines.addLine(
             captionWith("SkippedExisting", "Skipped, the output exists: \"%s\"", file.output));
         skip(planned);
@@ -376,10 +456,9 @@ void JobRunner::showCaption(bool decoding, int number) {
 }
 
 void JobRunner::startEncoder(PlannedFile& planned) {
-    // One at a time the caption names the running file; with several it counts the ended,
-    // the one whose slot this file takes included.
-    showCaption(planned.file.decoding,
-                oneAtATime() ? planned.file.fileNo : m_finishedCount + m_finishingFiles);
+    // The caption counts the started files, one at a time or several at once: it names the
+    // file started last.
+    showCaption(planned.file.decoding, planned.file.fileNo);
     m_seams.display.clearOutputLines();
     planned.partial = PartialOutput::reserve(planned.file.output);
     planned.stage = Stage::Running;
@@ -426,10 +505,10 @@ void JobRunner::encoderEnded(int job, std::uint32_t exitCode) {
     // The input's size is taken before finishing may delete it.
     std::error_code unreadable;
     const std::uintmax_t inputBytes = std::filesystem::file_size(planned.file.input, unreadable);
+    m_seams.lines.setLineOwner(job);
     count(finishFile(planned, exitCode, startFailed), planned.file, unreadable ? 0 : inputBytes);
+    m_seams.lines.setLineOwner(-1);
     fileEnded();
-    if (!oneAtATime())
-        showCaption(planned.file.decoding, m_finishedCount);
     schedule();
 }
 

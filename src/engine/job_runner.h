@@ -79,10 +79,12 @@ public:
               Clock clock = {}, FileFacts facts = {});
 
     // Starts a run of the selected rows; with reencoding every file becomes a new
-    // "_NEW.mp3". Does nothing while a run is going. The run ends on the event loop; the
+    // "_NEW.mp3". Outputs that exist already are asked about once, before the first file
+    // starts (askExisting). Does nothing while a run is going. The run ends on the event loop; the
     // display hears runFinished() then.
     void run(bool reencoding);
-    // Starts a run of the given files (a batch run).
+    // Starts a run of the given files (a batch run); an existing output is asked about
+    // when its file's turn comes.
     void runFiles(std::vector<ConversionFile> files);
     bool isRunning() const { return m_running; }
     bool isReencoding() const { return m_reencoding; }
@@ -101,6 +103,9 @@ public:
     // seconds) counts as the whole input converted.
     static constexpr double LengthTolerance = 0.02;
     static constexpr double MinimumTolerance = 1.0;
+
+    // How many existing outputs the question before a run names; the rest are counted.
+    static constexpr std::size_t ListedExisting = 5;
 
     // How many of a failed encoder's last lines its error entry carries.
     static constexpr std::size_t ReasonLines = 3;
@@ -144,6 +149,15 @@ private:
     bool startNext();
     bool mayStart(const PlannedFile& planned) const;
     void prepare(PlannedFile& planned);
+    // The files of a window's run whose outputs were there before it, when neither
+    // "Overwrite" nor "Skip existing files" decides them: asked about once, before the first
+    // file starts.
+    std::vector<std::size_t> undecidedExisting() const;
+    void askExisting(const std::vector<std::size_t>& existing);
+    void existingAnswered(ExistingAnswer answer);
+    // Gives the new files of existing outputs numbered names that are free on the disk and
+    // in the run, as the plan numbers the names that meet within the run.
+    void keepBoth();
     void ask(PlannedFile& planned);
     // The list row (from 1) of an earlier file of the run that writes the same output, or 0.
     int earlierWriter(const PlannedFile& planned) const;
@@ -191,6 +205,9 @@ private:
     bool m_yesToAll = false;
     bool m_noToAll = false;
     bool m_questionOpen = false;
+    bool m_existingQuestionOpen = false;
+    bool m_skipExisting = false;         // answered "skip" for the outputs there before the run
+    std::vector<std::size_t> m_existing; // the files asked about before the run
     bool m_scheduling = false;
     bool m_scheduleAgain = false;
     std::exception_ptr m_startFailure;

@@ -34,6 +34,11 @@ public:
 // The answers of the overwrite question, with the values the query dialog returns.
 enum class QueryAnswer { Yes = 6, No = 7, Closed = 2, NoToAll = 9, YesToAll = 10 };
 
+// The answers of the question asked once before a run starts about the outputs that
+// were there before it: replace them, write each new file under a numbered name beside the
+// old one, or leave them and skip their rows.
+enum class ExistingAnswer { Overwrite, KeepBoth, Skip };
+
 class OverwriteAnswerer {
 public:
     virtual ~OverwriteAnswerer() = default;
@@ -41,6 +46,18 @@ public:
     // loop. The run goes on with the files already running meanwhile.
     virtual void askOverwrite(const std::string& message,
                               std::function<void(QueryAnswer)> answered) = 0;
+    // Asks once, before the first file of a run starts, about the planned outputs that
+    // already exist (message lists them), and calls answered once. Without a question of
+    // its own the single-file question asks it: Yes and Yes to All overwrite, any other
+    // answer skips.
+    virtual void askExisting(const std::string& message,
+                             std::function<void(ExistingAnswer)> answered) {
+        askOverwrite(message, [answered = std::move(answered)](QueryAnswer answer) {
+            answered(answer == QueryAnswer::Yes || answer == QueryAnswer::YesToAll
+                         ? ExistingAnswer::Overwrite
+                         : ExistingAnswer::Skip);
+        });
+    }
 };
 
 // The encoder and its settings. Up to encoderSlots() encoders run at once. An encoder
@@ -84,6 +101,10 @@ public:
     virtual ~JobLineSink() = default;
     virtual void addLine(const std::string& line) = 0;
     virtual void appendToLastLine(const std::string& text) = 0;
+    // The lines that follow belong to the file of this encoder run (-1: to no running
+    // file), so a log of several files at once can keep each file's lines together and
+    // in the order of the list.
+    virtual void setLineOwner(int job) { (void)job; }
 };
 
 // The error log.

@@ -8,6 +8,8 @@
 #include "util/conversion_routines.h"
 
 #include <algorithm>
+#include <map>
+#include <set>
 
 namespace {
 
@@ -61,33 +63,76 @@ std::vector<ConversionFile> OutputPlan::filesUpTo(int last) const {
     for (const Row& row : m_rows)
         if (row.selected)
             names.claimInput(row.directory + "/" + row.fileName);
+    const std::vector<std::optional<TTagRec>> tags = namingTags(last);
+    const std::vector<bool> discFirst = discBeforeTrack(tags);
     std::vector<ConversionFile> files;
     for (int row = 0; row <= last; ++row) {
-        files.push_back(namedFile(row));
-        if (m_rows[static_cast<std::size_t>(row)].selected)
+        const auto at = static_cast<std::size_t>(row);
+        files.push_back(namedFile(row, tags[at], discFirst[at]));
+        if (m_rows[at].selected)
             files.back().output = names.claimOutput(files.back().output);
     }
     return files;
 }
 
-ConversionFile OutputPlan::namedFile(int row) const {
+std::vector<std::optional<TTagRec>> OutputPlan::namingTags(int last) const {
+    std::vector<std::optional<TTagRec>> tags(m_rows.size());
+    for (std::size_t row = 0; row < m_rows.size(); ++row) {
+        const int at = static_cast<int>(row);
+        if ((at <= last || m_rows[row].selected) && namesFromTags(at)) {
+            const std::string input = m_rows[row].directory + "/" + m_rows[row].fileName;
+            tags[row] = m_tags(sourceTags(input), input, fileNo(at), m_selectedCount);
+        }
+    }
+    return tags;
+}
+
+std::vector<bool> OutputPlan::discBeforeTrack(const std::vector<std::optional<TTagRec>>& tags) {
+    const auto albumOf = [](const TTagRec& rec) { return rec.Band + '\n' + rec.Album; };
+    std::map<std::string, std::set<std::string>> discsOfAlbum;
+    std::set<std::string> severalDiscs;
+    for (const std::optional<TTagRec>& rec : tags) {
+        if (!rec || rec->Album.empty())
+            continue;
+        const std::string disc = FileNamePattern::discNumber(*rec);
+        if (!disc.empty())
+            discsOfAlbum[albumOf(*rec)].insert(disc);
+        if (FileNamePattern::severalDiscs(*rec))
+            severalDiscs.insert(albumOf(*rec));
+    }
+    std::vector<bool> discFirst;
+    for (const std::optional<TTagRec>& rec : tags)
+        discFirst.push_back(rec &&
+                            (FileNamePattern::severalDiscs(*rec) ||
+                             (!rec->Album.empty() && (severalDiscs.count(albumOf(*rec)) != 0 ||
+                                                      discsOfAlbum[albumOf(*rec)].size() > 1))));
+    return discFirst;
+}
+
+int OutputPlan::fileNo(int row) const {
+    return 1 + static_cast<int>(std::count_if(m_rows.begin(), m_rows.begin() + row,
+                                              [](const Row& r) { return r.selected; }));
+}
+
+bool OutputPlan::decodes(int row) const {
+    return !m_reencoding &&
+           IsMpegAudioExt(ExtNoDot(m_rows[static_cast<std::size_t>(row)].fileName));
+}
+
+ConversionFile OutputPlan::namedFile(int row, const std::optional<TTagRec>& tags,
+                                     bool discBeforeTrack) const {
     const Row& listed = m_rows[static_cast<std::size_t>(row)];
     ConversionFile file;
     file.row = row;
     file.input = listed.directory + "/" + listed.fileName;
-    file.decoding = !m_reencoding && IsMpegAudioExt(ExtNoDot(listed.fileName));
-    file.namedFromTags = namesFromTags(file);
-    if (file.namedFromTags) {
-        const auto before = m_rows.begin() + row;
-        const int fileNo =
-            1 + static_cast<int>(
-                    std::count_if(m_rows.begin(), before, [](const Row& r) { return r.selected; }));
-        file.output = namedOutput(file, listed.directory, fileNo);
-    } else {
+    file.decoding = decodes(row);
+    file.namedFromTags = tags.has_value();
+    if (file.namedFromTags)
+        file.output = namedOutput(file, listed.directory, *tags, discBeforeTrack);
+    else
         file.output =
             JobRunner::outputPath(JobRunner::outputFolder(m_options, listed.directory, m_root),
                                   listed.fileName, file.decoding, m_reencoding);
-    }
     // Only a folder the user named is made; an input folder deleted meanwhile stays gone
     // and the encoder reports the failure.
     file.makeFolder = !m_options.rbOutIn;
@@ -96,8 +141,8 @@ ConversionFile OutputPlan::namedFile(int row) const {
 
 // The pattern names the new MP3s that go to the output folder; decoded files and the
 // copies of a re-encode run keep the names of their inputs.
-bool OutputPlan::namesFromTags(const ConversionFile& file) const {
-    return m_options.chNamesFromTags && !file.decoding && !m_reencoding &&
+bool OutputPlan::namesFromTags(int row) const {
+    return m_options.chNamesFromTags && !decodes(row) && !m_reencoding &&
            !FileNamePattern(m_options.edNamePattern).isEmpty() && !usedOutputFolder().empty();
 }
 
@@ -109,12 +154,11 @@ std::string OutputPlan::usedOutputFolder() const {
 // A pattern with folders builds its own tree below the output folder; a pattern of a file
 // name alone renames the file in the folder it would go to anyway.
 std::string OutputPlan::namedOutput(const ConversionFile& file, const std::string& directory,
-                                    int fileNo) const {
+                                    const TTagRec& tags, bool discBeforeTrack) const {
     const FileNamePattern pattern(m_options.edNamePattern);
     JobRunner::Options folderChoice = m_options;
     folderChoice.chKeepFolders = m_options.chKeepFolders && !pattern.namesFolders();
     const std::string folder = JobRunner::outputFolder(folderChoice, directory, m_root);
-    const TTagRec tags = m_tags(sourceTags(file.input), file.input, fileNo, m_selectedCount);
-    const std::string name = pattern.relativePath(tags, file.input);
+    const std::string name = pattern.relativePath(tags, file.input, discBeforeTrack);
     return folder + "/" + (m_options.chSafeNames ? SafeFileName::relativePath(name) : name);
 }

@@ -6,6 +6,7 @@
 #include "tagging/tag_rec.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,11 +44,20 @@ public:
 private:
     // The files of the rows up to and including last, outputs numbered where they meet.
     std::vector<ConversionFile> filesUpTo(int last) const;
-    ConversionFile namedFile(int row) const;
-    bool namesFromTags(const ConversionFile& file) const;
+    // The fields the names are made from, for the rows named from tags up to last and for
+    // every selected one (which tell an album of several discs); none for the others.
+    std::vector<std::optional<TTagRec>> namingTags(int last) const;
+    // Whether a row's <track> gets its disc in front: its album (the same album and album
+    // artist) has a disc total above 1, or its selected rows have different disc numbers.
+    static std::vector<bool> discBeforeTrack(const std::vector<std::optional<TTagRec>>& tags);
+    ConversionFile namedFile(int row, const std::optional<TTagRec>& tags,
+                             bool discBeforeTrack) const;
+    bool decodes(int row) const;
+    bool namesFromTags(int row) const;
+    int fileNo(int row) const;
     std::string usedOutputFolder() const;
     std::string namedOutput(const ConversionFile& file, const std::string& directory,
-                            int fileNo) const;
+                            const TTagRec& tags, bool discBeforeTrack) const;
 
     JobRunner::Options m_options;
     std::vector<Row> m_rows;

@@ -9,9 +9,10 @@ void RunNames::claimInput(const std::string& input) {
     m_claimed.insert(identity(input));
 }
 
-std::string RunNames::claimOutput(const std::string& output) {
+std::string RunNames::claimOutput(const std::string& output,
+                                  const std::function<bool(const std::string&)>& taken) {
     std::string name = output;
-    for (int number = 2; m_claimed.count(identity(name)) != 0; ++number)
+    for (int number = 2; m_claimed.count(identity(name)) != 0 || (taken && taken(name)); ++number)
         name = numbered(output, number);
     m_claimed.insert(identity(name));
     return name;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <set>
 #include <string>
 
@@ -12,8 +13,10 @@
 class RunNames {
 public:
     void claimInput(const std::string& input);
-    // output, or the first numbered form of it that is still free; claimed either way.
-    std::string claimOutput(const std::string& output);
+    // output, or the first numbered form of it that is still free (and, with taken, that
+    // taken does not report); claimed either way.
+    std::string claimOutput(const std::string& output,
+                            const std::function<bool(const std::string&)>& taken = {});
     // "dir/Intro.mp3" with number 2 gives "dir/Intro (2).mp3".
     static std::string numbered(const std::string& path, int number);
 

@@ -99,6 +99,10 @@ void addMain(TableBuilder& t) {
     t.caption("btnNo", "&No", {{Window::Query, "btnNo", Role::Text}});
     t.caption("btnYesToAll", "Yes to &All", {{Window::Query, "btnYesToAll", Role::Text}});
     t.caption("btnNoToAll", "N&o to All", {{Window::Query, "btnNoToAll", Role::Text}});
+    // The answers of the question before a run about the outputs that exist already.
+    t.caption("btnOverwrite", "O&verwrite", {{Window::Query, "btnOverwrite", Role::Text}});
+    t.caption("btnKeepBoth", "&Keep both", {{Window::Query, "btnKeepBoth", Role::Text}});
+    t.caption("btnSkip", "&Skip", {{Window::Query, "btnSkip", Role::Text}});
     t.caption("Errors", "Errors", {{Window::Errors, "", Role::WindowTitle}});
     t.message("ErrLine", std::string(49, '/'));
     t.message("Module", "Module");
@@ -124,6 +128,10 @@ void addMain(TableBuilder& t) {
               "File \"%s\" needs Brevlin itself: LAME cannot read this kind of file");
     t.message("FileNotExists", "File \"%s\" does not exists!");
     t.message("OverwritePrompt", "File \"%s\" already exists!\\nDo you wish to overwrite it?");
+    t.message("ExistingOutputs", "%s of the new files already exist:");
+    t.message("ExistingMore", "and %s more");
+    t.message("ExistingChoice",
+              "Overwrite them, keep both (the new files get numbered names) or skip them?");
     // A failed tag write shows "Error" where this key is missing.
     t.message("Error", "Error!");
     t.message("ReturnedValue", "Returned value :");

@@ -643,6 +643,14 @@ void TFormMain::askOverwrite(const std::string& message,
         answered(QueryAnswer::No);
 }
 
+void TFormMain::askExisting(const std::string& message,
+                            std::function<void(ExistingAnswer)> answered) {
+    if (m_answerer)
+        m_answerer->askExisting(message, std::move(answered));
+    else
+        answered(ExistingAnswer::Skip);
+}
+
 void TFormMain::abortConversion() {
     if (m_jobHost)
         m_jobHost->abort();

@@ -201,6 +201,8 @@ private:
     // Without anyone to ask, an existing file is never replaced.
     void askOverwrite(const std::string& message,
                       std::function<void(QueryAnswer)> answered) override;
+    void askExisting(const std::string& message,
+                     std::function<void(ExistingAnswer)> answered) override;
     // Abort of the running conversion: encoders stopped, an open question withdrawn.
     void abortConversion();
     // The application's handler for an exception that escaped a command.

@@ -86,6 +86,8 @@ JobEncoder::Started MainJobHost::startEncoder(const ConversionFile& file,
     m_pool.showPathAs(number, partialOutput, file.output);
     notePriority(m_pool.niceRefused());
     m_jobs.emplace(number, std::move(job));
+    if (m_severalAtOnce)
+        m_logBlocks.push_back({number, {}, false});
     runningChanged();
     return {number, partialOutput};
 }
@@ -146,12 +148,30 @@ void MainJobHost::encoderEnded(int job, std::uint32_t exitCode) {
             reason.insert(reason.begin(), *line);
     // The file's block of the log, which its result and tag lines then follow.
     RemoveAmplificationLines(ended->lines);
-    for (const std::string& line : ended->lines)
-        m_parts.progress.addMemoLine(line);
+    if (LogBlock* block = logBlockOf(job))
+        block->lines.insert(block->lines.end(), ended->lines.begin(), ended->lines.end());
     runningChanged();
     ended->listener->encoderEnded(job, exitCode);
+    if (LogBlock* block = logBlockOf(job))
+        block->ended = true;
+    flushLogBlocks();
+    runningChanged();
     m_decoderReasons.erase(job);
     m_encoderReasons.erase(job);
+}
+
+MainJobHost::LogBlock* MainJobHost::logBlockOf(int job) {
+    const auto found = std::find_if(m_logBlocks.begin(), m_logBlocks.end(),
+                                    [job](const LogBlock& block) { return block.job == job; });
+    return found == m_logBlocks.end() ? nullptr : &*found;
+}
+
+void MainJobHost::flushLogBlocks() {
+    while (!m_logBlocks.empty() && m_logBlocks.front().ended) {
+        for (const std::string& line : m_logBlocks.front().lines)
+            m_parts.progress.addMemoLine(line);
+        m_logBlocks.pop_front();
+    }
 }
 
 void MainJobHost::runningChanged() {
@@ -164,6 +184,14 @@ void MainJobHost::runningChanged() {
         work += running->percent;
     }
     m_parts.progress.showRunningFiles(files, work / m_parts.state.FileCount);
+    // The file gauge follows the oldest running file, whose lines the log shows next.
+    for (const LogBlock& block : m_logBlocks) {
+        const auto running = m_jobs.find(block.job);
+        if (running != m_jobs.end()) {
+            m_parts.progress.SetFileProgress(running->second->percent);
+            break;
+        }
+    }
 }
 
 void MainJobHost::setFinishedCount(int finished) {
@@ -179,11 +207,26 @@ bool MainJobHost::abortAfterCurrentRequested() const {
 }
 
 void MainJobHost::addLine(const std::string& line) {
-    m_parts.progress.addMemoLine(line);
+    if (LogBlock* block = m_lineOwner >= 0 ? logBlockOf(m_lineOwner) : nullptr)
+        block->lines.push_back(line);
+    else if (!m_logBlocks.empty()) // a later file's line waits for the blocks before it
+        m_logBlocks.push_back({-1, {line}, true});
+    else
+        m_parts.progress.addMemoLine(line);
 }
 
 void MainJobHost::appendToLastLine(const std::string& text) {
-    m_parts.progress.appendToLastMemoLine(text);
+    LogBlock* block = m_lineOwner >= 0                                     ? logBlockOf(m_lineOwner)
+                      : !m_logBlocks.empty() && m_logBlocks.back().job < 0 ? &m_logBlocks.back()
+                                                                           : nullptr;
+    if (block && !block->lines.empty())
+        block->lines.back() += text;
+    else
+        m_parts.progress.appendToLastMemoLine(text);
+}
+
+void MainJobHost::setLineOwner(int job) {
+    m_lineOwner = job;
 }
 
 void MainJobHost::clearErrors() {
@@ -267,8 +310,10 @@ void MainJobHost::beginRun(bool progressInNewWindow, int fileCount) {
     m_parts.state.CurrentFileNo = 0;
     m_parts.state.FileCount = fileCount;
     m_finishedCount = 0;
+    m_logBlocks.clear();
+    m_lineOwner = -1;
     m_severalAtOnce = encoderSlots() > 1;
-    m_parts.progress.setSeveralAtOnce(m_severalAtOnce);
+    m_parts.progress.clearRunningFiles();
 }
 
 void MainJobHost::setBusy(bool busy) {
@@ -292,6 +337,10 @@ void MainJobHost::clearOutputLines() {
 }
 
 void MainJobHost::endRun(const std::string& closeCaption) {
+    // Every file has ended by now; what is still held back goes before the closing lines.
+    for (LogBlock& block : m_logBlocks)
+        block.ended = true;
+    flushLogBlocks();
     // Said once per run, below its closing lines, so the saved log keeps it.
     if (!m_priorityNote.empty())
         addLine(m_priorityNote);

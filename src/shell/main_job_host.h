@@ -6,6 +6,7 @@
 #include "engine/job_seams.h"
 #include "shell/desktop_notifier.h"
 
+#include <deque>
 #include <map>
 #include <memory>
 #include <optional>
@@ -25,8 +26,10 @@ struct RunState;
 // settings and the encoder pool, the progress window's log, the error-log window, the
 // tag page and the main window's run display (through the window's JobWindow side).
 // One file at a time every encoder line goes to the progress window's per-line event;
-// with several at once each file's lines are kept apart and added to the log when the
-// file ends.
+// with several at once each file's lines (the encoder's, then its result and tag lines) are
+// kept apart and added to the log in the order of the list: a file's block waits until
+// the files before it have ended. The "File :" gauge then shows the oldest running file,
+// the one whose block comes next.
 class MainJobHost : public JobFileList,
                     public JobEncoder,
                     public JobLineSink,
@@ -69,6 +72,7 @@ public:
     // JobLineSink
     void addLine(const std::string& line) override;
     void appendToLastLine(const std::string& text) override;
+    void setLineOwner(int job) override;
     // JobErrorSink
     void clearErrors() override;
     void addError(const std::string& message, const std::string& module,
@@ -113,6 +117,16 @@ private:
         int percent = 0;
         std::vector<std::string> lines; // with several at once: the file's own lines
     };
+    // One file's lines in the log, or lines of no running file (job -1) that came after
+    // blocks still waiting.
+    struct LogBlock {
+        int job = -1;
+        std::vector<std::string> lines;
+        bool ended = false;
+    };
+    LogBlock* logBlockOf(int job);
+    // Adds the blocks at the front whose files have ended to the log.
+    void flushLogBlocks();
     // EncoderPool::Listener
     void encoderLine(int job, const std::string& line) override;
     void decoderFailed(int job, const std::vector<std::string>& reason) override;
@@ -132,6 +146,8 @@ private:
     // The note for a priority the user may not raise, said at the end of the run.
     std::string m_priorityNote;
     int m_finishedCount = 0;
+    std::deque<LogBlock> m_logBlocks;
+    int m_lineOwner = -1;
     // Taken when a run begins: whether its files run several at once.
     bool m_severalAtOnce = false;
     // Tells of a run's end while no window of the program is active.

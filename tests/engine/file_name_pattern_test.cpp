@@ -104,6 +104,53 @@ TEST(FileNamePattern, TrackNumbersArePaddedToSortInOrder) {
             << c.number << "/" << c.count;
 }
 
+// A file of an album of several discs has its disc in front of its track, "1-01", so the
+// discs' tracks of one number keep names of their own.
+TEST(FileNamePattern, TheDiscGoesInFrontOfTheTrackOfAnAlbumOfSeveralDiscs) {
+    const auto onDisc = [](const std::string& part, const std::string& count) {
+        TTagRec rec = tags("A", "B", "T", "1", "12");
+        rec.PartOfSet = part;
+        rec.PartOfSetCount = count;
+        return rec;
+    };
+    struct Case {
+        const char* what;
+        std::string pattern;
+        TTagRec tags;
+        bool discBeforeTrack;
+        std::string expected;
+    } cases[] = {
+        {"disc in front", Album, onDisc("2", "2"), true, "A/B/2-01 - T.mp3"},
+        {"one disc: the track alone", Album, onDisc("1", "1"), false, "A/B/01 - T.mp3"},
+        {"a part of set written 1/2", Album, onDisc("1/2", ""), true, "A/B/1-01 - T.mp3"},
+        {"no disc number: the track alone", Album, onDisc("", "2"), true, "A/B/01 - T.mp3"},
+        {"no track: no disc either", Album,
+         [&] {
+             TTagRec rec = onDisc("2", "2");
+             rec.TrackNo.clear();
+             return rec;
+         }(),
+         true, "A/B/T.mp3"},
+        {"a pattern that names the disc keeps it where it says", "<disc>.<track> <title>",
+         onDisc("2", "2"), true, "2.01 T.mp3"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FileNamePattern(c.pattern).relativePath(c.tags, "/m/x.flac", c.discBeforeTrack),
+                  c.expected)
+            << c.what;
+    struct DiscCase {
+        std::string part, count;
+        bool several;
+        std::string number;
+    } discCases[] = {{"1", "2", true, "1"},   {"1", "1", false, "1"}, {"2/3", "", true, "2"},
+                     {"1/1", "", false, "1"}, {"", "", false, ""},    {"1", "x", false, "1"}};
+    for (const auto& c : discCases) {
+        EXPECT_EQ(FileNamePattern::severalDiscs(onDisc(c.part, c.count)), c.several)
+            << c.part << " of " << c.count;
+        EXPECT_EQ(FileNamePattern::discNumber(onDisc(c.part, c.count)), c.number);
+    }
+}
+
 TEST(FileNamePattern, KnowsWhetherItNamesFolders) {
     EXPECT_TRUE(FileNamePattern(Album).namesFolders());
     EXPECT_FALSE(FileNamePattern("<track> - <title>").namesFolders());

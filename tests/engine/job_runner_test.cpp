@@ -1,8 +1,12 @@
 #include "engine/job_runner.h"
 
+#include "engine/file_name_pattern.h"
+
 #include "source_file_writer.h"
 #include "temp_folder.h"
 #include "wav_writer.h"
+
+#include "util/text_rules.h"
 
 #include <gtest/gtest.h>
 
@@ -136,8 +140,27 @@ public:
         answers.pop_front();
         answered(a);
     }
+    void askExisting(const std::string& message,
+                     std::function<void(ExistingAnswer)> answered) override {
+        existingQuestions.push_back(message);
+        events.push_back("ask existing");
+        if (deferAnswers) {
+            openExistingQuestion = std::move(answered);
+            return;
+        }
+        answered(existingAnswer);
+    }
+    std::vector<std::string> existingQuestions;
+    ExistingAnswer existingAnswer = ExistingAnswer::Skip;
+    std::function<void(ExistingAnswer)> openExistingQuestion;
     // JobLineSink
-    void addLine(const std::string& line) override { memo.push_back(line); }
+    void addLine(const std::string& line) override {
+        memo.push_back(line);
+        lineOwners.push_back(lineOwner);
+    }
+    void setLineOwner(int job) override { lineOwner = job; }
+    int lineOwner = -1;
+    std::vector<int> lineOwners; // the owner said for each line of memo
     void appendToLastLine(const std::string& text) override { memo.back() += text; }
     // JobErrorSink
     void clearErrors() override { errors.clear(); }
@@ -360,7 +383,107 @@ TEST_F(JobRunnerTest, InputFolderDeletedMeanwhileIsNotRecreated) {
     EXPECT_FALSE(exists(gone));
 }
 
-TEST_F(JobRunnerTest, OverwriteAnswers) {
+// Outputs that were there before the run are asked about once, before the first file
+// starts; the answer holds for every one of them.
+TEST_F(JobRunnerTest, ExistingOutputsAreAskedAboutOnceBeforeTheFirstFile) {
+    struct Case {
+        std::optional<ExistingAnswer> answer; // none: "Overwrite existing files" is on
+        std::vector<std::string> converted;
+        std::vector<std::string> names; // the folder's names afterwards
+    } cases[] = {
+        {ExistingAnswer::Overwrite, {"1", "2", "3"}, {"1.mp3", "2.mp3", "3.mp3"}},
+        {ExistingAnswer::KeepBoth,
+         {"1", "2", "3"},
+         {"1 (2).mp3", "1.mp3", "2 (3).mp3", "2.mp3", "3 (2).mp3", "3.mp3"}},
+        {ExistingAnswer::Skip, {}, {"1.mp3", "2.mp3", "3.mp3"}},
+        {std::nullopt, {"1", "2", "3"}, {"1.mp3", "2.mp3", "3.mp3"}},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove_all(folder.path());
+        std::filesystem::create_directories(folder.path());
+        host = FakeHost();
+        for (const char* n : {"1", "2", "3"}) {
+            addRow(std::string(n) + ".wav");
+            folder.write(std::string(n) + ".mp3", "old");
+            host.rows.back().resultCode = "7";
+        }
+        folder.write("2 (2).mp3", "not ours either"); // a numbered name already taken
+        host.existingAnswer = c.answer.value_or(ExistingAnswer::Skip);
+        options.chOverwrite = !c.answer;
+        options.chRemoveFromList = false;
+        convert();
+        EXPECT_TRUE(host.questions.empty()) << "no question for a single file";
+        EXPECT_EQ(host.existingQuestions.size(), c.answer ? 1u : 0u);
+        if (c.answer) {
+            EXPECT_EQ(host.events.front(), "ask existing") << "asked before the first file";
+        }
+        std::vector<std::string> converted;
+        for (const auto& call : host.calls)
+            converted.push_back(call.input.substr(call.input.size() - 5, 1));
+        EXPECT_EQ(converted, c.converted);
+        std::vector<std::string> names;
+        for (const std::string& name : folderNames())
+            if (endsWith(name, ".mp3") && name != "2 (2).mp3")
+                names.push_back(name);
+        EXPECT_EQ(names, c.names);
+        const bool kept = c.answer == ExistingAnswer::KeepBoth || c.answer == ExistingAnswer::Skip;
+        for (const char* n : {"1", "2", "3"})
+            EXPECT_EQ(TempFolder::read(path(std::string(n) + ".mp3")) == "old", kept) << n;
+        EXPECT_EQ(TempFolder::read(path("2 (2).mp3")), "not ours either");
+        if (c.answer == ExistingAnswer::Skip) {
+            // A skipped file keeps its code, and the log says why it was left.
+            for (const auto& row : host.rows)
+                EXPECT_EQ(row.resultCode, "7");
+            EXPECT_EQ(host.memo.front(), "Skipped, the output exists: \"" + path("1.mp3") + "\"");
+        }
+    }
+}
+
+// The question lists the first few existing outputs and counts the rest; rows that are
+// not selected, outputs that are new and outputs that would be the input are not asked about.
+TEST_F(JobRunnerTest, TheQuestionBeforeTheRunListsTheFirstExistingOutputs) {
+    for (int i = 1; i <= 8; ++i) {
+        const std::string n = std::to_string(i);
+        addRow(n + ".wav", i != 8);
+        if (i != 2)
+            folder.write(n + ".mp3", "old");
+    }
+    addRow("9.mp3"); // decoded to 9.wav
+    folder.write("9.wav", "old");
+    host.existingAnswer = ExistingAnswer::Skip;
+    convert();
+    ASSERT_EQ(host.existingQuestions.size(), 1u);
+    std::string listed;
+    for (const char* n : {"1", "3", "4", "5", "6"})
+        listed += path(std::string(n) + ".mp3") + "\n";
+    EXPECT_EQ(host.existingQuestions[0],
+              "7 of the new files already exist:\n" + listed +
+                  "and 2 more\nOverwrite them, keep both (the new files get numbered names) or "
+                  "skip them?");
+    EXPECT_EQ(host.calls.size(), 1u); // 2.wav, whose output is new
+    EXPECT_EQ(TempFolder::read(path("9.wav")), "old");
+}
+
+// Abort while the question before the run is open converts nothing.
+TEST_F(JobRunnerTest, AbortWhileTheQuestionBeforeTheRunIsOpenConvertsNothing) {
+    addRow("1.wav");
+    folder.write("1.mp3", "old");
+    host.deferAnswers = true;
+    runner.run(false);
+    EXPECT_TRUE(runner.isRunning());
+    EXPECT_TRUE(host.calls.empty());
+    host.abort = true;
+    std::exchange(host.openExistingQuestion, {})(ExistingAnswer::Overwrite);
+    EXPECT_FALSE(runner.isRunning());
+    EXPECT_TRUE(host.calls.empty());
+    EXPECT_EQ(TempFolder::read(path("1.mp3")), "old");
+    EXPECT_EQ(host.memo.back(), "Operation aborted by user!");
+}
+
+// A batch run, and an output that appears while the run goes on, keep the question of one
+// file in its turn, with its answers: Yes and No for the file, Yes to All and No to All for
+// the rest of the run.
+TEST_F(JobRunnerTest, OverwriteAnswersInTheirTurn) {
     struct Case {
         std::vector<QueryAnswer> answers;
         bool overwrite;
@@ -372,45 +495,55 @@ TEST_F(JobRunnerTest, OverwriteAnswers) {
         {{QueryAnswer::No, QueryAnswer::YesToAll}, false, 2, {"2", "3"}},
         {{}, true, 0, {"1", "2", "3"}},
     };
+    host.rows = {{"batch", folder.path(), true, ""}}; // a batch run's files are row 0
     for (const auto& c : cases) {
-        host.rows.clear();
         host.calls.clear();
         host.questions.clear();
         host.captions.clear();
+        std::vector<ConversionFile> files;
         for (const char* n : {"1", "2", "3"}) {
-            addRow(std::string(n) + ".wav");
+            folder.write(std::string(n) + ".wav", "input");
             folder.write(std::string(n) + ".mp3", "old");
-            host.rows.back().resultCode = "7";
+            ConversionFile file;
+            file.fileNo = static_cast<int>(files.size()) + 1;
+            file.input = path(std::string(n) + ".wav");
+            file.output = path(std::string(n) + ".mp3");
+            files.push_back(file);
         }
         host.answers.assign(c.answers.begin(), c.answers.end());
         options.chOverwrite = c.overwrite;
-        options.chRemoveFromList = false;
-        convert();
+        runner.runFiles(files);
+        host.drive();
         EXPECT_EQ(static_cast<int>(host.questions.size()), c.questions);
+        EXPECT_TRUE(host.existingQuestions.empty());
         std::vector<std::string> converted;
-        for (const auto& call : host.calls)
-            converted.push_back(call.input.substr(call.input.size() - 5, 1));
-        EXPECT_EQ(converted, c.converted);
-        // A skipped file keeps its code and still counts in the captions.
         std::vector<std::string> expectedCaptions;
-        for (const auto& row : host.rows) {
-            const std::string number = row.fileName.substr(0, 1);
-            if (std::find(c.converted.begin(), c.converted.end(), number) == c.converted.end())
-                EXPECT_EQ(row.resultCode, "7");
-            else
-                expectedCaptions.push_back("Encoding... (" + number + " / 3)");
+        for (const auto& call : host.calls) {
+            const std::string number = call.input.substr(call.input.size() - 5, 1);
+            converted.push_back(number);
+            expectedCaptions.push_back("Encoding... (" + number + " / 3)");
         }
+        EXPECT_EQ(converted, c.converted);
         EXPECT_EQ(host.captions, expectedCaptions);
     }
     EXPECT_EQ(host.questions.size(), 0u);
     options.chOverwrite = false;
+    // An output made by someone else after the run was planned is asked about in its turn.
     host.rows.clear();
+    addRow("p.wav");
     addRow("q.wav");
-    folder.write("q.mp3", "old");
+    host.encode = [this](FakeHost&, const FakeHost::Call& call) {
+        std::ofstream(call.partial) << "mp3 data";
+        folder.write("q.mp3", "appeared");
+        return 0u;
+    };
     host.answers = {QueryAnswer::No};
     convert();
+    EXPECT_TRUE(host.existingQuestions.empty());
+    ASSERT_EQ(host.questions.size(), 1u);
     EXPECT_EQ(host.questions[0],
               "File \"" + path("q.mp3") + "\" already exists!\nDo you wish to overwrite it?");
+    EXPECT_EQ(TempFolder::read(path("q.mp3")), "appeared");
 }
 
 TEST_F(JobRunnerTest, AbortInSecondFileDeletesItsOutputAndKeepsRows) {
@@ -732,27 +865,29 @@ TEST_F(ParallelJobRunnerTest, StartsInListOrderKeepsOrdinalsAndCountsEndedFiles)
     EXPECT_EQ(host.tagged,
               (std::vector<std::string>{path("2.mp3") + "#2/4", path("4.mp3") + "#3/4",
                                         path("5.mp3") + "#4/4", path("1.mp3") + "#1/4"}));
+    // The caption counts the started files, as one at a time.
     EXPECT_EQ(host.captions,
-              (std::vector<std::string>{"Encoding... (0 / 4)", "Encoding... (0 / 4)",
-                                        "Encoding... (1 / 4)", "Encoding... (1 / 4)",
-                                        "Encoding... (2 / 4)", "Encoding... (2 / 4)",
+              (std::vector<std::string>{"Encoding... (1 / 4)", "Encoding... (2 / 4)",
                                         "Encoding... (3 / 4)", "Encoding... (4 / 4)"}));
     EXPECT_EQ(host.finishedCounts, (std::vector<int>{1, 2, 3, 4}));
     EXPECT_EQ(host.rows[0].resultCode, "0");
     EXPECT_EQ(host.rows[2].resultCode, "");
-    // Each file's result and tag lines stay together.
+    // Each file's result and tag lines stay together, said to belong to its encoder run.
     const std::vector<std::string> firstBlock(host.memo.begin(), host.memo.begin() + 2);
     EXPECT_EQ(firstBlock, (std::vector<std::string>{"OK", "Adding ID3v2 Tag... OK"}));
+    EXPECT_EQ(host.lineOwners[0], 101); // 2.wav, the second encoder run
+    EXPECT_EQ(host.lineOwners[1], 101);
+    EXPECT_EQ(host.lineOwners.back(), -1); // the run's closing lines
 }
 
-TEST_F(ParallelJobRunnerTest, EachQuestionComesBeforeItsFileStartsOneAtATime) {
+TEST_F(ParallelJobRunnerTest, TheQuestionAboutExistingOutputsComesBeforeAnyFileStarts) {
     for (const char* name : {"2.mp3", "3.mp3"})
         folder.write(name, "old");
-    host.answers = {QueryAnswer::Yes, QueryAnswer::No};
+    host.existingAnswer = ExistingAnswer::Skip;
     convert();
-    EXPECT_EQ(host.events, (std::vector<std::string>{"start 1.wav", "ask", "start 2.wav",
-                                                     "end 1.wav", "ask", "start 4.wav", "end 2.wav",
-                                                     "start 5.wav", "end 4.wav", "end 5.wav"}));
+    EXPECT_EQ(host.events,
+              (std::vector<std::string>{"ask existing", "start 1.wav", "start 4.wav", "end 1.wav",
+                                        "start 5.wav", "end 4.wav", "end 5.wav"}));
     EXPECT_EQ(TempFolder::read(path("3.mp3")), "old");
     EXPECT_EQ(host.rows[2].resultCode, "");
 }
@@ -859,21 +994,31 @@ TEST_F(ParallelJobRunnerTest, RowsWhoseNamesMeetKeepEveryFile) {
     EXPECT_EQ(TempFolder::read(path("x (2).mp3")), "from x.wav");
 }
 
-// The question waits for its answer on the event loop while the running files go on;
-// Abort while it is open converts nothing more.
+// A question in a file's turn waits for its answer on the event loop while the running
+// files go on; Abort while it is open converts nothing more.
 TEST_F(ParallelJobRunnerTest, OpenQuestionLetsRunningFilesFinishAndAbortWithdrawsIt) {
-    folder.write("2.mp3", "old");
     host.deferAnswers = true;
+    host.encode = [this](FakeHost&, const FakeHost::Call& call) {
+        std::ofstream(call.partial) << "mp3 data";
+        folder.write("3.mp3", "appeared");
+        return 0u;
+    };
     runner.run(false);
-    EXPECT_EQ(host.events, (std::vector<std::string>{"start 1.wav", "ask"}));
+    EXPECT_EQ(host.events, (std::vector<std::string>{"start 1.wav", "start 2.wav"}));
+    // 1 ends and 3.mp3 appears: the question for 3 comes while 2 runs.
+    const int first = host.running.front();
+    host.running.erase(host.running.begin());
+    host.encode(host, host.calls[static_cast<std::size_t>(first)]);
+    host.calls[static_cast<std::size_t>(first)].listener->encoderEnded(first + 100, 0);
+    EXPECT_EQ(host.events.back(), "ask");
     host.drive();
     EXPECT_TRUE(runner.isRunning());
-    EXPECT_TRUE(exists(path("1.mp3")));
+    EXPECT_TRUE(exists(path("2.mp3")));
     host.abort = true;
     std::exchange(host.openQuestion, {})(QueryAnswer::Closed);
     EXPECT_FALSE(runner.isRunning());
-    EXPECT_EQ(host.calls.size(), 1u);
-    EXPECT_EQ(TempFolder::read(path("2.mp3")), "old");
+    EXPECT_EQ(host.calls.size(), 2u);
+    EXPECT_EQ(TempFolder::read(path("3.mp3")), "appeared");
     EXPECT_EQ(host.memo.back(), "Operation aborted by user!");
 }
 
@@ -1025,4 +1170,44 @@ TEST_F(JobRunnerTest, FileNamesFromTagsAreKnownWhenTheRunIsPlanned) {
     convert();
     ASSERT_EQ(host.calls.size(), 4u);
     EXPECT_EQ(host.calls[0].output, path("a.mp3"));
+}
+
+// A two-disc album whose discs share track numbers and titles gets names of its own under
+// the default pattern: the disc goes in front of the track when the run's rows of the album
+// have several disc numbers or the tags give a disc total above 1; no name is numbered and
+// nothing is asked.
+TEST_F(JobRunnerTest, TheDiscsOfAnAlbumGetNamesOfTheirOwn) {
+    writeSineWav(path("tone.wav"), 0.2);
+    const auto flac = [this](const std::string& name, const std::string& album,
+                             const std::string& disc, const std::string& discTotal) {
+        SourceFileTags tags;
+        tags.fields = {{"ARTIST", "Band"},
+                       {"ALBUM", album},
+                       {"TITLE", "Intro"},
+                       {"TRACKNUMBER", "1"},
+                       {"DISCNUMBER", disc}};
+        if (!discTotal.empty())
+            tags.fields.push_back({"DISCTOTAL", discTotal});
+        writeSourceFile(path("tone.wav"), path(name), tags);
+        host.rows.push_back({name, folder.path(), true, ""});
+    };
+    flac("a1.flac", "Live", "1", "");
+    flac("a2.flac", "Live", "2", "");
+    flac("b1.flac", "Boxed", "1", "3"); // one disc of three in the run
+    flac("c1.flac", "Single", "1", "1");
+    flac("c2.flac", "Other", "1", "");
+    options.rbOutIn = false;
+    options.edOutDir = path("out");
+    options.chRemoveFromList = false;
+    options.chNamesFromTags = true;
+    options.edNamePattern = FileNamePattern::DefaultPattern;
+    convert();
+    ASSERT_EQ(host.calls.size(), 5u);
+    EXPECT_EQ(host.calls[0].output, path("out/Band/Live/1-01 - Intro.mp3"));
+    EXPECT_EQ(host.calls[1].output, path("out/Band/Live/2-01 - Intro.mp3"));
+    EXPECT_EQ(host.calls[2].output, path("out/Band/Boxed/1-01 - Intro.mp3"));
+    EXPECT_EQ(host.calls[3].output, path("out/Band/Single/01 - Intro.mp3"));
+    EXPECT_EQ(host.calls[4].output, path("out/Band/Other/01 - Intro.mp3"));
+    EXPECT_TRUE(host.questions.empty());
+    EXPECT_TRUE(host.existingQuestions.empty());
 }

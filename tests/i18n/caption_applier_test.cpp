@@ -134,7 +134,7 @@ TEST_F(CaptionApplierTest, EveryKeyArrivesAndADefaultReplacesItWhenMissing) {
 TEST_F(CaptionApplierTest, MissingControlsAreNamed) {
     QWidget empty;
     const auto missing = CaptionApplier::missingTargets(&empty, CaptionWindow::Query);
-    EXPECT_EQ(missing.size(), 4u);
+    EXPECT_EQ(missing.size(), 7u); // four answers for one file, three for the run's files
     EXPECT_EQ(missing.front(), "MAIN/btnYes -> btnYes");
 }
 

@@ -249,6 +249,13 @@ TEST_F(CaptionMarkersTest, EveryMessageAndDialogTextComesFromTheLanguageFile) {
              audio("unreadable.flac"), m_folder.file("latin1.flac")},
             false, [missing] { std::remove(missing.c_str()); });
     convert({m_folder.file("two.mp3")}, true);
+    // More outputs that exist already than the question before the run lists.
+    std::vector<std::string> many;
+    for (int i = 1; i <= 6; ++i) {
+        m_folder.write("many" + std::to_string(i) + ".mp3", "old");
+        many.push_back(audio("many" + std::to_string(i) + ".wav"));
+    }
+    convert(many);
     qputenv("FAKE_LAME_EXIT", "1");
     convert({audio("failing.wav")});
     qputenv("FAKE_LAME_EXIT", "0");
@@ -306,6 +313,12 @@ TEST_F(CaptionMarkersTest, EveryMessageAndDialogTextComesFromTheLanguageFile) {
     BatchConversion(params, sources, batchState, batchErrors, m_lang, batchView).start();
     for (const std::string& line : batchErrors.lines())
         m_shown.add(line);
+    // A batch run asks about its one existing output in its turn.
+    TParamsRec existing;
+    existing.bBatchMode = existing.bFileOut = true;
+    existing.FileIn = audio("batch.wav");
+    existing.FileOut = m_folder.write("batch.mp3", "old");
+    BatchConversion(existing, sources, batchState, batchErrors, m_lang, batchView).start();
     TParamsRec unnamed;
     unnamed.bBatchMode = true;
     BatchConversion(unnamed, sources, batchState, batchErrors, m_lang, batchView).start();

@@ -4,7 +4,8 @@
 // FAKE_LAME_DELAY_MS apart (default 10), and exits with FAKE_LAME_EXIT (default 0).
 // With FAKE_LAME_GATE naming a FIFO it waits, after its lines, until someone opens the
 // FIFO for writing and closes it again (or it is killed); FAKE_LAME_GATED limits that to
-// inputs whose path holds the given text.
+// inputs whose path holds the given text. With FAKE_LAME_NAME_LINE set it says its input
+// first ("Input: <path>"), so a log shows whose lines it holds.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -40,6 +41,8 @@ int main(int argc, char** argv) {
     if (argc < 3)
         return 2;
     std::ofstream(argv[argc - 1], std::ios::binary) << "fake encoder output";
+    if (std::getenv("FAKE_LAME_NAME_LINE"))
+        std::printf("Input: %s\n", argv[argc - 2]);
     const int lines = setting("FAKE_LAME_LINES", 40);
     const int delay = setting("FAKE_LAME_DELAY_MS", 10);
     for (int line = 1; line <= lines; ++line) {

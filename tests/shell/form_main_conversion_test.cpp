@@ -91,6 +91,27 @@ void chooseInNextDialog(const QStringList& files) {
     });
 }
 
+// Runs `what` from the event loop each time the watched window is shown.
+class WhenShown : public QObject {
+public:
+    WhenShown(QWidget* window, std::function<void()> what) : m_what(std::move(what)) {
+        window->installEventFilter(this);
+    }
+    int shown = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Show) {
+            ++shown;
+            QTimer::singleShot(0, this, m_what);
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> m_what;
+};
+
 class ConversionTest : public ::testing::Test {
 protected:
     TempFolder folder;
@@ -783,6 +804,59 @@ TEST_F(ConversionTest, FileNamesFromTagsNameEveryFileOfATree) {
     EXPECT_EQ(written.size(), 3u);
 }
 
+// A two-disc album whose discs share track numbers and titles: the default pattern puts the
+// disc in front of the track, so every file has its own name without a question. A second
+// run over the same files asks once, and "Keep both" writes numbered files beside them.
+TEST_F(ConversionTest, TheDiscsOfAnAlbumGetTheirOwnNamesAndARunOverThemAsksOnce) {
+    wav("tone.wav", 0.2);
+    for (const char* disc : {"1", "2"})
+        for (const char* track : {"1", "2"}) {
+            SourceFileTags tags;
+            tags.fields = {{"ARTIST", "Band"},
+                           {"ALBUM", "Live"},
+                           {"TRACKNUMBER", track},
+                           {"TITLE", track[0] == '1' ? "Intro" : "Song"},
+                           {"DISCNUMBER", disc}};
+            const std::string name = std::string("d") + disc + "t" + track + ".flac";
+            writeSourceFile(folder.file("tone.wav"), folder.file(name), tags);
+            add(folder.file(name));
+        }
+    TFormQuery query(lang, form.get());
+    QueryAnswerer answerer(query);
+    form->setOverwriteAnswerer(&answerer);
+    WhenShown keepBoth(&query, [&query] { query.btnKeepBoth->click(); });
+    form->tsInOut->setOutputChoice(false, true);
+    form->tsInOut->edOutDir->setText(QString::fromStdString(folder.file("out")));
+    form->tsInOut->chNamesFromTags->setChecked(true);
+    form->tsInOut->chRemoveFromList->setChecked(false);
+    press(Qt::Key_F9);
+    EXPECT_EQ(keepBoth.shown, 0);
+    const std::vector<std::string> names = {"1-01 - Intro.mp3", "1-02 - Song.mp3",
+                                            "2-01 - Intro.mp3", "2-02 - Song.mp3"};
+    const auto written = [this] {
+        std::vector<std::string> found;
+        for (const auto& entry : std::filesystem::directory_iterator(folder.file("out/Band/Live")))
+            found.push_back(entry.path().filename().string());
+        std::sort(found.begin(), found.end());
+        return found;
+    };
+    EXPECT_EQ(written(), names);
+    EXPECT_EQ(codes(), std::vector<std::string>(4, "0"));
+    EXPECT_EQ(readTagsWithMutagen(folder.file("out/Band/Live/2-01 - Intro.mp3")).v2.at("TPOS"),
+              "2");
+    const std::string first = TempFolder::read(folder.file("out/Band/Live/1-01 - Intro.mp3"));
+
+    form->fileList().selectAll();
+    press(Qt::Key_F9);
+    form->setOverwriteAnswerer(nullptr);
+    EXPECT_EQ(keepBoth.shown, 1);
+    EXPECT_EQ(written(), (std::vector<std::string>{"1-01 - Intro (2).mp3", "1-01 - Intro.mp3",
+                                                   "1-02 - Song (2).mp3", "1-02 - Song.mp3",
+                                                   "2-01 - Intro (2).mp3", "2-01 - Intro.mp3",
+                                                   "2-02 - Song (2).mp3", "2-02 - Song.mp3"}));
+    EXPECT_EQ(TempFolder::read(folder.file("out/Band/Live/1-01 - Intro.mp3")), first);
+}
+
 // The preview under the pattern shows the output of the first selected file as the pattern
 // is typed and as the selection changes.
 TEST_F(ConversionTest, ThePreviewFollowsThePatternAndTheSelection) {
@@ -1209,42 +1283,53 @@ TEST_F(FakeEncoderTest, ExistingOutputsAreSkippedWithoutAnyoneToAsk) {
               std::string::npos);
 }
 
-// The query dialog asks before each existing output; its answers come from a queue.
-TEST_F(FakeEncoderTest, QueryDialogAnswersDecideWhichExistingOutputsAreReplaced) {
+// The query dialog asks once, before the first file starts, about every output that exists
+// already; its answer holds for all of them.
+TEST_F(FakeEncoderTest, TheQueryDialogAsksOnceAboutExistingOutputsBeforeTheRun) {
     TFormQuery query(lang, form.get());
     QueryAnswerer answerer(query);
     form->setOverwriteAnswerer(&answerer);
     struct Case {
-        std::vector<const char*> buttons;
-        std::string replaced; // which of 1, 2, 3 got new output
-    } cases[] = {{{"btnYes", "btnNo", "btnNo"}, "1"},
-                 {{"btnNo", "btnYesToAll"}, "23"},
-                 {{"btnNoToAll"}, ""},
-                 {{"btnYes", "btnNoToAll"}, "1"}};
+        const char* button;   // nullptr: Esc
+        std::string replaced; // which of 1, 2, 3 got new output under the old name
+        std::string numbered; // which got new output under a numbered name
+    } cases[] = {{"btnOverwrite", "123", ""},
+                 {"btnKeepBoth", "", "123"},
+                 {"btnSkip", "", ""},
+                 {nullptr, "", ""}};
     for (const auto& c : cases) {
-        for (const char* n : {"1", "2", "3"})
+        for (const char* n : {"1", "2", "3"}) {
             folder.write(std::string(n) + ".mp3", "old");
-        std::deque<const char*> buttons(c.buttons.begin(), c.buttons.end());
-        int asked = 0;
-        QTimer answer;
-        QObject::connect(&answer, &QTimer::timeout, [&] {
-            if (!query.isVisible() || buttons.empty())
-                return;
-            ++asked;
-            query.findChild<QPushButton*>(buttons.front())->click();
-            buttons.pop_front();
+            std::filesystem::remove(folder.file(std::string(n) + " (2).mp3"));
+        }
+        bool encoderRanBeforeTheAnswer = true;
+        bool runAnswers = false;
+        const auto captionsBefore = captions.size();
+        WhenShown answer(&query, [&] {
+            encoderRanBeforeTheAnswer = captions.size() != captionsBefore;
+            runAnswers = query.btnKeepBoth->isVisible() && !query.btnYes->isVisible();
+            if (c.button)
+                query.findChild<QPushButton*>(c.button)->click();
+            else
+                QTest::keyClick(&query, Qt::Key_Escape);
         });
-        answer.start(0);
         form->tsInOut->chRemoveFromList->setChecked(false);
         form->fileList().selectAll();
         press(Qt::Key_F9);
-        answer.stop();
-        EXPECT_EQ(asked, static_cast<int>(c.buttons.size())) << c.replaced;
-        std::string replaced;
-        for (const char* n : {"1", "2", "3"})
+        EXPECT_EQ(answer.shown, 1) << c.replaced;
+        EXPECT_FALSE(encoderRanBeforeTheAnswer);
+        EXPECT_TRUE(runAnswers);
+        EXPECT_NE(query.lblText->text().toStdString().find(folder.file("3.mp3")),
+                  std::string::npos);
+        std::string replaced, numbered;
+        for (const char* n : {"1", "2", "3"}) {
             if (TempFolder::read(folder.file(std::string(n) + ".mp3")) != "old")
                 replaced += n;
+            if (exists(folder.file(std::string(n) + " (2).mp3")))
+                numbered += n;
+        }
         EXPECT_EQ(replaced, c.replaced);
+        EXPECT_EQ(numbered, c.numbered);
     }
     form->setOverwriteAnswerer(nullptr);
 }
@@ -1448,16 +1533,87 @@ TEST_F(ParallelFakeEncoderTest, AbortStopsEveryRunningEncoderAtOnceAndRemovesThe
     EXPECT_EQ(errors->ErrorCount(), 0);
 }
 
+// "Abort after current file" is chosen as the second file starts, from the caption that
+// says so: both running files finish, no more start.
 TEST_F(ParallelFakeEncoderTest, AbortAfterCurrentLetsTheRunningFilesFinishAndStartsNoMore) {
     shortRuns();
-    whenTwoRun([this] { progress->actAbortA->trigger(); });
+    QObject::connect(progress.get(), &QWidget::windowTitleChanged, form.get(),
+                     [this](const QString& title) {
+                         if (title.endsWith(" (2 / 4)"))
+                             progress->actAbortA->trigger();
+                     });
     press(Qt::Key_F9);
-    watcher.reset();
     EXPECT_EQ(codes(), (std::vector<std::string>{"0", "0", "", ""}));
     for (const char* name : {"1.mp3", "2.mp3"})
         EXPECT_EQ(TempFolder::read(folder.file(name)).substr(0, 3), "ID3") << name; // tagged
     EXPECT_FALSE(exists(folder.file("3.mp3")));
     EXPECT_TRUE(childrenRunning(FAKE_LAME).empty());
+}
+
+// With several at once the caption counts the started files as one at a time does, the
+// file gauge stays and follows the oldest running file, and the log keeps each file's
+// block in the order of the list, though the first file ends last.
+TEST_F(ParallelFakeEncoderTest, CaptionCountsStartedFilesAndTheLogKeepsTheListOrder) {
+    shortRuns();
+    const std::string fifo = folder.file("gate");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    qputenv("FAKE_LAME_GATE", QByteArray::fromStdString(fifo));
+    qputenv("FAKE_LAME_GATED", "/1.wav");
+    qputenv("FAKE_LAME_NAME_LINE", "1");
+    bool gaugeShown = false;
+    bool heldBack = false;
+    bool released = false;
+    std::vector<int> fileGauge; // the file gauge's values while the first file runs
+    QObject::connect(progress->pbFile, &QProgressBar::valueChanged, form.get(), [&](int value) {
+        if (!released && !captions.isEmpty())
+            fileGauge.push_back(value);
+    });
+    QObject::connect(progress.get(), &QWidget::windowTitleChanged, form.get(),
+                     [&](const QString& title) {
+                         if (!title.endsWith(" (4 / 4)"))
+                             return;
+                         // 2 and 3 have ended, 1 waits at its gate: their lines wait for it.
+                         gaugeShown = progress->pbFile->isVisibleTo(progress.get()) &&
+                                      progress->lblFile->isVisibleTo(progress.get());
+                         heldBack = !memoHas("OK");
+                         QTimer::singleShot(0, form.get(), [&] {
+                             released = true;
+                             const int fd = ::open(fifo.c_str(), O_WRONLY);
+                             ASSERT_GE(fd, 0);
+                             ::close(fd);
+                         });
+                     });
+    press(Qt::Key_F9);
+    qunsetenv("FAKE_LAME_GATE");
+    qunsetenv("FAKE_LAME_GATED");
+    qunsetenv("FAKE_LAME_NAME_LINE");
+    EXPECT_EQ(captions, (QStringList{"Encoding... (1 / 4)", "Encoding... (2 / 4)",
+                                     "Encoding... (3 / 4)", "Encoding... (4 / 4)"}));
+    EXPECT_TRUE(gaugeShown);
+    EXPECT_TRUE(heldBack);
+    EXPECT_TRUE(std::is_sorted(fileGauge.begin(), fileGauge.end()))
+        << "the gauge went back to a newer file";
+    EXPECT_EQ(codes(), std::vector<std::string>(4, "0"));
+    // Every file's block names its own input, in the order of the list, in the saved log.
+    const auto lines = splitLines(TempFolder::read(paths.lastOperationFile()));
+    const auto blocks = resultBlocks(lines);
+    ASSERT_EQ(blocks.size(), 4u);
+    std::vector<std::size_t> okAt;
+    for (std::size_t at = 0; at < lines.size(); ++at)
+        if (lines[at] == "OK")
+            okAt.push_back(at);
+    ASSERT_EQ(okAt.size(), 4u);
+    for (std::size_t file = 0; file < 4; ++file) {
+        const std::string input = "/" + std::to_string(file + 1) + ".wav";
+        const std::size_t from = file == 0 ? 0 : okAt[file - 1];
+        bool named = false;
+        for (std::size_t at = from; at < okAt[file]; ++at)
+            named = named || (lines[at].rfind("Input: ", 0) == 0 &&
+                              lines[at].find(input) != std::string::npos);
+        EXPECT_TRUE(named) << "block " << file + 1 << "\n"
+                           << TempFolder::read(paths.lastOperationFile());
+    }
+    EXPECT_EQ(progress->memoLines(), lines);
 }
 
 // Records the questions; a question asked while another one, or any dialog, is open
@@ -1466,34 +1622,55 @@ class RecordingAnswerer : public OverwriteAnswerer {
 public:
     void askOverwrite(const std::string& message,
                       std::function<void(QueryAnswer)> answered) override {
-        overlapped = overlapped || asking || QApplication::activeModalWidget() != nullptr;
-        asking = true;
-        asked.push_back(message);
-        // The user answers later, from the event loop; the running encoder goes on meanwhile.
-        const QueryAnswer answer = asked.size() % 2 == 1 ? QueryAnswer::Yes : QueryAnswer::No;
-        QTimer::singleShot(0, [this, answer, answered = std::move(answered)] {
+        record(message);
+        QTimer::singleShot(0, [this, answered = std::move(answered)] {
             asking = false;
-            answered(answer);
+            answered(QueryAnswer::Yes);
+        });
+    }
+    void askExisting(const std::string& message,
+                     std::function<void(ExistingAnswer)> answered) override {
+        record(message);
+        encodersWhenAsked = childrenRunning(FAKE_LAME).size();
+        // The user answers later, from the event loop.
+        QTimer::singleShot(0, [this, answered = std::move(answered)] {
+            asking = false;
+            answered(ExistingAnswer::KeepBoth);
         });
     }
     std::vector<std::string> asked;
+    std::size_t encodersWhenAsked = 0;
     bool asking = false;
     bool overlapped = false;
+
+private:
+    void record(const std::string& message) {
+        overlapped = overlapped || asking || QApplication::activeModalWidget() != nullptr;
+        asking = true;
+        asked.push_back(message);
+    }
 };
 
-TEST_F(ParallelFakeEncoderTest, OverwriteQuestionsComeOneAtATimeBeforeTheirFilesStart) {
+// With several encoders at once the question about existing outputs still comes once,
+// before any encoder starts; "Keep both" gives their new files numbered names.
+TEST_F(ParallelFakeEncoderTest, TheQuestionAboutExistingOutputsComesOnceBeforeAnyEncoderStarts) {
     shortRuns();
     RecordingAnswerer answerer;
     form->setOverwriteAnswerer(&answerer);
-    for (const char* name : {"1.mp3", "2.mp3", "3.mp3", "4.mp3"})
+    for (const char* name : {"1.mp3", "2.mp3", "4.mp3"})
         folder.write(name, "old");
     press(Qt::Key_F9);
     form->setOverwriteAnswerer(nullptr);
-    EXPECT_EQ(answerer.asked.size(), 4u);
+    ASSERT_EQ(answerer.asked.size(), 1u);
+    EXPECT_EQ(answerer.asked[0].substr(0, answerer.asked[0].find('\n')),
+              "3 of the new files already exist:");
+    EXPECT_EQ(answerer.encodersWhenAsked, 0u);
     EXPECT_FALSE(answerer.overlapped);
-    EXPECT_EQ(codes(), (std::vector<std::string>{"0", "", "0", ""}));
-    EXPECT_EQ(TempFolder::read(folder.file("2.mp3")), "old");
-    EXPECT_EQ(TempFolder::read(folder.file("4.mp3")), "old");
+    EXPECT_EQ(codes(), (std::vector<std::string>{"0", "0", "0", "0"}));
+    for (const char* name : {"1.mp3", "2.mp3", "4.mp3"})
+        EXPECT_EQ(TempFolder::read(folder.file(name)), "old") << name;
+    for (const char* name : {"1 (2).mp3", "2 (2).mp3", "3.mp3", "4 (2).mp3"})
+        EXPECT_TRUE(exists(folder.file(name))) << name;
 }
 
 } // namespace
