@@ -50,6 +50,10 @@ unset QT_QPA_PLATFORM
 openbox >/dev/null 2>&1 &
 wm=$!
 until_true 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window' || fail "no window manager"
+# The window manager names what it supports a moment after it claims the screen; activating
+# a window before that fails.
+until_true 'xprop -root _NET_SUPPORTED 2>/dev/null | grep -q _NET_ACTIVE_WINDOW' ||
+    fail "the window manager does not activate windows"
 
 export XDG_RUNTIME_DIR="$work/runtime"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
