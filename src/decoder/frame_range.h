@@ -5,11 +5,12 @@
 #include <optional>
 
 // The frames of a cut, [start, end) at the source's own rate, taken from the decoded
-// blocks as they pass: the frames before the start are dropped, and the cut is done once
-// the end is reached, so the decoding can stop there.
+// blocks as they pass, the first block starting at the start: the cut is done once the
+// end is reached, so the decoding can stop there.
 class FrameRange {
 public:
-    FrameRange(std::uint64_t start, std::uint64_t end) : m_start(start), m_end(end) {}
+    FrameRange(std::uint64_t start, std::uint64_t end)
+        : m_start(start), m_end(end), m_position(start) {}
 
     // Reads a frame number of decimal digits alone; none for anything else (a sign, a
     // blank, a number too large).
@@ -28,5 +29,5 @@ public:
 private:
     std::uint64_t m_start;
     std::uint64_t m_end;
-    std::uint64_t m_position = 0;
+    std::uint64_t m_position;
 };

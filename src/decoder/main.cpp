@@ -5,9 +5,10 @@
 // brevlin-decode --from START [--to END] IN (or --to END alone, from the first frame): writes
 // exactly the frames START to END (END not included; without --to, to the end of the
 // audio), counted at the source's own rate, as a WAV stream whose header names END - START
-// frames. The audio is decoded from the first frame and the frames before START dropped,
-// which costs time but gives every kind's frames sample for sample as the whole decoding
-// gives them, so that the cuts of a file joined are its whole decoding. A range that
+// frames. The audio is decoded from a point before START (a seek point of a lossless
+// file whose position the demuxer names exactly, else the first frame) and the frames
+// before START dropped, so that the cuts of a file joined are its whole decoding, sample
+// for sample. A range that
 // starts past its end, or past the end of the audio, or ends past it, is refused.
 // Anything wrong ends either with one line on standard error and a nonzero exit status.
 #include "audio_decoder.h"
@@ -61,6 +62,7 @@ void writeRange(const char* input, std::uint64_t start, std::optional<std::uint6
     WavStream stream(STDOUT_FILENO, decoder.sampleRate(), decoder.channels(),
                      decoder.bitsPerSample(), range.frames(), 0);
     stream.writeHeader();
+    decoder.startAt(start);
     const std::size_t frameBytes =
         static_cast<std::size_t>(decoder.channels() * decoder.bitsPerSample() / 8);
     try {

@@ -62,37 +62,55 @@ void writeTta(const std::string& wav, const std::string& path) {
     ASSERT_EQ(ffmpeg.exitCode(), 0) << ffmpeg.readAllStandardError().toStdString();
 }
 
-// Lossless kinds cut at cue frames (588 samples at 44.1 kHz), at an odd frame, at a
-// frame inside a FLAC block of 4096, and up to the last frame. (Debian has no encoder for
-// APE, whose decoding runs through the same path.)
+// Every frame of a cut is where the whole decoding has it.
+void expectCutsJoinToTheWhole(const std::string& path, const std::vector<std::uint64_t>& cuts) {
+    const Decoded whole = run({QString::fromStdString(path)});
+    ASSERT_EQ(whole.status, 0) << whole.errors;
+    ASSERT_EQ(whole.output.size(), HeaderBytes + cuts.back() * FrameBytes);
+    std::string joined;
+    for (std::size_t i = 0; i + 1 < cuts.size(); ++i) {
+        SCOPED_TRACE(cuts[i]);
+        const Decoded part = cut(path, cuts[i], cuts[i + 1]);
+        ASSERT_EQ(part.status, 0) << part.errors;
+        EXPECT_EQ(part.errors, "");
+        ASSERT_GE(part.output.size(), HeaderBytes);
+        EXPECT_EQ(part.output.substr(8, 28), whole.output.substr(8, 28)) << "same format";
+        EXPECT_EQ(headerFrames(part.output), cuts[i + 1] - cuts[i]);
+        EXPECT_EQ(part.output.size() - HeaderBytes, (cuts[i + 1] - cuts[i]) * FrameBytes);
+        joined += part.output.substr(HeaderBytes);
+    }
+    EXPECT_TRUE(joined == whole.output.substr(HeaderBytes)) << "the cuts join to the whole";
+}
+
+// Lossless kinds, which start from a seek point before the cut, cut at cue frames (588
+// samples at 44.1 kHz), at an odd frame, at a frame inside a FLAC block of 4096 and at a
+// block's start, and up to the last frame. (Debian has no encoder for APE, which is
+// decoded from the first frame as the lossy kinds are.)
 TEST(DecoderRange, CutsOfLosslessSourcesJoinToTheWholeDecodingExactly) {
     TempFolder folder;
     writeNoiseWav(folder.file("noise.wav"));
     writeSourceFile(folder.file("noise.wav"), folder.file("noise.flac"), {});
     writeSourceFile(folder.file("noise.wav"), folder.file("noise.wv"), {});
     writeTta(folder.file("noise.wav"), folder.file("noise.tta"));
-    const std::vector<std::uint64_t> cuts = {0,      588 * 75,  588 * 301, 200001,
-                                             204800, 588 * 700, TenSeconds};
     for (const char* name : {"noise.wav", "noise.flac", "noise.wv", "noise.tta"}) {
         SCOPED_TRACE(name);
-        const std::string path = folder.file(name);
-        const Decoded whole = run({QString::fromStdString(path)});
-        ASSERT_EQ(whole.status, 0) << whole.errors;
-        ASSERT_EQ(whole.output.size(), HeaderBytes + TenSeconds * FrameBytes);
-        std::string joined;
-        for (std::size_t i = 0; i + 1 < cuts.size(); ++i) {
-            SCOPED_TRACE(cuts[i]);
-            const Decoded part = cut(path, cuts[i], cuts[i + 1]);
-            ASSERT_EQ(part.status, 0) << part.errors;
-            EXPECT_EQ(part.errors, "");
-            ASSERT_GE(part.output.size(), HeaderBytes);
-            EXPECT_EQ(part.output.substr(8, 28), whole.output.substr(8, 28)) << "same format";
-            EXPECT_EQ(headerFrames(part.output), cuts[i + 1] - cuts[i]);
-            EXPECT_EQ(part.output.size() - HeaderBytes, (cuts[i + 1] - cuts[i]) * FrameBytes);
-            joined += part.output.substr(HeaderBytes);
-        }
-        EXPECT_TRUE(joined == whole.output.substr(HeaderBytes)) << "the cuts join to the whole";
+        expectCutsJoinToTheWhole(folder.file(name),
+                                 {0, 588 * 75, 588 * 301, 200001, 204800, 588 * 700, TenSeconds});
     }
+}
+
+// Lossy kinds are decoded from the first frame, the frames before the cut dropped: their
+// cuts join to the whole decoding as well.
+TEST(DecoderRange, CutsOfLossySourcesJoinToTheWholeDecoding) {
+    TempFolder folder;
+    writeNoiseWav(folder.file("noise.wav"));
+    writeSourceFile(folder.file("noise.wav"), folder.file("noise.ogg"), {});
+    const std::string path = folder.file("noise.ogg");
+    // The length the whole decoding names (Vorbis: from the packets, which may name a
+    // little more than the decoding gives, made up with silence).
+    const std::uint64_t total = headerFrames(run({QString::fromStdString(path)}).output);
+    ASSERT_GT(total, TenSeconds - 4096);
+    expectCutsJoinToTheWhole(path, {0, 588 * 75, 200001, total});
 }
 
 // Without --to the cut runs to the end of the audio; an empty cut is a header alone.
