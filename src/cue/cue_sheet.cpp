@@ -6,6 +6,11 @@
 
 namespace {
 
+const QRegularExpression& blankExpression() {
+    static const QRegularExpression expression(QStringLiteral("\\s"));
+    return expression;
+}
+
 // A line's command and what follows it, both without the blanks around them.
 struct Command {
     QString name;
@@ -14,7 +19,7 @@ struct Command {
 
 Command splitCommand(const QString& line) {
     const QString trimmed = line.trimmed();
-    const qsizetype blank = trimmed.indexOf(QRegularExpression(QStringLiteral("\\s")));
+    const qsizetype blank = trimmed.indexOf(blankExpression());
     if (blank < 0)
         return {trimmed.toUpper(), {}};
     return {trimmed.left(blank).toUpper(), trimmed.mid(blank).trimmed()};
@@ -34,12 +39,13 @@ QString value(const QString& rest) {
 QString fileName(const QString& rest) {
     if (rest.startsWith(u'"'))
         return value(rest);
-    const qsizetype blank = rest.lastIndexOf(QRegularExpression(QStringLiteral("\\s")));
+    const qsizetype blank = rest.lastIndexOf(blankExpression());
     return blank < 0 ? rest : rest.left(blank).trimmed();
 }
 
 QStringList words(const QString& rest) {
-    return rest.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+    static const QRegularExpression blanks(QStringLiteral("\\s+"));
+    return rest.split(blanks, Qt::SkipEmptyParts);
 }
 
 } // namespace
@@ -51,7 +57,8 @@ public:
     explicit Reader(CueSheet& sheet) : m_sheet(sheet) {}
 
     void read(const QString& text) {
-        const QStringList lines = text.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
+        static const QRegularExpression lineEnd(QStringLiteral("\r\n|\r|\n"));
+        const QStringList lines = text.split(lineEnd);
         for (qsizetype at = 0; at < lines.size(); ++at)
             if (!readLine(splitCommand(lines[at])))
                 m_sheet.m_badLines.append(static_cast<int>(at + 1));
