@@ -158,7 +158,12 @@ struct AudioDecoder::Libraries {
     std::unique_ptr<SwrContext, ResamplerCloser> resampler;
     int channels = 2;
     int bits = 16;
-    std::uint64_t decoded = 0;
+    // The frame number of the next converted frame, and the frames before the first one
+    // handed out.
+    std::uint64_t position = 0;
+    std::uint64_t first = 0;
+    // The packet read after a seek to learn its position, decoded first.
+    Packet pending;
     std::vector<unsigned char> buffer;
 };
 
@@ -266,10 +271,73 @@ std::uint64_t AudioDecoder::paddingFrames() const {
     return static_cast<std::uint64_t>(std::max(m_av->codec->frame_size, 0));
 }
 
+void AudioDecoder::startAt(std::uint64_t frame) {
+    m_av->first = frame;
+    if (frame > 0 && seeksExactly() && !seekBefore(frame))
+        reopen();
+}
+
+bool AudioDecoder::seeksExactly() const {
+    const AVStream* stream = m_av->input.format->streams[m_av->input.stream];
+    const AVCodecID id = stream->codecpar->codec_id;
+    const bool pcm = std::strncmp(avcodec_get_name(id), "pcm_", 4) == 0;
+    const bool exact =
+        pcm || id == AV_CODEC_ID_FLAC || id == AV_CODEC_ID_WAVPACK || id == AV_CODEC_ID_TTA;
+    return exact && (stream->start_time == AV_NOPTS_VALUE || stream->start_time == 0);
+}
+
+// Seeks to a point at or before frame, and keeps the first packet there, whose position
+// says where the decoding restarts. False when the demuxer cannot seek or names no
+// position, or one past frame: the demuxer was left somewhere unknown.
+bool AudioDecoder::seekBefore(std::uint64_t frame) {
+    AVFormatContext* format = m_av->input.format.get();
+    const AVStream* stream = format->streams[m_av->input.stream];
+    const AVRational frameTime{1, sampleRate()};
+    const std::int64_t target =
+        av_rescale_q(static_cast<std::int64_t>(frame), frameTime, stream->time_base);
+    if (av_seek_frame(format, m_av->input.stream, target, AVSEEK_FLAG_BACKWARD) < 0)
+        return false;
+    Packet packet(av_packet_alloc());
+    if (!packet)
+        throw DecodeError("out of memory");
+    for (;;) {
+        if (av_read_frame(format, packet.get()) < 0)
+            return false;
+        if (packet->stream_index == m_av->input.stream)
+            break;
+        av_packet_unref(packet.get());
+    }
+    if (packet->pts == AV_NOPTS_VALUE || packet->pts < 0)
+        return false;
+    const std::int64_t position = av_rescale_q(packet->pts, stream->time_base, frameTime);
+    if (static_cast<std::uint64_t>(position) > frame)
+        return false;
+    avcodec_flush_buffers(m_av->codec.get());
+    m_av->position = static_cast<std::uint64_t>(position);
+    m_av->pending = std::move(packet);
+    return true;
+}
+
+// The file opened afresh, for a decoding from the first frame after a seek that missed.
+void AudioDecoder::reopen() {
+    m_av->pending.reset();
+    m_av->input.format.reset();
+    m_av->input.io.reset();
+    m_av->input = openInput(m_av->path);
+    avcodec_flush_buffers(m_av->codec.get());
+    m_av->position = 0;
+}
+
 void AudioDecoder::decode(const Sink& sink) {
     const std::unique_ptr<AVFrame, FrameCloser> frame(av_frame_alloc());
     if (!frame)
         throw DecodeError("out of memory");
+    if (m_av->pending) {
+        if (m_av->pending->flags & AV_PKT_FLAG_CORRUPT)
+            throw DecodeError("the file is damaged: a packet of its audio is broken or cut off");
+        decodePacket(m_av->pending.get(), frame.get(), sink);
+        m_av->pending.reset();
+    }
     readPackets(m_av->input, [&](AVPacket* packet) { decodePacket(packet, frame.get(), sink); });
     decodePacket(nullptr, frame.get(), sink);
     convert(nullptr, sink);
@@ -293,7 +361,7 @@ void AudioDecoder::decodePacket(AVPacket* packet, AVFrame* frame, const Sink& si
 
 void AudioDecoder::damaged(int error) const {
     throw DecodeError("the audio is damaged at " +
-                      DecodeError::minutes(m_av->decoded, sampleRate()) + ": " + errorText(error));
+                      DecodeError::minutes(m_av->position, sampleRate()) + ": " + errorText(error));
 }
 
 // Converts a decoded frame (or, with none, what the converter still holds) and hands
@@ -313,14 +381,24 @@ void AudioDecoder::convert(const AVFrame* frame, const Sink& sink) {
                         frame ? const_cast<const std::uint8_t**>(frame->extended_data) : nullptr,
                         frame ? frame->nb_samples : 0);
         check(converted, "cannot convert the samples");
-        if (converted > 0) {
-            m_av->decoded += static_cast<std::uint64_t>(converted);
-            sink(packed(converted), static_cast<std::size_t>(converted));
-        }
+        if (converted > 0)
+            handOut(packed(converted), static_cast<std::uint64_t>(converted), sink);
         // A frame goes in whole at once; only the flush may need several rounds.
         if (frame || converted == 0)
             return;
     }
+}
+
+// Hands on the frames from the first one asked for.
+void AudioDecoder::handOut(const unsigned char* data, std::uint64_t frames, const Sink& sink) {
+    const std::uint64_t at = m_av->position;
+    m_av->position += frames;
+    const std::uint64_t dropped = m_av->first > at ? std::min(frames, m_av->first - at) : 0;
+    if (dropped == frames)
+        return;
+    const std::size_t frameBytes =
+        static_cast<std::size_t>(m_av->channels) * (m_av->bits == 24 ? 3u : 2u);
+    sink(data + dropped * frameBytes, static_cast<std::size_t>(frames - dropped));
 }
 
 // 24-bit samples are the upper three bytes of the converter's 32-bit ones.

@@ -46,7 +46,13 @@ public:
     // its last fixed-size frame, which the container cuts off as the encoder's padding.
     std::uint64_t paddingFrames() const;
 
-    // Decodes the whole stream into sink.
+    // Makes decode() hand out the frames from frame on, dropping those before it, exactly
+    // as a decoding from the first frame gives them. For lossless codecs that need no
+    // frames before a point to decode it (FLAC, WavPack, TTA, PCM) the decoding starts
+    // from a seek point at or before frame, once the demuxer names that point's exact
+    // position; otherwise, and for the others, it starts from the first frame.
+    void startAt(std::uint64_t frame);
+    // Decodes the stream, from the start or the frame startAt() named, into sink.
     void decode(const Sink& sink);
 
 private:
@@ -54,8 +60,12 @@ private:
     void decodePacket(AVPacket* packet, AVFrame* frame, const Sink& sink);
     void convert(const AVFrame* frame, const Sink& sink);
     const unsigned char* packed(int frames);
+    void handOut(const unsigned char* data, std::uint64_t frames, const Sink& sink);
     [[noreturn]] void damaged(int error) const;
     void checkFileSize() const;
+    bool seeksExactly() const;
+    bool seekBefore(std::uint64_t frame);
+    void reopen();
 
     std::unique_ptr<Libraries> m_av;
 };

@@ -2,6 +2,14 @@
 // length in the header, for the encoder to read from a pipe.
 // brevlin-decode --count IN: decodes the whole of IN, writing no audio, and prints the
 // frames it holds and their sample rate as one line "<frames> <samplerate>".
+// brevlin-decode --from START [--to END] IN (or --to END alone, from the first frame): writes
+// exactly the frames START to END (END not included; without --to, to the end of the
+// audio), counted at the source's own rate, as a WAV stream whose header names END - START
+// frames. The audio is decoded from a point before START (a seek point of a lossless
+// file whose position the demuxer names exactly, else the first frame) and the frames
+// before START dropped, so that the cuts of a file joined are its whole decoding, sample
+// for sample. A range that
+// starts past its end, or past the end of the audio, or ends past it, is refused.
 // brevlin-decode --loudness IN...: decodes each IN (the tracks of one album, in order)
 // whole and prints, once all are measured, one line per IN and then one for the album:
 //     track <lufs> <peak> <gain>
@@ -17,6 +25,7 @@
 // Anything wrong ends either with one line on standard error and a nonzero exit status.
 #include "audio_decoder.h"
 #include "decode_error.h"
+#include "frame_range.h"
 #include "loudness_meter.h"
 #include "wav_stream.h"
 
@@ -28,6 +37,8 @@ extern "C" {
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <optional>
+#include <string>
 #include <unistd.h>
 
 namespace {
@@ -74,24 +85,88 @@ void printLoudness(const LoudnessMeter& meter) {
     printMeasure("album", meter.albumLoudness(), meter.albumPeak());
 }
 
-enum class Mode { Wav, Count, Loudness, Usage };
+// Thrown by the sink once the range is written, to end the decoding there.
+struct RangeWritten {};
 
-Mode modeOf(int argc, char** argv) {
-    if (argc == 2)
-        return Mode::Wav;
-    if (argc == 3 && std::strcmp(argv[1], "--count") == 0)
-        return Mode::Count;
-    if (argc >= 3 && std::strcmp(argv[1], "--loudness") == 0)
-        return Mode::Loudness;
-    return Mode::Usage;
+void writeRange(const char* input, std::uint64_t start, std::optional<std::uint64_t> end) {
+    AudioDecoder decoder(input);
+    const std::uint64_t total = decoder.countFrames();
+    const std::uint64_t last = end.value_or(total);
+    if (start > last || last > total)
+        throw DecodeError("the range " + std::to_string(start) + " to " + std::to_string(last) +
+                          " is not within the audio's " + std::to_string(total) + " frames");
+    FrameRange range(start, last);
+    WavStream stream(STDOUT_FILENO, decoder.sampleRate(), decoder.channels(),
+                     decoder.bitsPerSample(), range.frames(), 0);
+    stream.writeHeader();
+    decoder.startAt(start);
+    const std::size_t frameBytes =
+        static_cast<std::size_t>(decoder.channels() * decoder.bitsPerSample() / 8);
+    try {
+        if (!range.done())
+            decoder.decode([&](const unsigned char* data, std::size_t frames) {
+                const FrameRange::Part part = range.take(frames);
+                stream.write(data + part.first * frameBytes, part.count);
+                if (range.done())
+                    throw RangeWritten();
+            });
+    } catch (const RangeWritten&) {
+    }
+    stream.finish(decoder.slackFrames());
+}
+
+// The command line: the mode and its input, or none for a wrong one.
+struct Command {
+    enum Mode { Whole, Count, Range, Loudness } mode = Whole;
+    std::uint64_t start = 0;
+    std::optional<std::uint64_t> end;
+    const char* input = nullptr;
+};
+
+std::optional<Command> parse(int argc, char** argv) {
+    Command command;
+    if (argc == 2) {
+        command.input = argv[1];
+        return command;
+    }
+    if (argc == 3 && std::strcmp(argv[1], "--count") == 0) {
+        command.mode = Command::Count;
+        command.input = argv[2];
+        return command;
+    }
+    if (argc >= 3 && std::strcmp(argv[1], "--loudness") == 0) {
+        command.mode = Command::Loudness;
+        command.input = argv[2];
+        return command;
+    }
+    if (argc != 4 && argc != 6)
+        return std::nullopt;
+    command.mode = Command::Range;
+    bool hasStart = false;
+    for (int at = 1; at + 1 < argc; at += 2) {
+        const std::optional<std::uint64_t> frame = FrameRange::parseFrame(argv[at + 1]);
+        if (!frame)
+            return std::nullopt;
+        if (std::strcmp(argv[at], "--from") == 0 && !hasStart) {
+            command.start = *frame;
+            hasStart = true;
+        } else if (std::strcmp(argv[at], "--to") == 0 && !command.end) {
+            command.end = frame;
+        } else {
+            return std::nullopt;
+        }
+    }
+    command.input = argv[argc - 1];
+    return command;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    const Mode mode = modeOf(argc, argv);
-    if (mode == Mode::Usage) {
+    const std::optional<Command> command = parse(argc, argv);
+    if (!command) {
         std::fprintf(stderr, "usage: brevlin-decode INPUT > OUTPUT.wav\n"
+                             "       brevlin-decode --from START [--to END] INPUT > OUTPUT.wav\n"
                              "       brevlin-decode --count INPUT\n"
                              "       brevlin-decode --loudness INPUT...\n");
         return 2;
@@ -101,11 +176,13 @@ int main(int argc, char** argv) {
     // The libraries' own chatter would end up in the encoder's log; the decoder says
     // what went wrong in one line of its own.
     av_log_set_level(AV_LOG_QUIET);
-    const char* input = argv[argc - 1];
+    const char* input = command->input;
     try {
-        if (mode == Mode::Count) {
+        if (command->mode == Command::Count) {
             printCount(input);
-        } else if (mode == Mode::Loudness) {
+        } else if (command->mode == Command::Range) {
+            writeRange(input, command->start, command->end);
+        } else if (command->mode == Command::Loudness) {
             LoudnessMeter meter;
             for (int arg = 2; arg < argc; ++arg)
                 measure(meter, input = argv[arg]);
