@@ -1,5 +1,7 @@
 #include "engine/file_conflicts.h"
 
+#include "util/same_file.h"
+
 #include <climits>
 #include <cstdlib>
 #include <set>
@@ -38,12 +40,9 @@ Identity inputIdentity(const std::string& input) {
 // the name itself is not followed.
 Identity outputIdentity(const std::string& output) {
     Identity identity{output};
-    const auto slash = output.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : output.substr(0, slash);
-    const std::string name = slash == std::string::npos ? output : output.substr(slash + 1);
-    const std::string realFolder = resolved(folder.empty() ? "/" : folder);
-    if (!realFolder.empty())
-        identity.insert((realFolder == "/" ? "" : realFolder) + "/" + name);
+    const std::string resolvedOutput = WithFolderResolved(output);
+    if (!resolvedOutput.empty())
+        identity.insert(resolvedOutput);
     addInode(output, identity, false);
     return identity;
 }

@@ -583,13 +583,15 @@ JobRunner::Outcome JobRunner::finishFile(PlannedFile& planned, std::uint32_t exi
 JobRunner::Outcome JobRunner::finishConverted(PlannedFile& planned) {
     const ConversionFile& file = planned.file;
     const Options options = m_options();
-    if (!complete(file, planned.partial)) {
+    // Tagging leaves the audio as it is: the output's length is read once.
+    const std::optional<double> outputLength = m_facts.outputSeconds(planned.partial, file.input);
+    if (!complete(file, outputLength)) {
         PartialOutput::discard(planned.partial);
         return failFinished(planned);
     }
     // An untagged output is still the whole audio: it is kept, and the row fails.
     const bool tagged = tag(planned);
-    const bool mayDeleteInput = options.chDeleteInput && tagged && verified(file, planned.partial);
+    const bool mayDeleteInput = options.chDeleteInput && tagged && verified(file, outputLength);
     std::string reason;
     if (!PartialOutput::putInPlace(planned.partial, file.output, reason)) {
         PartialOutput::discard(planned.partial);
@@ -610,12 +612,12 @@ JobRunner::Outcome JobRunner::failFinished(const PlannedFile& planned) {
     return Outcome::Failed;
 }
 
-bool JobRunner::complete(const ConversionFile& file, const std::string& partial) {
+bool JobRunner::complete(const ConversionFile& file, const std::optional<double>& outputLength) {
     const std::optional<double> source = m_facts.sourceSeconds(file.input);
     if (!source)
         return true;
     // An output without a length holds no audio at all.
-    const double output = m_facts.outputSeconds(partial, file.input).value_or(0.0);
+    const double output = outputLength.value_or(0.0);
     if (output >= *source - std::max(*source * LengthTolerance, MinimumTolerance))
         return true;
     const auto milliseconds = [](double seconds) {
@@ -630,9 +632,8 @@ bool JobRunner::complete(const ConversionFile& file, const std::string& partial)
     return false;
 }
 
-bool JobRunner::verified(const ConversionFile& file, const std::string& partial) {
+bool JobRunner::verified(const ConversionFile& file, const std::optional<double>& output) {
     const std::optional<double> input = m_facts.countedSeconds(file.input);
-    const std::optional<double> output = m_facts.outputSeconds(partial, file.input);
     if (input && output &&
         std::fabs(*output - *input) <= std::max(*input * LengthTolerance, MinimumTolerance))
         return true;

@@ -169,10 +169,11 @@ private:
     Outcome finishConverted(PlannedFile& planned);
     Outcome failFinished(const PlannedFile& planned);
     bool tag(const PlannedFile& planned);
-    // Whether the new output lasts as long as its source says it does.
-    bool complete(const ConversionFile& file, const std::string& partial);
+    // Whether the new output, of outputLength seconds (none: no audio), lasts as long as
+    // its source says it does.
+    bool complete(const ConversionFile& file, const std::optional<double>& outputLength);
     // Whether the new output holds all the audio its source holds, so the source may go.
-    bool verified(const ConversionFile& file, const std::string& partial);
+    bool verified(const ConversionFile& file, const std::optional<double>& outputLength);
     // Refuses a source that is not of the kind its name says; true when it was refused.
     bool refuseSource(PlannedFile& planned);
     // Removes what killed runs left in the folder, once per run.

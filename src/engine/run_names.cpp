@@ -1,9 +1,7 @@
 #include "engine/run_names.h"
 
 #include "util/path_text.h"
-
-#include <climits>
-#include <cstdlib>
+#include "util/same_file.h"
 
 void RunNames::claimInput(const std::string& input) {
     m_claimed.insert(identity(input));
@@ -28,15 +26,7 @@ std::string RunNames::numbered(const std::string& path, int number) {
                                       : path.substr(0, path.size() - name.size()) + renamed;
 }
 
-// The folder resolved where it exists; the name itself is not followed, since an output
-// replaces a link rather than writing through it.
 std::string RunNames::identity(const std::string& path) {
-    std::string folder = folderOf(path);
-    if (folder.empty())
-        folder = path.rfind('/') == 0 ? "/" : ".";
-    char buffer[PATH_MAX];
-    if (!::realpath(folder.c_str(), buffer))
-        return path;
-    const std::string resolved = buffer;
-    return (resolved == "/" ? "" : resolved) + "/" + nameOf(path);
+    const std::string resolved = WithFolderResolved(path);
+    return resolved.empty() ? path : resolved;
 }

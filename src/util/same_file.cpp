@@ -1,5 +1,9 @@
 #include "util/same_file.h"
 
+#include "util/path_text.h"
+
+#include <climits>
+#include <cstdlib>
 #include <filesystem>
 
 bool SameFile(const std::string& first, const std::string& second) {
@@ -11,4 +15,15 @@ bool SameFile(const std::string& first, const std::string& second) {
         return std::filesystem::absolute(path, ignored).lexically_normal();
     };
     return normal(first) == normal(second);
+}
+
+std::string WithFolderResolved(const std::string& path) {
+    std::string folder = folderOf(path);
+    if (folder.empty())
+        folder = path.rfind('/') == 0 ? "/" : ".";
+    char buffer[PATH_MAX];
+    if (!::realpath(folder.c_str(), buffer))
+        return {};
+    const std::string resolved = buffer;
+    return (resolved == "/" ? "" : resolved) + "/" + nameOf(path);
 }
