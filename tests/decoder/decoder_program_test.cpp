@@ -2,6 +2,7 @@
 // standard error and exit status, for files made by Debian's own encoders; its
 // "--count" mode, which prints the frames a source holds; and its "--loudness" mode, which
 // measures MP3s made by the real lame against ffmpeg's own EBU R128 meter.
+#include "decoder_run.h"
 #include "source_file_writer.h"
 #include "temp_folder.h"
 #include "wav_writer.h"
@@ -21,29 +22,12 @@
 
 namespace {
 
-struct Decoded {
-    int status = -1;
-    std::string output;
-    std::string errors;
-};
-
-// A refusal comes at once: the test waits for the end without a limit of its own (ctest's
-// timeout guards against a hang).
-Decoded run(const QStringList& arguments) {
-    QProcess decoder;
-    decoder.start(BREVLIN_DECODER, arguments);
-    EXPECT_TRUE(decoder.waitForFinished(-1));
-    return {decoder.exitStatus() == QProcess::NormalExit ? decoder.exitCode() : -1,
-            decoder.readAllStandardOutput().toStdString(),
-            decoder.readAllStandardError().toStdString()};
-}
-
 Decoded decode(const std::string& input) {
-    return run({QString::fromStdString(input)});
+    return runDecoder({QString::fromStdString(input)});
 }
 
 Decoded count(const std::string& input) {
-    return run({"--count", QString::fromStdString(input)});
+    return runDecoder({"--count", QString::fromStdString(input)});
 }
 
 std::uint32_t little(const std::string& bytes, std::size_t at, int size) {
@@ -511,7 +495,7 @@ Decoded loudness(const std::vector<std::string>& paths) {
     QStringList arguments{"--loudness"};
     for (const std::string& path : paths)
         arguments << QString::fromStdString(path);
-    return run(arguments);
+    return runDecoder(arguments);
 }
 
 // Three tracks 6 dB apart measure as ffmpeg's meter measures each, and the album as the

@@ -1,6 +1,7 @@
 // The decoder program's cuts ("--from START --to END"): each cut holds exactly its frames,
 // named in its header, and the cuts of a lossless file joined are its whole decoding, byte
 // for byte, wherever they fall (on cue frames of 588 samples, on odd frames, at the ends).
+#include "decoder_run.h"
 #include "source_file_writer.h"
 #include "temp_folder.h"
 
@@ -17,24 +18,9 @@ constexpr std::uint64_t TenSeconds = 441000;
 constexpr std::size_t HeaderBytes = 44;
 constexpr std::size_t FrameBytes = 4; // 16-bit stereo
 
-struct Decoded {
-    int status = -1;
-    std::string output;
-    std::string errors;
-};
-
-Decoded run(const QStringList& arguments) {
-    QProcess decoder;
-    decoder.start(BREVLIN_DECODER, arguments);
-    EXPECT_TRUE(decoder.waitForFinished(-1));
-    return {decoder.exitStatus() == QProcess::NormalExit ? decoder.exitCode() : -1,
-            decoder.readAllStandardOutput().toStdString(),
-            decoder.readAllStandardError().toStdString()};
-}
-
 Decoded cut(const std::string& path, std::uint64_t start, std::uint64_t end) {
-    return run({"--from", QString::number(start), "--to", QString::number(end),
-                QString::fromStdString(path)});
+    return runDecoder({"--from", QString::number(start), "--to", QString::number(end),
+                       QString::fromStdString(path)});
 }
 
 std::uint32_t headerFrames(const std::string& wav) {
@@ -64,7 +50,7 @@ void writeTta(const std::string& wav, const std::string& path) {
 
 // Every frame of a cut is where the whole decoding has it.
 void expectCutsJoinToTheWhole(const std::string& path, const std::vector<std::uint64_t>& cuts) {
-    const Decoded whole = run({QString::fromStdString(path)});
+    const Decoded whole = runDecoder({QString::fromStdString(path)});
     ASSERT_EQ(whole.status, 0) << whole.errors;
     ASSERT_EQ(whole.output.size(), HeaderBytes + cuts.back() * FrameBytes);
     std::string joined;
@@ -108,7 +94,7 @@ TEST(DecoderRange, CutsOfLossySourcesJoinToTheWholeDecoding) {
     const std::string path = folder.file("noise.ogg");
     // The length the whole decoding names (Vorbis: from the packets, which may name a
     // little more than the decoding gives, made up with silence).
-    const std::uint64_t total = headerFrames(run({QString::fromStdString(path)}).output);
+    const std::uint64_t total = headerFrames(runDecoder({QString::fromStdString(path)}).output);
     ASSERT_GT(total, TenSeconds - 4096);
     expectCutsJoinToTheWhole(path, {0, 588 * 75, 200001, total});
 }
@@ -119,13 +105,13 @@ TEST(DecoderRange, OpenEndAndEmptyCuts) {
     writeNoiseWav(folder.file("noise.wav"));
     writeSourceFile(folder.file("noise.wav"), folder.file("noise.flac"), {});
     const std::string path = folder.file("noise.flac");
-    const Decoded whole = run({QString::fromStdString(path)});
-    const Decoded tail = run({"--from", "440412", QString::fromStdString(path)});
+    const Decoded whole = runDecoder({QString::fromStdString(path)});
+    const Decoded tail = runDecoder({"--from", "440412", QString::fromStdString(path)});
     ASSERT_EQ(tail.status, 0) << tail.errors;
     EXPECT_EQ(headerFrames(tail.output), TenSeconds - 440412);
     EXPECT_TRUE(tail.output.substr(HeaderBytes) ==
                 whole.output.substr(HeaderBytes + 440412 * FrameBytes));
-    const Decoded head = run({"--to", "588", QString::fromStdString(path)});
+    const Decoded head = runDecoder({"--to", "588", QString::fromStdString(path)});
     ASSERT_EQ(head.status, 0) << head.errors;
     EXPECT_TRUE(head.output.substr(HeaderBytes) ==
                 whole.output.substr(HeaderBytes, 588 * FrameBytes));
@@ -158,7 +144,7 @@ TEST(DecoderRange, BadRangesAreRefused) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments.join(' ').toStdString());
-        const Decoded refused = run(c.arguments);
+        const Decoded refused = runDecoder(c.arguments);
         EXPECT_EQ(refused.status, c.status);
         EXPECT_EQ(refused.output, "");
         ASSERT_FALSE(refused.errors.empty());
