@@ -4,28 +4,18 @@
 #  - the overwrite question opens above the progress window and is the active window;
 #  - "Minimize to tray" without a tray minimizes, and a plain second start brings the
 #    window back.
-# Usage: new_user_desktop_test.sh <brevlin executable>. Ends with 77 (skipped) when Xvfb,
-# openbox, xdotool or xprop is missing.
+# Usage: scripts/with-xvfb new_user_desktop_test.sh <brevlin executable>. Ends with 77
+# (skipped) when xdotool or xprop is missing.
 set -u
 program=$1
-for tool in Xvfb openbox xdotool xprop python3; do
+for tool in xdotool xprop python3; do
     command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
 done
 
 work=$(mktemp -d)
-display=""
-for n in $(seq 140 199); do
-    [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] || { display=":$n"; break; }
-done
-[ -n "$display" ] || { echo "skipped: no free display"; exit 77; }
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
 first=""
 cleanup() {
     [ -n "$first" ] && kill "$first" 2>/dev/null && wait "$first" 2>/dev/null
-    [ -n "${wm:-}" ] && kill "$wm" 2>/dev/null
-    kill "$xvfb" 2>/dev/null
-    wait 2>/dev/null
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -43,17 +33,6 @@ until_true() {
     done
     return 1
 }
-
-until_true '[ -e /tmp/.X11-unix/X${display#:} ]' || fail "Xvfb did not start"
-export DISPLAY="$display"
-unset QT_QPA_PLATFORM
-openbox >/dev/null 2>&1 &
-wm=$!
-until_true 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window' || fail "no window manager"
-# The window manager names what it supports a moment after it claims the screen; activating
-# a window before that fails.
-until_true 'xprop -root _NET_SUPPORTED 2>/dev/null | grep -q _NET_ACTIVE_WINDOW' ||
-    fail "the window manager does not activate windows"
 
 export XDG_RUNTIME_DIR="$work/runtime"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
