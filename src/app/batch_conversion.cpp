@@ -11,6 +11,7 @@
 #include "settings/lame_params.h"
 #include "settings/lame_settings_model.h"
 #include "shell/program_settings.h"
+#include "tagging/source_tag_reader.h"
 #include "tagging/tag_fields.h"
 #include "tagging/tag_writer.h"
 #include "util/conversion_routines.h"
@@ -83,18 +84,96 @@ BatchSources BatchSources::fromProgramFiles(const ProgramPaths& paths,
     return sources;
 }
 
+// The batch run's encoder: the one the head start began, when it runs the very command the
+// run would start, else a new one.
+class BatchConversion::Launcher : public PoolLauncher {
+public:
+    Launcher(const TParamsRec& params, const BatchSources& sources, BatchHeadStart* headStart)
+        : PoolLauncher(
+              [&params, &sources](const ConversionFile&, const std::string& partial) {
+                  return encoderCommand(BatchConversion::CommandFor(params, sources, partial),
+                                        sources);
+              },
+              nameOf(sources.decoderPath), sources.exitWait),
+          m_params(params), m_sources(sources), m_headStart(headStart) {}
+
+    Started start(const ConversionFile& file, const std::string& partialOutput) override {
+        // An encoder started early was started only where no question was to be asked.
+        if (m_headStart) {
+            const std::string early = m_headStart->partialOutput();
+            if (std::optional<ConsoleRunner::Started> started =
+                    m_headStart->take(BatchConversion::CommandFor(m_params, m_sources, early))) {
+                const bool niceRefused = started->child->niceRefused();
+                const Started adopted = adopt(std::move(*started), file, early);
+                if (niceRefused)
+                    emit priorityRefused();
+                return adopted;
+            }
+        }
+        return PoolLauncher::start(file, partialOutput);
+    }
+
+private:
+    static EncoderCommand encoderCommand(const Command& command, const BatchSources& sources) {
+        EncoderCommand encoder;
+        encoder.program = sources.lamePath;
+        encoder.arguments = command.arguments;
+        encoder.niceValue = command.niceValue;
+        if (!command.decoderArguments.empty())
+            encoder.decoder = ConsoleRunner::Decoder{sources.decoderPath, command.decoderArguments};
+        return encoder;
+    }
+
+    const TParamsRec& m_params;
+    const BatchSources& m_sources;
+    BatchHeadStart* m_headStart;
+};
+
 BatchConversion::BatchConversion(TParamsRec params, BatchSources sources, RunState& state,
                                  ErrorLog& errors, const LangIni& lang, BatchView& view,
                                  BatchHeadStart* headStart)
     : m_params(std::move(params)), m_sources(std::move(sources)), m_state(state), m_errors(errors),
-      m_lang(lang), m_view(view), m_headStart(headStart), m_pool(*this, m_sources.exitWait),
-      m_runner(
-          JobRunner::Seams{*this, *this, *this, *this, *this, *this, *this},
-          [this] { return options(); },
-          [this](const std::string& section, const std::string& key, const std::string& text) {
-              return m_lang.GetLangStr(section, key, text);
-          },
-          [this] { return static_cast<std::int64_t>(m_sources.tickCount()); }, m_sources.facts) {}
+      m_lang(lang), m_view(view), m_headStart(headStart),
+      m_launcher(std::make_unique<Launcher>(m_params, m_sources, headStart)) {
+    m_session = std::make_unique<ConversionSession>(
+        *m_launcher, m_tags,
+        RunCaptions(
+            [this](const std::string& section, const std::string& key, const std::string& text) {
+                return m_lang.GetLangStr(section, key, text);
+            }),
+        [this] { return static_cast<std::int64_t>(m_sources.tickCount()); }, m_sources.facts);
+    connectSession();
+}
+
+void BatchConversion::connectSession() {
+    ConversionSession& session = *m_session;
+    connect(&session, &ConversionSession::runStarted, this, [this] {
+        m_state.CurrentFileNo = 1;
+        m_state.FileCount = 0;
+        m_state.bAbort = false;
+        m_state.bAbortAfterCurrent = false;
+        m_state.bConverting = true;
+        m_view.prepare();
+    });
+    connect(&session, &ConversionSession::fileStarted, this, [this](const FileStart& file) {
+        m_state.bDecoding = file.decoding;
+        m_view.setCaption(file.caption);
+        m_state.OutputLines.clear();
+        m_state.LineCount = 0;
+    });
+    connect(&session, &ConversionSession::consoleChanged, this,
+            [this](int, const std::vector<std::string>& console) { consoleChanged(console); });
+    connect(&session, &ConversionSession::logLine, this,
+            [this](int, const std::string& line) { m_view.addLogLine(line); });
+    connect(&session, &ConversionSession::errorAdded, this, [this](const RunError& error) {
+        m_errors.AddError(error.message, error.module, error.function);
+    });
+    connect(&session, &ConversionSession::fileFinished, this, &BatchConversion::fileFinished);
+    connect(&session, &ConversionSession::overwriteQuestion, this, &BatchConversion::askOverwrite);
+    // A termination while the question was open is an abort: nothing is converted.
+    connect(&session, &ConversionSession::questionWithdrawn, this, [this] { m_status = 1; });
+    connect(&session, &ConversionSession::runFinished, this, &BatchConversion::runFinished);
+}
 
 BatchConversion::~BatchConversion() = default;
 
@@ -189,15 +268,12 @@ std::unique_ptr<BatchHeadStart> BatchConversion::StartEarly(const TParamsRec& pa
     }
 }
 
-JobRunner::Options BatchConversion::options() const {
-    JobRunner::Options options;
-    options.chOverwrite = m_params.bOverwrite;
-    options.chDeleteInput = false;
-    options.chRemoveFromList = false;
-    options.chAddId3Tag = true;
-    options.chTagFromSource = true;
-    options.chClose = false;
-    options.bAutoCloseProgressWindow = false;
+RunOptions BatchConversion::options() const {
+    RunOptions options;
+    options.overwrite = m_params.bOverwrite;
+    options.deleteInput = false;
+    options.addTag = true;
+    options.tagFromSource = true;
     options.countInCaption = false;
     return options;
 }
@@ -210,7 +286,7 @@ void BatchConversion::start() {
         m_errors.AddError(m_lang.GetLangStr("MAIN", "NoInputFile", "No input file was named"),
                           Module, Function);
         m_status = 1;
-        runFinished();
+        saveAndFinish();
         return;
     }
     const Command command = CommandFor(m_params, m_sources);
@@ -220,168 +296,74 @@ void BatchConversion::start() {
     file.output = command.output;
     file.decoding = IsMpegAudioExt(ExtNoDot(command.input));
     file.makeFolder = true;
+    m_errors.ClearErrors();
+    RunPlan plan;
+    plan.files = {file};
+    plan.options = options();
+    plan.fileCount = 1;
+    if (m_sources.priorityNote)
+        plan.priorityNote = m_sources.priorityNote(m_lang);
     // The elapsed time counts from the encoder's start.
     if (m_headStart)
-        m_runner.startedAt(static_cast<std::int64_t>(m_headStart->startTick()));
-    m_runner.runFiles({file});
+        plan.startedAt = static_cast<std::int64_t>(
+            std::min<std::uint64_t>(m_headStart->startTick(), m_sources.tickCount()));
+    m_session->start(std::move(plan));
 }
 
 void BatchConversion::abort() {
     m_state.bAbort = true;
-    m_pool.stopAll();
+    m_session->abort();
 }
 
-void BatchConversion::setResultCode(int, const std::string& code) {
-    m_status = static_cast<int>(std::min<unsigned long>(std::stoul(code), 255));
+void BatchConversion::consoleChanged(const std::vector<std::string>& console) {
+    // The view reads the console from the run state, as the progress window does.
+    PoolLauncher::mirrorConsole(m_state.OutputLines, console);
+    if (!console.empty())
+        m_view.encoderLine(console.back());
 }
 
-JobEncoder::Started BatchConversion::startEncoder(const ConversionFile&,
-                                                  const std::string& partialOutput,
-                                                  JobEncoder::Listener& listener) {
-    m_listener = &listener;
-    // An encoder started early was started only where no question was to be asked.
-    if (m_headStart) {
-        const std::string early = m_headStart->partialOutput();
-        if (std::optional<ConsoleRunner::Started> started =
-                m_headStart->take(CommandFor(m_params, m_sources, early))) {
-            m_niceRefused = started->child->niceRefused();
-            const int job = m_pool.adopt(std::move(*started), &m_state.OutputLines, decoderName());
-            m_pool.showPathAs(job, early, CommandFor(m_params, m_sources).output);
-            return {job, early};
-        }
-    }
-    const Command command = CommandFor(m_params, m_sources, partialOutput);
-    const int job = m_pool.adopt(Start(command, m_sources), &m_state.OutputLines, decoderName());
-    m_niceRefused = m_pool.niceRefused();
-    m_pool.showPathAs(job, partialOutput, command.output);
-    return {job, partialOutput};
-}
-
-std::string BatchConversion::decoderName() const {
-    return nameOf(m_sources.decoderPath);
-}
-
-void BatchConversion::stopEncoders() {
-    m_pool.stopAll();
-}
-
-// The run's one encoder wrote the output lines, and they stay until the run ends.
-std::vector<std::string> BatchConversion::lastLines(int, std::size_t count) const {
-    std::vector<std::string> lines;
-    const std::vector<std::string>& output = m_state.OutputLines;
-    for (auto line = output.rbegin(); line != output.rend() && lines.size() < count; ++line)
-        if (!isBlankOnly(*line))
-            lines.insert(lines.begin(), *line);
-    return lines;
-}
-
-bool BatchConversion::abortRequested() const {
-    return m_state.bAbort;
-}
-
-bool BatchConversion::abortAfterCurrentRequested() const {
-    return m_state.bAbortAfterCurrent;
-}
-
-void BatchConversion::askOverwrite(const std::string& message,
-                                   std::function<void(QueryAnswer)> answered) {
-    m_view.askOverwrite(message, [this, answered = std::move(answered)](QueryAnswer answer) {
-        // A termination while the question was open is an abort: nothing is converted.
-        if (m_state.bAbort)
-            m_status = 1;
-        answered(answer);
+void BatchConversion::askOverwrite(int question, const std::string& message) {
+    m_view.askOverwrite(message, [session = m_session.get(), question](QueryAnswer answer) {
+        session->answer(question, answer);
     });
 }
 
-void BatchConversion::addLine(const std::string& line) {
-    m_view.addLogLine(line);
+void BatchConversion::fileFinished(const FileResult& result) {
+    if (!result.resultCode.empty())
+        m_status = static_cast<int>(std::min<unsigned long>(std::stoul(result.resultCode), 255));
 }
 
-void BatchConversion::appendToLastLine(const std::string& text) {
-    m_view.appendToLastLogLine(text);
-}
-
-void BatchConversion::clearErrors() {
-    m_errors.ClearErrors();
-}
-
-void BatchConversion::addError(const std::string& message, const std::string& module,
-                               const std::string& function) {
-    m_errors.AddError(message, module, function);
-}
-
-int BatchConversion::errorCount() const {
-    return m_errors.ErrorCount();
-}
-
-void BatchConversion::encoderNotStarted(std::exception_ptr failure) {
-    try {
-        std::rethrow_exception(failure);
-    } catch (const std::exception& error) {
-        m_errors.AddError(error.what(), Module, Function);
+void BatchConversion::runFinished(const RunSummary& summary) {
+    m_state.bConverting = false;
+    m_view.setAbortCaption(summary.closeCaption);
+    if (summary.startFailure) {
+        try {
+            std::rethrow_exception(summary.startFailure);
+        } catch (const std::exception& error) {
+            m_errors.AddError(error.what(), Module, Function);
+        }
+        m_status = 1;
     }
-    m_status = 1;
-}
-
-bool BatchConversion::tagsKind(const std::string& input) const {
-    return IsTaggedSourceExt(ExtNoDot(input));
-}
-
-bool BatchConversion::wantsTag(const TTagRec& sourceTags) const {
-    return !TagFields::IsEmpty(sourceTags);
-}
-
-bool BatchConversion::addTag(const std::string& partialOutput, const std::string&, int, bool, int,
-                             const TTagRec& sourceTags) {
-    // The file the encoder wrote is the file tagged, byte for byte: a name is never
-    // unquoted on the way.
-    return TagWriter::WriteID3Tag(partialOutput, sourceTags, false);
-}
-
-void BatchConversion::beginRun(bool, int) {
-    m_errors.ClearErrors();
-    m_state.CurrentFileNo = 1;
-    m_state.FileCount = 0;
-    m_state.bAbort = false;
-    m_state.bAbortAfterCurrent = false;
-    m_view.prepare();
-}
-
-void BatchConversion::setBusy(bool busy) {
-    m_state.bConverting = busy;
-}
-
-void BatchConversion::setCurrentFile(int, bool decoding) {
-    m_state.bDecoding = decoding;
-}
-
-void BatchConversion::setFileCaption(const std::string& caption) {
-    m_view.setCaption(caption);
-}
-
-void BatchConversion::clearOutputLines() {
-    m_state.OutputLines.clear();
-    m_state.LineCount = 0;
-}
-
-void BatchConversion::endRun(const std::string& closeCaption) {
-    if (m_niceRefused && m_sources.priorityNote)
-        m_view.addLogLine(m_sources.priorityNote(m_lang));
-    m_view.setAbortCaption(closeCaption);
+    saveAndFinish();
 }
 
 // The error log is saved once every entry of the run is in, a failed start's included.
-void BatchConversion::runFinished() {
+void BatchConversion::saveAndFinish() {
     if (m_errors.bSaveErrorLog)
         m_errors.SaveErrorLog();
     m_view.finished(m_status);
 }
 
-void BatchConversion::encoderLine(int, const std::string& line) {
-    m_view.encoderLine(line);
+std::optional<TTagRec> BatchConversion::SourceTags::read(const std::string& input,
+                                                         std::vector<std::string>* repaired) {
+    return SourceTagReader::Read(input, repaired);
 }
 
-void BatchConversion::encoderEnded(int job, std::uint32_t exitCode) {
-    if (m_listener)
-        m_listener->encoderEnded(job, exitCode);
+bool BatchConversion::SourceTags::wantsTag(const std::string& input,
+                                           const TTagRec& sourceTags) const {
+    return IsTaggedSourceExt(ExtNoDot(input)) && !TagFields::IsEmpty(sourceTags);
+}
+
+bool BatchConversion::SourceTags::write(const Request& request) {
+    return TagWriter::WriteID3Tag(request.file, request.sourceTags, false);
 }

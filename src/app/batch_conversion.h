@@ -2,9 +2,10 @@
 
 #include "app/params_rec.h"
 #include "engine/console_runner.h"
-#include "engine/encoder_pool.h"
-#include "engine/job_runner.h"
-#include "engine/job_seams.h"
+#include "engine/conversion_session.h"
+#include "engine/overwrite_answerer.h"
+#include "engine/pool_launcher.h"
+#include "engine/tag_store.h"
 
 #include <chrono>
 #include <cstdint>
@@ -60,7 +61,7 @@ struct BatchSources {
     // Milliseconds for the elapsed time.
     std::function<std::uint64_t()> tickCount = steadyTickCount;
     // What the run learns of the files on the disk (the defaults read them).
-    JobRunner::FileFacts facts;
+    FileFinisher::Facts facts;
     // How long the encoder may take to exit after closing its output.
     std::chrono::milliseconds exitWait = ConsoleRunner::DefaultExitWait;
 
@@ -81,14 +82,9 @@ struct BatchSources {
 // MP3 of a FLAC or Ogg file with that file's own tags, appends the error log to its file,
 // and gives the exit status of the process. Like every run it is driven by the event
 // loop; the view hears finished() at its end.
-class BatchConversion : private JobFileList,
-                        private JobEncoder,
-                        private OverwriteAnswerer,
-                        private JobLineSink,
-                        private JobErrorSink,
-                        private JobTagger,
-                        private JobDisplay,
-                        private EncoderPool::Listener {
+class BatchConversion : public QObject {
+    Q_OBJECT
+
 public:
     // What the run hands the encoder.
     struct Command {
@@ -139,57 +135,24 @@ public:
     static ConsoleRunner::Started Start(const Command& command, const BatchSources& sources);
 
 private:
-    // JobFileList: the one file of the run
-    int rowCount() const override { return 0; }
-    bool isSelected(int) const override { return false; }
-    std::string fileName(int) const override { return {}; }
-    std::string directory(int) const override { return {}; }
-    void setResultCode(int row, const std::string& code) override;
-    void removeSucceeded() override {}
-    void renumber() override {}
-    // JobEncoder
-    Started startEncoder(const ConversionFile& file, const std::string& partialOutput,
-                         JobEncoder::Listener& listener) override;
-    void stopEncoders() override;
-    std::vector<std::string> lastLines(int job, std::size_t count) const override;
-    bool abortRequested() const override;
-    bool abortAfterCurrentRequested() const override;
-    // OverwriteAnswerer
-    void askOverwrite(const std::string& message,
-                      std::function<void(QueryAnswer)> answered) override;
-    // JobLineSink
-    void addLine(const std::string& line) override;
-    void appendToLastLine(const std::string& text) override;
-    // JobErrorSink
-    void clearErrors() override;
-    void addError(const std::string& message, const std::string& module,
-                  const std::string& function) override;
-    int errorCount() const override;
-    void showErrors() override {}
-    void encoderNotStarted(std::exception_ptr failure) override;
-    // JobTagger: a batch run has no tag page; the tags and the cover of a FLAC or Ogg file
-    // are the MP3's tags.
-    bool tagsKind(const std::string& input) const override;
-    bool wantsTag(const TTagRec& sourceTags) const override;
-    bool addTag(const std::string& partialOutput, const std::string& output, int fileNo,
-                bool encoderInfoOnly, int fileCount, const TTagRec& sourceTags) override;
-    // JobDisplay
-    void beginRun(bool progressInNewWindow, int fileCount) override;
-    void setBusy(bool busy) override;
-    void setCurrentFile(int fileNo, bool decoding) override;
-    void setFileCaption(const std::string& caption) override;
-    void clearOutputLines() override;
-    void endRun(const std::string& closeCaption) override;
-    void exitApplication() override {}
-    void hideProgressWindow() override {}
-    void initActions() override {}
-    void runFinished() override;
-    // EncoderPool::Listener
-    void encoderLine(int job, const std::string& line) override;
-    void encoderEnded(int job, std::uint32_t exitCode) override;
+    class Launcher;
+    // A batch run has no tag page; the tags and the cover of a FLAC or Ogg file are the
+    // MP3's tags, written as the encoder wrote the file (a name is never unquoted).
+    class SourceTags : public TagStore {
+    public:
+        std::optional<TTagRec> read(const std::string& input,
+                                    std::vector<std::string>* repaired) override;
+        bool wantsTag(const std::string& input, const TTagRec& sourceTags) const override;
+        bool write(const Request& request) override;
+    };
 
-    JobRunner::Options options() const;
-    std::string decoderName() const;
+    void connectSession();
+    void consoleChanged(const std::vector<std::string>& console);
+    void askOverwrite(int question, const std::string& message);
+    void fileFinished(const FileResult& result);
+    void runFinished(const RunSummary& summary);
+    void saveAndFinish();
+    RunOptions options() const;
 
     TParamsRec m_params;
     BatchSources m_sources;
@@ -198,9 +161,8 @@ private:
     const LangIni& m_lang;
     BatchView& m_view;
     BatchHeadStart* m_headStart;
-    EncoderPool m_pool;
-    JobRunner m_runner;
-    JobEncoder::Listener* m_listener = nullptr;
-    bool m_niceRefused = false;
+    SourceTags m_tags;
+    std::unique_ptr<Launcher> m_launcher;
+    std::unique_ptr<ConversionSession> m_session;
     int m_status = 0;
 };

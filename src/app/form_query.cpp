@@ -1,6 +1,6 @@
 #include "app/form_query.h"
 
-#include "engine/job_seams.h"
+#include "engine/overwrite_answerer.h"
 #include "i18n/caption_applier.h"
 #include "util/product_info.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/form_query.h"
-#include "engine/job_seams.h"
+#include "engine/overwrite_answerer.h"
 
 // The overwrite questions of a conversion, asked with the query dialog.
 class QueryAnswerer : public OverwriteAnswerer {

@@ -36,14 +36,14 @@ bool BatScript::isShellScriptName(const std::string& path) {
     return path.size() >= 3 && equalsNoCase(path.substr(path.size() - 3), ".sh");
 }
 
-JobRunner::Options BatScript::folderChoice() const {
-    JobRunner::Options options;
-    options.rbOutIn = m_input.outputToInputFolder;
-    options.edOutDir = m_input.outputFolder;
-    options.chKeepFolders = m_input.keepFolders;
-    options.chNamesFromTags = m_input.namesFromTags;
-    options.edNamePattern = m_input.namePattern;
-    options.chSafeNames = m_input.safeNames;
+RunOptions BatScript::folderChoice() const {
+    RunOptions options;
+    options.outputBesideInput = m_input.outputToInputFolder;
+    options.outputFolder = m_input.outputFolder;
+    options.keepFolders = m_input.keepFolders;
+    options.namesFromTags = m_input.namesFromTags;
+    options.namePattern = m_input.namePattern;
+    options.safeNames = m_input.safeNames;
     return options;
 }
 

@@ -76,7 +76,7 @@ public:
 
 private:
     // The output options of a run, as the script's input gives them.
-    JobRunner::Options folderChoice() const;
+    RunOptions folderChoice() const;
 
     ScriptInput m_input;
 };

@@ -1,5 +1,7 @@
 #include "engine/encoder_pool.h"
 
+#include <QCoreApplication>
+
 #include "engine/line_assembler.h"
 #include "util/path_text.h"
 
@@ -181,15 +183,14 @@ private:
                 m_readable->setEnabled(true);
         });
         m_exitSeen = std::make_unique<QSocketNotifier>(m_child->exitFd(), QSocketNotifier::Read);
-        QObject::connect(m_exitSeen.get(), &QSocketNotifier::activated, &m_pool.m_context,
-                         [this] {
-                             m_exitSeen->setEnabled(false);
-                             m_readPause.stop();
-                             if (m_output.valid()) {
-                                 m_readable->setEnabled(true);
-                                 read();
-                             }
-                         });
+        QObject::connect(m_exitSeen.get(), &QSocketNotifier::activated, &m_pool.m_context, [this] {
+            m_exitSeen->setEnabled(false);
+            m_readPause.stop();
+            if (m_output.valid()) {
+                m_readable->setEnabled(true);
+                read();
+            }
+        });
     }
 
     // A read that filled the buffer is followed at once: the child writes faster than
@@ -307,8 +308,9 @@ EncoderPool::EncoderPool(Listener& listener, std::chrono::milliseconds exitWait,
 
 // Jobs still running are killed and reaped with their children; nobody hears of them.
 EncoderPool::~EncoderPool() {
+    // Ended jobs whose end is still to be told go first, while the pool is whole.
+    QCoreApplication::removePostedEvents(&m_context);
     m_jobs.clear();
-    m_retired.clear();
 }
 
 int EncoderPool::start(const std::string& program, const std::vector<std::string>& arguments,
@@ -358,18 +360,26 @@ void EncoderPool::stopAll() {
         stop(number);
 }
 
+// The end is told from the event loop, never from inside the notifier that saw it nor
+// from the call that started or stopped the job: the listener may start the next job at
+// once. The job's notifiers go with it then.
 void EncoderPool::jobEnded(int job, std::uint32_t exitCode) {
     const auto found = m_jobs.find(job);
-    std::unique_ptr<Job> ended = std::move(found->second);
+    std::shared_ptr<Job> ended(std::move(found->second));
     m_jobs.erase(found);
     // A child that outlived the exit wait is killed, and reaped once it is gone.
     for (std::unique_ptr<ChildProcess>& child : ended->takeChildren()) {
         child->stop();
         m_leftovers.push_back(std::move(child));
     }
-    retire(std::move(ended));
     reapLeftovers();
-    m_listener.encoderEnded(job, exitCode);
+    QMetaObject::invokeMethod(
+        &m_context,
+        [this, ended, job, exitCode]() mutable {
+            ended.reset();
+            m_listener.encoderEnded(job, exitCode);
+        },
+        Qt::QueuedConnection);
 }
 
 void EncoderPool::reapLeftovers() {
@@ -379,10 +389,4 @@ void EncoderPool::reapLeftovers() {
         m_leftoverReaper.stop();
     else if (!m_leftoverReaper.isActive())
         m_leftoverReaper.start(ReapPollInterval);
-}
-
-void EncoderPool::retire(std::unique_ptr<Job> job) {
-    if (m_retired.empty())
-        QTimer::singleShot(0, &m_context, [this] { m_retired.clear(); });
-    m_retired.push_back(std::move(job));
 }

@@ -89,16 +89,12 @@ private:
     class Job;
     friend class Job;
     void jobEnded(int job, std::uint32_t exitCode);
-    void retire(std::unique_ptr<Job> job);
     void reapLeftovers();
 
     Listener& m_listener;
     std::chrono::milliseconds m_exitWait;
     std::chrono::milliseconds m_readPause;
     std::map<int, std::unique_ptr<Job>> m_jobs;
-    // Ended jobs whose notifiers may still be in their own signal: they go on the next
-    // turn of the event loop, or with the pool.
-    std::vector<std::unique_ptr<Job>> m_retired;
     // Children killed after the exit wait, reaped when they are gone.
     std::vector<std::unique_ptr<ChildProcess>> m_leftovers;
     QObject m_context;

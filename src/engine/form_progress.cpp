@@ -287,6 +287,7 @@ void TFormProgress::actAbortExecute() {
 void TFormProgress::actAbortAExecute() {
     m_state.bAbortAfterCurrent = true;
     setAbortAColour(Qt::red);
+    emit abortAfterCurrentChosen();
 }
 
 void TFormProgress::actEscExecute() {

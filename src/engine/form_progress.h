@@ -75,6 +75,10 @@ public:
     QAction* actAbortA;
     QAction* actEsc;
 
+signals:
+    // "Abort after current file" was chosen: the files running now finish, no other starts.
+    void abortAfterCurrentChosen();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     // Esc and the close box are refused while a run is in progress.

@@ -6,6 +6,9 @@
 #include "filelist/file_kinds.h"
 #include "tagging/source_tag_reader.h"
 #include "util/conversion_routines.h"
+#include "util/path_text.h"
+#include "util/text_rules.h"
+#include "util/trim_blanks.h"
 
 #include <algorithm>
 #include <map>
@@ -23,7 +26,7 @@ TTagRec sourceTags(const std::string& input) {
 
 } // namespace
 
-OutputPlan::OutputPlan(const JobRunner::Options& options, std::vector<Row> rows, bool reencoding,
+OutputPlan::OutputPlan(const RunOptions& options, std::vector<Row> rows, bool reencoding,
                        TagsOf tags)
     : m_options(options), m_rows(std::move(rows)), m_reencoding(reencoding),
       m_tags(std::move(tags)) {
@@ -31,7 +34,7 @@ OutputPlan::OutputPlan(const JobRunner::Options& options, std::vector<Row> rows,
     for (const Row& row : m_rows)
         if (row.selected)
             selectedInputs.push_back(row.directory + "/" + row.fileName);
-    m_root = JobRunner::commonFolder(selectedInputs);
+    m_root = commonFolder(selectedInputs);
     m_selectedCount = static_cast<int>(selectedInputs.size());
 }
 
@@ -40,6 +43,45 @@ std::vector<OutputPlan::Row> OutputPlan::rowsOf(const std::vector<FileListEntry>
     for (const FileListEntry& entry : entries)
         rows.push_back({entry.Directory, entry.FileName, entry.Selected});
     return rows;
+}
+
+std::string OutputPlan::outputFolder(const RunOptions& options, const std::string& inputDirectory,
+                                     const std::string& root) {
+    if (options.outputBesideInput)
+        return inputDirectory;
+    std::string folder = options.outputFolder;
+    if (endsWith(folder, "/"))
+        folder.pop_back();
+    if (endsWith(folder, "/."))
+        folder.resize(folder.size() - 2);
+    folder = TrimBlanks(folder);
+    if (folder.empty())
+        return inputDirectory;
+    if (!options.keepFolders || root.empty())
+        return folder;
+    // "/m/A" below the root "/m" goes to "<folder>/A"; the root itself to the folder.
+    const std::string prefix = root == "/" ? root : root + "/";
+    if (inputDirectory.compare(0, prefix.size(), prefix) != 0)
+        return folder;
+    return folder + "/" + inputDirectory.substr(prefix.size());
+}
+
+std::string OutputPlan::outputPath(const std::string& folder, const std::string& fileName,
+                                   bool decoding, bool reencoding) {
+    std::string name = withExtension(fileName, decoding ? ".wav" : ".mp3");
+    if (reencoding)
+        name = withExtension(name, "") + "_NEW.mp3";
+    return folder + "/" + name;
+}
+
+std::string OutputPlan::commonFolder(const std::vector<std::string>& paths) {
+    if (paths.empty())
+        return {};
+    std::string common = folderOf(paths.front());
+    for (const std::string& path : paths)
+        while (!common.empty() && path.compare(0, common.size() + 1, common + "/") != 0)
+            common = folderOf(common);
+    return common.empty() ? "/" : common;
 }
 
 int OutputPlan::firstSelected() const {
@@ -130,35 +172,34 @@ ConversionFile OutputPlan::namedFile(int row, const std::optional<TTagRec>& tags
     if (file.namedFromTags)
         file.output = namedOutput(file, listed.directory, *tags, discBeforeTrack);
     else
-        file.output =
-            JobRunner::outputPath(JobRunner::outputFolder(m_options, listed.directory, m_root),
-                                  listed.fileName, file.decoding, m_reencoding);
+        file.output = outputPath(outputFolder(m_options, listed.directory, m_root), listed.fileName,
+                                 file.decoding, m_reencoding);
     // Only a folder the user named is made; an input folder deleted meanwhile stays gone
     // and the encoder reports the failure.
-    file.makeFolder = !m_options.rbOutIn;
+    file.makeFolder = !m_options.outputBesideInput;
     return file;
 }
 
 // The pattern names the new MP3s that go to the output folder; decoded files and the
 // copies of a re-encode run keep the names of their inputs.
 bool OutputPlan::namesFromTags(int row) const {
-    return m_options.chNamesFromTags && !decodes(row) && !m_reencoding &&
-           !FileNamePattern(m_options.edNamePattern).isEmpty() && !usedOutputFolder().empty();
+    return m_options.namesFromTags && !decodes(row) && !m_reencoding &&
+           !FileNamePattern(m_options.namePattern).isEmpty() && !usedOutputFolder().empty();
 }
 
 // The output folder when the outputs go there ("Use below" with a folder named), else "".
 std::string OutputPlan::usedOutputFolder() const {
-    return JobRunner::outputFolder(m_options, std::string());
+    return outputFolder(m_options, std::string());
 }
 
 // A pattern with folders builds its own tree below the output folder; a pattern of a file
 // name alone renames the file in the folder it would go to anyway.
 std::string OutputPlan::namedOutput(const ConversionFile& file, const std::string& directory,
                                     const TTagRec& tags, bool discBeforeTrack) const {
-    const FileNamePattern pattern(m_options.edNamePattern);
-    JobRunner::Options folderChoice = m_options;
-    folderChoice.chKeepFolders = m_options.chKeepFolders && !pattern.namesFolders();
-    const std::string folder = JobRunner::outputFolder(folderChoice, directory, m_root);
+    const FileNamePattern pattern(m_options.namePattern);
+    RunOptions folderChoice = m_options;
+    folderChoice.keepFolders = m_options.keepFolders && !pattern.namesFolders();
+    const std::string folder = outputFolder(folderChoice, directory, m_root);
     const std::string name = pattern.relativePath(tags, file.input, discBeforeTrack);
-    return folder + "/" + (m_options.chSafeNames ? SafeFileName::relativePath(name) : name);
+    return folder + "/" + (m_options.safeNames ? SafeFileName::relativePath(name) : name);
 }

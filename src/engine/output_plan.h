@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/conversion_file.h"
-#include "engine/job_runner.h"
+#include "engine/run_options.h"
 #include "filelist/file_list_entry.h"
 #include "tagging/tag_rec.h"
 
@@ -27,10 +27,19 @@ public:
     using TagsOf = std::function<TTagRec(const TTagRec& source, const std::string& placeholderPath,
                                          int fileNo, int fileCount)>;
 
-    OutputPlan(const JobRunner::Options& options, std::vector<Row> rows, bool reencoding,
-               TagsOf tags);
+    OutputPlan(const RunOptions& options, std::vector<Row> rows, bool reencoding, TagsOf tags);
 
     static std::vector<Row> rowsOf(const std::vector<FileListEntry>& entries);
+
+    // Where a row's output goes. Creates nothing.
+    // root is the deepest folder that holds the run's inputs, which "Keep folder
+    // structure" takes away from an input's folder.
+    static std::string outputFolder(const RunOptions& options, const std::string& inputDirectory,
+                                    const std::string& root = {});
+    static std::string outputPath(const std::string& folder, const std::string& fileName,
+                                  bool decoding, bool reencoding);
+    // The deepest folder that holds all the paths ("" for none; "/" for the root).
+    static std::string commonFolder(const std::vector<std::string>& paths);
 
     // The planned file of a row (its number counts the selected rows up to it). Selected
     // rows never share an output, and no output is an input of the run: a name that an
@@ -59,7 +68,7 @@ private:
     std::string namedOutput(const ConversionFile& file, const std::string& directory,
                             const TTagRec& tags, bool discBeforeTrack) const;
 
-    JobRunner::Options m_options;
+    RunOptions m_options;
     std::vector<Row> m_rows;
     bool m_reencoding;
     TagsOf m_tags;

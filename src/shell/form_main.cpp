@@ -11,6 +11,7 @@
 #include "engine/form_progress.h"
 #include "engine/lame_encoder_check.h"
 #include "engine/progress_panel.h"
+#include "engine/run_end_steps.h"
 #include "engine/run_state.h"
 #include "filelist/file_dialog_filters.h"
 #include "filelist/file_intake.h"
@@ -31,13 +32,13 @@
 #include "settings/simple_page.h"
 #include "shell/about_page.h"
 #include "shell/action_rules.h"
+#include "shell/conversion_controller.h"
 #include "shell/desktop_integration_actions.h"
 #include "shell/desktop_url_opener.h"
 #include "shell/in_out_page.h"
 #include "shell/main_actions.h"
 #include "shell/main_dialogs.h"
 #include "shell/main_file_commands.h"
-#include "shell/main_job_host.h"
 #include "shell/main_tool_bar.h"
 #include "shell/options_page.h"
 #include "shell/output_name_preview.h"
@@ -394,7 +395,7 @@ void TFormMain::SaveInfoToIni() {
 // ---- closing ----
 
 bool TFormMain::converting() const {
-    return m_runner && m_runner->isRunning();
+    return m_conversion && m_conversion->isRunning();
 }
 
 void TFormMain::closeEvent(QCloseEvent* event) {
@@ -545,6 +546,8 @@ void TFormMain::changeEvent(QEvent* event) {
 
 void TFormMain::setLamePath(const std::string& path) {
     m_lamePath = path;
+    if (m_conversion)
+        m_conversion->setLamePath(path);
     m_binder->setLamePath(path);
     tsOptions->setLameHint(path);
 }
@@ -606,18 +609,17 @@ void TFormMain::setCompanionWindows(TFormProgress* progress, TFormErrors* errors
     progress->setSelectedCountSource([this] { return m_fileList->selectedCount(); });
     connect(progress->btnMinimizeToTray, &QPushButton::clicked, m_actions->actMinimizeToTray,
             &QAction::trigger);
-    m_jobHost = std::make_unique<MainJobHost>(
-        MainJobHost::Parts{static_cast<JobWindow&>(*this), *m_fileList, m_lameSettings, *m_tagPage,
-                           *progress, *errors, progress->runState(), m_lang});
-    MainJobHost& host = *m_jobHost;
-    m_runner = std::make_unique<JobRunner>(
-        JobRunner::Seams{host, host, static_cast<OverwriteAnswerer&>(*this), host, host, host,
-                         host},
-        [this] { return jobOptions(); },
-        [this](const std::string& section, const std::string& key, const std::string& text) {
-            return m_lang.GetLangStr(section, key, text);
-        },
-        JobRunner::Clock(), host.fileFacts());
+    m_conversion = std::make_unique<ConversionController>(
+        ConversionController::Parts{*m_fileList, m_lameSettings, *m_tagPage, *progress, *errors,
+                                    m_lang, m_lamePath, m_paths.decoderPath()});
+    m_conversion->setAnswerer(m_answerer);
+    connect(m_conversion.get(), &ConversionController::busyChanged, this,
+            &TFormMain::setConversionBusy);
+    connect(m_conversion.get(), &ConversionController::progressPanelShown, this,
+            &TFormMain::showProgressPanel);
+    connect(m_conversion.get(), &ConversionController::trayHintChanged, this,
+            &TFormMain::setTrayHint);
+    connect(m_conversion.get(), &ConversionController::runEnded, this, &TFormMain::runEnded);
     progress->setAbortHandler([this] { abortConversion(); });
     m_desktopActions = new DesktopIntegrationActions(
         m_desktop, errors->errorLog(), [errors] { errors->ShowErrors(); },
@@ -633,27 +635,13 @@ void TFormMain::setCompanionWindows(TFormProgress* progress, TFormErrors* errors
 
 void TFormMain::setOverwriteAnswerer(OverwriteAnswerer* answerer) {
     m_answerer = answerer;
-}
-
-void TFormMain::askOverwrite(const std::string& message,
-                             std::function<void(QueryAnswer)> answered) {
-    if (m_answerer)
-        m_answerer->askOverwrite(message, std::move(answered));
-    else
-        answered(QueryAnswer::No);
-}
-
-void TFormMain::askExisting(const std::string& message,
-                            std::function<void(ExistingAnswer)> answered) {
-    if (m_answerer)
-        m_answerer->askExisting(message, std::move(answered));
-    else
-        answered(ExistingAnswer::Skip);
+    if (m_conversion)
+        m_conversion->setAnswerer(answerer);
 }
 
 void TFormMain::abortConversion() {
-    if (m_jobHost)
-        m_jobHost->abort();
+    if (m_conversion)
+        m_conversion->abort();
     if (auto* query = findChild<TFormQuery*>())
         query->withdraw();
 }
@@ -662,32 +650,29 @@ int TFormMain::encoderSlots() const {
     return tsOptions->encoderSlots();
 }
 
-JobRunner::Options TFormMain::jobOptions() const {
+RunOptions TFormMain::jobOptions() const {
     const ProgramSettings s = currentProgramSettings();
-    JobRunner::Options options;
-    options.rbOutIn = s.rbOutIn;
+    RunOptions options;
+    options.outputBesideInput = s.rbOutIn;
     // Every reader of the output folder (the run, the preview, the scripts) sees the folder
     // the text names, never a "~" taken as a folder name.
-    options.edOutDir = HomePath::expand(s.OutDir);
-    options.chOverwrite = s.chOverwrite;
-    options.chSkipExisting = s.chSkipExisting;
-    options.chKeepFolders = s.chKeepFolders;
-    options.chNamesFromTags = s.chNamesFromTags;
-    options.edNamePattern = s.NamePattern;
-    options.chSafeNames = s.chSafeNames;
-    options.chDeleteInput = s.chDeleteInput;
-    options.chRemoveFromList = s.chRemoveFromList;
-    options.chAddId3Tag = s.TAG_Save;
-    options.chTagFromSource = s.TAG_FromSource;
-    options.chClose = s.chClose;
-    options.chProgressInNewWindow = s.ProgressInNewWindow;
-    options.bAutoCloseProgressWindow = s.bAutoCloseProgressWindow;
+    options.outputFolder = HomePath::expand(s.OutDir);
+    options.overwrite = s.chOverwrite;
+    options.skipExisting = s.chSkipExisting;
+    options.keepFolders = s.chKeepFolders;
+    options.namesFromTags = s.chNamesFromTags;
+    options.namePattern = s.NamePattern;
+    options.safeNames = s.chSafeNames;
+    options.deleteInput = s.chDeleteInput;
+    options.addTag = s.TAG_Save;
+    options.tagFromSource = s.TAG_FromSource;
     options.summarize = true;
+    options.encoderSlots = encoderSlots();
     return options;
 }
 
 void TFormMain::runConversion(bool reencoding) {
-    if (!m_runner || converting())
+    if (!m_conversion || converting())
         return;
     // Without an encoder the run stops before its first file, with one plain message.
     const std::string problem = LameEncoderCheck::problemText(m_lang, m_lamePath);
@@ -695,12 +680,45 @@ void TFormMain::runConversion(bool reencoding) {
         reportFailure(problem, "Encoding");
         return;
     }
-    m_progressWindow->runState().bReencoding = reencoding;
-    m_runner->run(reencoding);
+    // The rows are taken once, here: rows added while the run goes on are not part of it.
+    // Whether a row is converted is asked when its turn comes.
+    RunPlan plan;
+    plan.options = jobOptions();
+    plan.reencoding = reencoding;
+    plan.files =
+        OutputPlan(plan.options, OutputPlan::rowsOf(m_fileList->entries()), reencoding, fileTags())
+            .files();
+    plan.stillSelected = [list = m_fileList](int row) { return list->entry(row).Selected; };
+    plan.fileCount = m_fileList->selectedCount();
+    m_conversion->start(std::move(plan), currentProgramSettings().ProgressInNewWindow);
 }
 
-void TFormMain::conversionFinished() {
-    m_progressWindow->runState().bReencoding = false;
+void TFormMain::runEnded(const RunSummary& summary) {
+    const ProgramSettings settings = currentProgramSettings();
+    const RunEndSteps steps = RunEndSteps::of(
+        summary, settings.chClose, settings.bAutoCloseProgressWindow, m_errorsWindow->ErrorCount());
+    if (steps.updateList) {
+        if (settings.chRemoveFromList)
+            m_fileList->removeSucceeded();
+        m_fileList->RenumLvFiles();
+    }
+    FormResize();
+    if (!summary.text.empty())
+        showRunSummary(summary.text, summary.outputFolder);
+    if (steps.closeProgram)
+        closeWindow();
+    if (steps.showErrors)
+        m_errorsWindow->ShowErrors();
+    InitActions();
+    if (steps.hideProgress)
+        m_progressWindow->hide();
+    if (summary.startFailure) {
+        try {
+            std::rethrow_exception(summary.startFailure);
+        } catch (...) {
+            reportException();
+        }
+    }
     InitActions();
     emit conversionEnded();
     if (m_endAfterRun)
@@ -772,13 +790,13 @@ ScriptInput TFormMain::scriptInput() const {
     input.windowsDecodingParams =
         GetDecodingParams(m_lameSettings.settings(), false, LameTarget::Windows);
     input.rows = m_fileList->entries();
-    const JobRunner::Options options = jobOptions();
-    input.outputToInputFolder = options.rbOutIn;
-    input.outputFolder = options.edOutDir;
-    input.keepFolders = options.chKeepFolders;
-    input.namesFromTags = options.chNamesFromTags;
-    input.namePattern = options.edNamePattern;
-    input.safeNames = options.chSafeNames;
+    const RunOptions options = jobOptions();
+    input.outputToInputFolder = options.outputBesideInput;
+    input.outputFolder = options.outputFolder;
+    input.keepFolders = options.keepFolders;
+    input.namesFromTags = options.namesFromTags;
+    input.namePattern = options.namePattern;
+    input.safeNames = options.safeNames;
     input.tags = fileTags();
     input.needsProgramNote = m_lang.GetLangStr("MAIN", "BatNeedsProgram", input.needsProgramNote);
     return input;

@@ -1,14 +1,14 @@
 #pragma once
 
 #include "controls/button_ex.h"
-#include "engine/job_runner.h"
 #include "engine/output_plan.h"
+#include "engine/run_events.h"
+#include "engine/run_options.h"
 #include "i18n/qt_translations.h"
 #include "settings/lame_settings_model.h"
 #include "settings/lame_settings_observer.h"
 #include "shell/desktop_integration.h"
 #include "shell/help_topics.h"
-#include "shell/job_window.h"
 #include "shell/program_settings.h"
 #include "util/program_paths.h"
 
@@ -36,7 +36,8 @@ class LanguageMenu;
 class MainActions;
 class MainDialogs;
 class MainFileCommands;
-class MainJobHost;
+class ConversionController;
+class OverwriteAnswerer;
 class MainToolBar;
 class OptionsPage;
 class TFormErrors;
@@ -57,10 +58,7 @@ class UrlOpener;
 
 // The main window: file list, settings pages, tag page, options and the commands. It
 // binds its controls to the core objects that own the rules and forwards to them.
-class TFormMain : public QMainWindow,
-                  private LameSettingsObserver,
-                  private JobWindow,
-                  private OverwriteAnswerer {
+class TFormMain : public QMainWindow, private LameSettingsObserver {
     Q_OBJECT
 public:
     // Builds the window and its pages; nothing is read or written yet. The window shows
@@ -95,16 +93,15 @@ public:
     const TIniListItem* GetCurrentLangItem() const;
     // The file dialogs' filters from the current language file.
     void InitFilters();
-    void InitActions() override;
+    void InitActions();
     void AppHelp();
-    void FormResize() override;
+    void FormResize();
 
     bool isExpertMode() const;
     // The language file named by the settings file (empty when none exists), and the one
     // checked in the Language menu, which the next close writes.
-    const std::string& lamePath() const override { return m_lamePath; }
-    std::string decoderPath() const override { return m_paths.decoderPath(); }
-    int encoderSlots() const override;
+    const std::string& lamePath() const { return m_lamePath; }
+    int encoderSlots() const;
     const ProgramPaths& paths() const { return m_paths; }
     // What a script of the selected rows is made from: paths, parameters, planned outputs
     // and its texts in the current language.
@@ -116,13 +113,13 @@ public:
     // Whether a conversion is in progress.
     bool converting() const;
     // The option controls as a conversion reads them.
-    JobRunner::Options jobOptions() const;
+    RunOptions jobOptions() const;
     // During a conversion the settings area, "Encode / Decode" and "Exit" are disabled.
-    void setConversionBusy(bool busy) override;
+    void setConversionBusy(bool busy);
     // Shows the progress panel at the bottom of the window.
-    void showProgressPanel() override;
-    void setTrayHint(const std::string& hint) override;
-    void showRunSummary(const std::string& summary, const std::string& outputFolder) override;
+    void showProgressPanel();
+    void setTrayHint(const std::string& hint);
+    void showRunSummary(const std::string& summary, const std::string& outputFolder);
     RunSummaryBar* summaryBar() const { return m_summaryBar; }
     FileList& fileList() { return *m_fileList; }
     FileIntake& fileIntake() { return *m_intake; }
@@ -190,19 +187,16 @@ private:
     bool FormClose();
     // A request from the system (signal, session end) to quit.
     void requestQuit();
-    void closeWindow() override;
+    void closeWindow();
     void applyProgramSettings(const ProgramSettings& settings);
     void setTagSwitches(bool autoNumbering, bool addEncoderInfo, bool addTag);
     void setLamePath(const std::string& path);
     // The interlocks of the pages outside the LAME settings: output folder and tag page.
     void otherPagesInterlocks();
     void runConversion(bool reencoding);
-    void conversionFinished() override;
-    // Without anyone to ask, an existing file is never replaced.
-    void askOverwrite(const std::string& message,
-                      std::function<void(QueryAnswer)> answered) override;
-    void askExisting(const std::string& message,
-                     std::function<void(ExistingAnswer)> answered) override;
+    // What the window does when a run has ended: the list, the windows, the settings'
+    // "Close application after encoding" and "Auto-close progress window".
+    void runEnded(const RunSummary& summary);
     // Abort of the running conversion: encoders stopped, an open question withdrawn.
     void abortConversion();
     // The application's handler for an exception that escaped a command.
@@ -263,8 +257,7 @@ private:
     TFormProgress* m_progressWindow = nullptr;
     TFormErrors* m_errorsWindow = nullptr;
     OverwriteAnswerer* m_answerer = nullptr;
-    std::unique_ptr<MainJobHost> m_jobHost;
-    std::unique_ptr<JobRunner> m_runner;
+    std::unique_ptr<ConversionController> m_conversion;
     // Values of the settings file that no control shows (the hidden options).
     ProgramSettings m_settings;
     std::string m_lamePath;

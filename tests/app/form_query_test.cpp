@@ -2,7 +2,7 @@
 #include "app/form_query.h"
 #include "engine/form_errors.h"
 #include "engine/form_progress.h"
-#include "engine/job_seams.h"
+#include "engine/overwrite_answerer.h"
 #include "engine/run_state.h"
 #include "i18n/lang_ini.h"
 #include "temp_folder.h"

@@ -22,6 +22,7 @@
 #include "settings/lame_params.h"
 #include "settings/lame_settings.h"
 #include "shell/desktop_integration.h"
+#include "engine/overwrite_answerer.h"
 #include "shell/form_main.h"
 #include "shell/in_out_page.h"
 #include "shell/main_actions.h"

@@ -7,6 +7,7 @@
 #include "engine/form_progress.h"
 #include "engine/run_state.h"
 #include "filelist/file_list.h"
+#include "engine/overwrite_answerer.h"
 #include "shell/form_main.h"
 #include "shell/in_out_page.h"
 #include "shell/main_actions.h"

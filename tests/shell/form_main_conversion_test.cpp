@@ -1,5 +1,6 @@
 // Conversions started from the main window, with the real encoder, id3lib and an
 // independent tag reader, and with a fake encoder where timing or exit codes matter.
+#include "engine/overwrite_answerer.h"
 #include "shell/form_main.h"
 
 #include "app/form_query.h"

@@ -1,4 +1,12 @@
-#include "engine/job_runner.h"
+#include "engine/conversion_session.h"
+
+#include "engine/encoder_launcher.h"
+#include "engine/output_plan.h"
+#include "engine/run_end_steps.h"
+#include "engine/run_report.h"
+#include "engine/tag_store.h"
+#include "tagging/source_tag_reader.h"
+#include "tagging/tag_fields.h"
 
 #include "engine/file_name_pattern.h"
 
@@ -10,11 +18,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <deque>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <sys/stat.h>
 #include <vector>
@@ -33,16 +44,14 @@ struct Row {
     std::string resultCode;
 };
 
-// Every seam of the runner in one fake, recording what the runner asked for. Encoders
-// end when the test drives them (drive()), as the event loop would deliver their ends.
-class FakeHost : public JobFileList,
-                 public JobEncoder,
-                 public OverwriteAnswerer,
-                 public JobLineSink,
-                 public JobErrorSink,
-                 public JobTagger,
-                 public JobDisplay {
-public:
+// The encoders and the tag store of a session in one fake, and its view: it records what
+// the session said and does at the run's end what the window does (RunEndSteps). Encoders
+// end when the test drives them (drive()), and the session takes their ends, as every answer,
+// from the event loop.
+class FakeHost;
+
+// What the fake records, apart from the session it follows.
+struct FakeState {
     std::vector<Row> rows;
     std::vector<std::string> memo;
     std::vector<std::string> errors;
@@ -56,17 +65,15 @@ public:
         std::string input, output, partial;
         std::string partialFolder; // the folder that holds the partial's private folder
         bool decoding;
-        JobEncoder::Listener* listener;
     };
     std::vector<Call> calls;
     std::vector<std::string> tagged;
-    std::vector<TTagRec> sourceTags; // what each addTag call was given
+    std::vector<TTagRec> sourceTags; // what each tag write was given
     // Decides each encoder run when it ends: by default writes its output and returns 0.
     std::function<std::uint32_t(FakeHost&, const Call&)> encode = [](FakeHost&, const Call& c) {
         std::ofstream(c.partial) << "mp3 data";
         return 0u;
     };
-    int slots = 1;
     bool endLast = false;
     std::vector<int> running;
     std::size_t maxRunning = 0;
@@ -75,134 +82,144 @@ public:
     std::function<bool(const std::string&)> failStart;
     std::exception_ptr startFailure;
     bool stopped = false;
-    bool abort = false, abortAfterCurrent = false;
     bool busy = false, exited = false, progressHidden = false, errorsShown = false;
-    int renumbered = 0, beganWith = -1, initActionsCalls = 0, finishedRuns = 0;
+    int renumbered = 0, beganWith = -1, finishedRuns = 0;
     std::string closeCaption;
+    // The window's settings for the run's end.
+    bool removeFromList = true, closeAfterRun = false, autoCloseProgress = true;
+    std::vector<std::string> existingQuestions;
+    ExistingAnswer existingAnswer = ExistingAnswer::Skip;
+    std::function<void(ExistingAnswer)> openExistingQuestion;
+    std::vector<int> lineOwners; // the owner said for each line of memo
+    std::vector<int> finishedCounts;
+    std::string summary, summaryFolder;
+};
+
+class FakeHost : public EncoderLauncher, public TagStore, public FakeState {
+public:
+    ConversionSession* session = nullptr;
+
+    // Forgets what was recorded; the session stays.
+    void reset() { static_cast<FakeState&>(*this) = FakeState(); }
 
     static std::string nameOf(const std::string& path) { return path.substr(path.rfind('/') + 1); }
 
+    void attach(ConversionSession& s) {
+        session = &s;
+        QObject::connect(&s, &ConversionSession::runStarted, [this](int fileCount, int) {
+            beganWith = fileCount;
+            stopped = false;
+            errors.clear();
+            busy = true;
+        });
+        QObject::connect(&s, &ConversionSession::fileStarted,
+                         [this](const FileStart& file) { captions.push_back(file.caption); });
+        QObject::connect(&s, &ConversionSession::logLine, [this](int job, const std::string& line) {
+            memo.push_back(line);
+            lineOwners.push_back(job);
+        });
+        QObject::connect(&s, &ConversionSession::errorAdded, [this](const RunError& e) {
+            errors.push_back(e.message + "|" + e.module + "|" + e.function);
+        });
+        QObject::connect(&s, &ConversionSession::fileFinished, [this](const FileResult& result) {
+            if (!result.resultCode.empty())
+                rows[static_cast<std::size_t>(result.row)].resultCode = result.resultCode;
+            finishedCounts.push_back(result.finishedCount);
+        });
+        QObject::connect(&s, &ConversionSession::overwriteQuestion,
+                         [this](int question, const std::string& message) {
+                             questions.push_back(message);
+                             events.push_back("ask");
+                             openQuestion = [this, question](QueryAnswer a) {
+                                 session->answer(question, a);
+                                 QCoreApplication::processEvents();
+                             };
+                             if (deferAnswers)
+                                 return;
+                             QueryAnswer a = answers.front();
+                             answers.pop_front();
+                             std::exchange(openQuestion, {})(a);
+                         });
+        QObject::connect(&s, &ConversionSession::existingQuestion,
+                         [this](int question, const std::string& message) {
+                             existingQuestions.push_back(message);
+                             events.push_back("ask existing");
+                             openExistingQuestion = [this, question](ExistingAnswer a) {
+                                 session->answer(question, a);
+                                 QCoreApplication::processEvents();
+                             };
+                             if (!deferAnswers)
+                                 std::exchange(openExistingQuestion, {})(existingAnswer);
+                         });
+        QObject::connect(&s, &ConversionSession::runFinished, [this](const RunSummary& end) {
+            const RunEndSteps steps = RunEndSteps::of(end, closeAfterRun, autoCloseProgress,
+                                                      static_cast<int>(errors.size()));
+            if (steps.updateList) {
+                if (removeFromList)
+                    rows.erase(std::remove_if(rows.begin(), rows.end(),
+                                              [](const Row& r) { return r.resultCode == "0"; }),
+                               rows.end());
+                ++renumbered;
+            }
+            summary = end.text;
+            summaryFolder = end.outputFolder;
+            busy = false;
+            closeCaption = end.closeCaption;
+            exited = exited || steps.closeProgram;
+            errorsShown = errorsShown || steps.showErrors;
+            progressHidden = progressHidden || steps.hideProgress;
+            startFailure = end.startFailure;
+            ++finishedRuns;
+        });
+    }
+
     // Ends the running encoders one by one (the earliest started first, or with endLast
-    // the latest) until none runs. A stopped or aborted run's encoders end with code 1.
+    // the latest) until none runs, and lets the session take each end. A stopped or
+    // aborted run's encoders end with code 1.
     void drive() {
+        QCoreApplication::processEvents();
         while (!running.empty()) {
             const auto it = endLast ? running.end() - 1 : running.begin();
             const int index = *it;
             running.erase(it);
-            const Call& call = calls[index];
+            const Call& call = calls[static_cast<std::size_t>(index)];
             events.push_back("end " + nameOf(call.input));
-            const std::uint32_t code = stopped || abort ? 1u : encode(*this, call);
-            call.listener->encoderEnded(index + 100, code);
+            const std::uint32_t code =
+                stopped || session->abortRequested() ? 1u : encode(*this, call);
+            emit ended(index + 100, code, {});
+            QCoreApplication::processEvents();
         }
     }
 
-    // JobFileList
-    int rowCount() const override { return static_cast<int>(rows.size()); }
-    bool isSelected(int row) const override { return rows[row].selected; }
-    std::string fileName(int row) const override { return rows[row].fileName; }
-    std::string directory(int row) const override { return rows[row].directory; }
-    void setResultCode(int row, const std::string& code) override { rows[row].resultCode = code; }
-    void removeSucceeded() override {
-        rows.erase(std::remove_if(rows.begin(), rows.end(),
-                                  [](const Row& r) { return r.resultCode == "0"; }),
-                   rows.end());
-    }
-    void renumber() override { ++renumbered; }
-    // JobEncoder
-    int encoderSlots() const override { return slots; }
-    Started startEncoder(const ConversionFile& file, const std::string& partial,
-                         JobEncoder::Listener& listener) override {
+    // EncoderLauncher
+    Started start(const ConversionFile& file, const std::string& partial) override {
         if (failStart && failStart(file.input))
             throw std::runtime_error("Could not find file lame");
         std::error_code unresolved;
         const std::filesystem::path privateFolder =
             std::filesystem::canonical(std::filesystem::path(partial).parent_path(), unresolved);
         calls.push_back({file.input, file.output, partial, privateFolder.parent_path().string(),
-                         file.decoding, &listener});
+                         file.decoding});
         events.push_back("start " + nameOf(file.input));
         running.push_back(static_cast<int>(calls.size()) - 1);
         maxRunning = std::max(maxRunning, running.size());
         return {running.back() + 100, partial};
     }
-    void stopEncoders() override { stopped = true; }
-    bool abortRequested() const override { return abort; }
-    bool abortAfterCurrentRequested() const override { return abortAfterCurrent; }
-    // OverwriteAnswerer
-    void askOverwrite(const std::string& message,
-                      std::function<void(QueryAnswer)> answered) override {
-        questions.push_back(message);
-        events.push_back("ask");
-        if (deferAnswers) {
-            openQuestion = std::move(answered);
-            return;
-        }
-        QueryAnswer a = answers.front();
-        answers.pop_front();
-        answered(a);
+    void stopAll() override { stopped = true; }
+    // TagStore
+    std::optional<TTagRec> read(const std::string& input,
+                                std::vector<std::string>* repaired) override {
+        return SourceTagReader::Read(input, repaired);
     }
-    void askExisting(const std::string& message,
-                     std::function<void(ExistingAnswer)> answered) override {
-        existingQuestions.push_back(message);
-        events.push_back("ask existing");
-        if (deferAnswers) {
-            openExistingQuestion = std::move(answered);
-            return;
-        }
-        answered(existingAnswer);
-    }
-    std::vector<std::string> existingQuestions;
-    ExistingAnswer existingAnswer = ExistingAnswer::Skip;
-    std::function<void(ExistingAnswer)> openExistingQuestion;
-    // JobLineSink
-    void addLine(const std::string& line) override {
-        memo.push_back(line);
-        lineOwners.push_back(lineOwner);
-    }
-    void setLineOwner(int job) override { lineOwner = job; }
-    int lineOwner = -1;
-    std::vector<int> lineOwners; // the owner said for each line of memo
-    void appendToLastLine(const std::string& text) override { memo.back() += text; }
-    // JobErrorSink
-    void clearErrors() override { errors.clear(); }
-    void addError(const std::string& m, const std::string& module,
-                  const std::string& function) override {
-        errors.push_back(m + "|" + module + "|" + function);
-    }
-    int errorCount() const override { return static_cast<int>(errors.size()); }
-    void showErrors() override { errorsShown = true; }
-    void encoderNotStarted(std::exception_ptr failure) override { startFailure = failure; }
-    // JobTagger
-    bool tagsKind(const std::string&) const override { return true; }
-    bool addTag(const std::string& partial, const std::string& output, int no, bool encoderInfoOnly,
-                int count, const TTagRec& source) override {
-        EXPECT_TRUE(exists(partial)) << "tagged before it is put in place";
+    bool wantsTag(const std::string&, const TTagRec&) const override { return true; }
+    bool write(const Request& r) override {
+        EXPECT_TRUE(exists(r.file)) << "tagged before it is put in place";
         runningAtTag.push_back(running.size());
-        sourceTags.push_back(source);
-        tagged.push_back(output + "#" + std::to_string(no) + "/" + std::to_string(count) +
-                         (encoderInfoOnly ? " info" : ""));
+        sourceTags.push_back(r.sourceTags);
+        tagged.push_back(r.placeholderPath + "#" + std::to_string(r.fileNo) + "/" +
+                         std::to_string(r.fileCount) + (r.encoderInfoOnly ? " info" : ""));
         return true;
     }
-    // JobDisplay
-    void beginRun(bool, int fileCount) override {
-        beganWith = fileCount;
-        abort = abortAfterCurrent = stopped = false;
-    }
-    void setBusy(bool b) override { busy = b; }
-    void setCurrentFile(int, bool) override {}
-    void setFileCaption(const std::string& c) override { captions.push_back(c); }
-    void clearOutputLines() override {}
-    void setFinishedCount(int finished) override { finishedCounts.push_back(finished); }
-    std::vector<int> finishedCounts;
-    void endRun(const std::string& c) override { closeCaption = c; }
-    void exitApplication() override { exited = true; }
-    void hideProgressWindow() override { progressHidden = true; }
-    void initActions() override { ++initActionsCalls; }
-    void runFinished() override { ++finishedRuns; }
-    void runSummary(const std::string& text, const std::string& folder) override {
-        summary = text;
-        summaryFolder = folder;
-    }
-    std::string summary, summaryFolder;
 };
 
 // Lengths for the output check: any file with content lasts 10 s, an empty one 0 s.
@@ -214,8 +231,8 @@ std::optional<double> fakeSeconds(const std::string& path) {
 }
 
 // Every file has the fake lengths, counted as stated, and is what its name says.
-JobRunner::FileFacts fakeFacts() {
-    JobRunner::FileFacts facts;
+FileFinisher::Facts fakeFacts() {
+    FileFinisher::Facts facts;
     facts.sourceSeconds = fakeSeconds;
     facts.outputSeconds = [](const std::string& output, const std::string&) {
         return fakeSeconds(output);
@@ -225,18 +242,56 @@ JobRunner::FileFacts fakeFacts() {
     return facts;
 }
 
-class JobRunnerTest : public ::testing::Test {
+class ConversionSessionTest : public ::testing::Test {
 protected:
     TempFolder folder;
     FakeHost host;
-    JobRunner::Options options;
+    RunOptions options;
     std::int64_t now = 0;
-    JobRunner runner{{host, host, host, host, host, host, host},
-                     [this] { return options; },
-                     {},
-                     [this] { return now; },
-                     fakeFacts()};
+    std::unique_ptr<ConversionSession> session;
 
+    ConversionSessionTest() { useSession(fakeFacts()); }
+
+    // The session of the next runs, with these facts and, when given, another tag store.
+    void useSession(FileFinisher::Facts facts, TagStore* tags = nullptr) {
+        session = std::make_unique<ConversionSession>(
+            host, tags ? *tags : host, RunCaptions(), [this] { return now; }, std::move(facts));
+        host.attach(*session);
+    }
+
+    // Starts a run of the given files, as the batch run plans one.
+    void runFiles(std::vector<ConversionFile> files) {
+        RunPlan plan;
+        plan.options = options;
+        plan.fileCount = static_cast<int>(files.size());
+        plan.files = std::move(files);
+        session->start(std::move(plan));
+    }
+
+    // Starts a run of the list's rows, as the window plans one.
+    void start(bool reencoding = false) {
+        std::vector<OutputPlan::Row> rows;
+        int selected = 0;
+        for (const Row& row : host.rows) {
+            rows.push_back({row.directory, row.fileName, row.selected});
+            selected += row.selected ? 1 : 0;
+        }
+        RunPlan plan;
+        plan.options = options;
+        plan.reencoding = reencoding;
+        plan.files = OutputPlan(options, std::move(rows), reencoding,
+                                [](const TTagRec& source, const std::string& placeholderPath,
+                                   int fileNo, int fileCount) {
+                                    return TagFields::FileTags(TTagRec(), source, placeholderPath,
+                                                               true, fileNo, fileCount);
+                                })
+                         .files();
+        plan.stillSelected = [this](int row) {
+            return host.rows[static_cast<std::size_t>(row)].selected;
+        };
+        plan.fileCount = selected;
+        session->start(std::move(plan));
+    }
     void addRow(const std::string& name, bool selected = true) {
         folder.write(name, "input");
         host.rows.push_back({name, folder.path(), selected, ""});
@@ -244,7 +299,7 @@ protected:
     std::string path(const std::string& name) const { return folder.file(name); }
     // A whole run: started, then driven until its encoders have ended.
     void convert(bool reencoding = false) {
-        runner.run(reencoding);
+        start(reencoding);
         host.drive();
     }
     // The names in the folder, partial outputs included.
@@ -257,12 +312,12 @@ protected:
     }
 };
 
-TEST_F(JobRunnerTest, ConvertsSelectedRowsInOrderWithCaptionsCodesAndTags) {
+TEST_F(ConversionSessionTest, ConvertsSelectedRowsInOrderWithCaptionsCodesAndTags) {
     addRow("a.wav");
     addRow("skip.wav", false);
     addRow("b.WAV");
     addRow("c.aiff");
-    options.chRemoveFromList = false;
+    host.removeFromList = false;
     now = 0;
     host.encode = [this](FakeHost&, const FakeHost::Call& c) {
         std::ofstream(c.partial) << "mp3";
@@ -287,11 +342,11 @@ TEST_F(JobRunnerTest, ConvertsSelectedRowsInOrderWithCaptionsCodesAndTags) {
     EXPECT_EQ(host.tagged, (std::vector<std::string>{path("a.mp3") + "#1/3", path("b.mp3") + "#2/3",
                                                      path("c.mp3") + "#3/3"}));
     const std::vector<std::string> tail(host.memo.end() - 5, host.memo.end());
-    EXPECT_EQ(tail,
-              (std::vector<std::string>{"OK", "Adding ID3v2 Tag... OK", JobRunner::LogSeparator,
-                                        "Elapsed time : 01:23.4", "Done"}));
+    EXPECT_EQ(tail, (std::vector<std::string>{"OK", "Adding ID3v2 Tag... OK",
+                                              ConversionSession::LogSeparator,
+                                              "Elapsed time : 01:23.4", "Done"}));
     EXPECT_FALSE(host.busy);
-    EXPECT_FALSE(runner.isRunning());
+    EXPECT_FALSE(session->isRunning());
     EXPECT_TRUE(host.progressHidden);
     EXPECT_EQ(host.closeCaption, "Close");
     EXPECT_EQ(host.rows.size(), 4u);
@@ -304,7 +359,7 @@ TEST_F(JobRunnerTest, ConvertsSelectedRowsInOrderWithCaptionsCodesAndTags) {
                                                        "c.mp3", "skip.wav"}));
 }
 
-TEST_F(JobRunnerTest, RemovesEveryRowWithCodeZeroIncludingEarlierUnselectedOnes) {
+TEST_F(ConversionSessionTest, RemovesEveryRowWithCodeZeroIncludingEarlierUnselectedOnes) {
     addRow("old.wav", false);
     host.rows[0].resultCode = "0";
     addRow("x.wav");
@@ -322,7 +377,7 @@ TEST_F(JobRunnerTest, RemovesEveryRowWithCodeZeroIncludingEarlierUnselectedOnes)
     EXPECT_TRUE(host.errorsShown);
 }
 
-TEST_F(JobRunnerTest, MpegAudioIsDecodedWithoutNohistAndNotTagged) {
+TEST_F(ConversionSessionTest, MpegAudioIsDecodedWithoutNohistAndNotTagged) {
     addRow("song.mp3");
     convert();
     ASSERT_EQ(host.calls.size(), 1u);
@@ -332,7 +387,7 @@ TEST_F(JobRunnerTest, MpegAudioIsDecodedWithoutNohistAndNotTagged) {
     EXPECT_TRUE(host.tagged.empty());
 }
 
-TEST_F(JobRunnerTest, ReencodingNamesNewFilesAndTagsEncoderInfoOnly) {
+TEST_F(ConversionSessionTest, ReencodingNamesNewFilesAndTagsEncoderInfoOnly) {
     addRow("song.mp3");
     addRow("take.wav");
     convert(true);
@@ -342,41 +397,41 @@ TEST_F(JobRunnerTest, ReencodingNamesNewFilesAndTagsEncoderInfoOnly) {
     EXPECT_EQ(host.calls[1].output, path("take_NEW.mp3"));
     EXPECT_EQ(host.captions[0], "Re-encoding... (1 / 2)");
     EXPECT_EQ(host.tagged[0], path("song_NEW.mp3") + "#1/2 info");
-    EXPECT_FALSE(runner.isReencoding());
+    EXPECT_FALSE(session->isReencoding());
 }
 
-TEST(JobRunnerPaths, OutputFolderAndName) {
-    JobRunner::Options below;
-    below.rbOutIn = false;
+TEST(OutputPlanPaths, OutputFolderAndName) {
+    RunOptions below;
+    below.outputBesideInput = false;
     struct Case {
         std::string outDir, expected;
     } cases[] = {{"/out", "/out"},     {"/out/", "/out"}, {"/out/.", "/out"},
                  {"  /out  ", "/out"}, {"", "/in"},       {"   ", "/in"}};
     for (const auto& c : cases) {
-        below.edOutDir = c.outDir;
-        EXPECT_EQ(JobRunner::outputFolder(below, "/in"), c.expected) << c.outDir;
+        below.outputFolder = c.outDir;
+        EXPECT_EQ(OutputPlan::outputFolder(below, "/in"), c.expected) << c.outDir;
     }
-    JobRunner::Options beside;
-    beside.edOutDir = "/elsewhere";
-    EXPECT_EQ(JobRunner::outputFolder(beside, "/in"), "/in");
-    EXPECT_EQ(JobRunner::outputPath("/a.mp3 dir", "x.wav", false, false), "/a.mp3 dir/x.mp3");
-    EXPECT_EQ(JobRunner::outputPath("/d", "x.mp3", true, false), "/d/x.wav");
-    EXPECT_EQ(JobRunner::outputPath("/d", "x", false, true), "/d/x_NEW.mp3");
-    EXPECT_EQ(JobRunner::outputPath("", "x.aif", false, false), "/x.mp3");
+    RunOptions beside;
+    beside.outputFolder = "/elsewhere";
+    EXPECT_EQ(OutputPlan::outputFolder(beside, "/in"), "/in");
+    EXPECT_EQ(OutputPlan::outputPath("/a.mp3 dir", "x.wav", false, false), "/a.mp3 dir/x.mp3");
+    EXPECT_EQ(OutputPlan::outputPath("/d", "x.mp3", true, false), "/d/x.wav");
+    EXPECT_EQ(OutputPlan::outputPath("/d", "x", false, true), "/d/x_NEW.mp3");
+    EXPECT_EQ(OutputPlan::outputPath("", "x.aif", false, false), "/x.mp3");
 }
 
-TEST_F(JobRunnerTest, UseBelowCreatesTheFolder) {
+TEST_F(ConversionSessionTest, UseBelowCreatesTheFolder) {
     addRow("a.wav");
-    options.rbOutIn = false;
-    options.edOutDir = folder.file("new/deeper");
+    options.outputBesideInput = false;
+    options.outputFolder = folder.file("new/deeper");
     convert();
     EXPECT_TRUE(exists(folder.file("new/deeper/a.mp3")));
 }
 
-TEST_F(JobRunnerTest, InputFolderDeletedMeanwhileIsNotRecreated) {
+TEST_F(ConversionSessionTest, InputFolderDeletedMeanwhileIsNotRecreated) {
     const std::string gone = folder.file("gone");
     host.rows.push_back({"a.wav", gone, true, ""});
-    options.rbOutIn = true;
+    options.outputBesideInput = true;
     host.encode = [](FakeHost&, const FakeHost::Call&) { return 255u; }; // nowhere to write
     convert();
     ASSERT_EQ(host.calls.size(), 1u);
@@ -385,7 +440,7 @@ TEST_F(JobRunnerTest, InputFolderDeletedMeanwhileIsNotRecreated) {
 
 // Outputs that were there before the run are asked about once, before the first file
 // starts; the answer holds for every one of them.
-TEST_F(JobRunnerTest, ExistingOutputsAreAskedAboutOnceBeforeTheFirstFile) {
+TEST_F(ConversionSessionTest, ExistingOutputsAreAskedAboutOnceBeforeTheFirstFile) {
     struct Case {
         std::optional<ExistingAnswer> answer; // none: "Overwrite existing files" is on
         std::vector<std::string> converted;
@@ -401,7 +456,7 @@ TEST_F(JobRunnerTest, ExistingOutputsAreAskedAboutOnceBeforeTheFirstFile) {
     for (const auto& c : cases) {
         std::filesystem::remove_all(folder.path());
         std::filesystem::create_directories(folder.path());
-        host = FakeHost();
+        host.reset();
         for (const char* n : {"1", "2", "3"}) {
             addRow(std::string(n) + ".wav");
             folder.write(std::string(n) + ".mp3", "old");
@@ -409,8 +464,8 @@ TEST_F(JobRunnerTest, ExistingOutputsAreAskedAboutOnceBeforeTheFirstFile) {
         }
         folder.write("2 (2).mp3", "not ours either"); // a numbered name already taken
         host.existingAnswer = c.answer.value_or(ExistingAnswer::Skip);
-        options.chOverwrite = !c.answer;
-        options.chRemoveFromList = false;
+        options.overwrite = !c.answer;
+        host.removeFromList = false;
         convert();
         EXPECT_TRUE(host.questions.empty()) << "no question for a single file";
         EXPECT_EQ(host.existingQuestions.size(), c.answer ? 1u : 0u);
@@ -441,7 +496,7 @@ TEST_F(JobRunnerTest, ExistingOutputsAreAskedAboutOnceBeforeTheFirstFile) {
 
 // The question lists the first few existing outputs and counts the rest; rows that are
 // not selected, outputs that are new and outputs that would be the input are not asked about.
-TEST_F(JobRunnerTest, TheQuestionBeforeTheRunListsTheFirstExistingOutputs) {
+TEST_F(ConversionSessionTest, TheQuestionBeforeTheRunListsTheFirstExistingOutputs) {
     for (int i = 1; i <= 8; ++i) {
         const std::string n = std::to_string(i);
         addRow(n + ".wav", i != 8);
@@ -465,16 +520,16 @@ TEST_F(JobRunnerTest, TheQuestionBeforeTheRunListsTheFirstExistingOutputs) {
 }
 
 // Abort while the question before the run is open converts nothing.
-TEST_F(JobRunnerTest, AbortWhileTheQuestionBeforeTheRunIsOpenConvertsNothing) {
+TEST_F(ConversionSessionTest, AbortWhileTheQuestionBeforeTheRunIsOpenConvertsNothing) {
     addRow("1.wav");
     folder.write("1.mp3", "old");
     host.deferAnswers = true;
-    runner.run(false);
-    EXPECT_TRUE(runner.isRunning());
+    start(false);
+    EXPECT_TRUE(session->isRunning());
     EXPECT_TRUE(host.calls.empty());
-    host.abort = true;
+    session->abort();
     std::exchange(host.openExistingQuestion, {})(ExistingAnswer::Overwrite);
-    EXPECT_FALSE(runner.isRunning());
+    EXPECT_FALSE(session->isRunning());
     EXPECT_TRUE(host.calls.empty());
     EXPECT_EQ(TempFolder::read(path("1.mp3")), "old");
     EXPECT_EQ(host.memo.back(), "Operation aborted by user!");
@@ -483,7 +538,7 @@ TEST_F(JobRunnerTest, AbortWhileTheQuestionBeforeTheRunIsOpenConvertsNothing) {
 // A batch run, and an output that appears while the run goes on, keep the question of one
 // file in its turn, with its answers: Yes and No for the file, Yes to All and No to All for
 // the rest of the run.
-TEST_F(JobRunnerTest, OverwriteAnswersInTheirTurn) {
+TEST_F(ConversionSessionTest, OverwriteAnswersInTheirTurn) {
     struct Case {
         std::vector<QueryAnswer> answers;
         bool overwrite;
@@ -511,8 +566,8 @@ TEST_F(JobRunnerTest, OverwriteAnswersInTheirTurn) {
             files.push_back(file);
         }
         host.answers.assign(c.answers.begin(), c.answers.end());
-        options.chOverwrite = c.overwrite;
-        runner.runFiles(files);
+        options.overwrite = c.overwrite;
+        runFiles(files);
         host.drive();
         EXPECT_EQ(static_cast<int>(host.questions.size()), c.questions);
         EXPECT_TRUE(host.existingQuestions.empty());
@@ -527,7 +582,7 @@ TEST_F(JobRunnerTest, OverwriteAnswersInTheirTurn) {
         EXPECT_EQ(host.captions, expectedCaptions);
     }
     EXPECT_EQ(host.questions.size(), 0u);
-    options.chOverwrite = false;
+    options.overwrite = false;
     // An output made by someone else after the run was planned is asked about in its turn.
     host.rows.clear();
     addRow("p.wav");
@@ -546,16 +601,16 @@ TEST_F(JobRunnerTest, OverwriteAnswersInTheirTurn) {
     EXPECT_EQ(TempFolder::read(path("q.mp3")), "appeared");
 }
 
-TEST_F(JobRunnerTest, AbortInSecondFileDeletesItsOutputAndKeepsRows) {
+TEST_F(ConversionSessionTest, AbortInSecondFileDeletesItsOutputAndKeepsRows) {
     addRow("1.wav");
     addRow("2.wav");
     addRow("3.wav");
     folder.write("2.mp3", "old");
-    options.chOverwrite = true;
+    options.overwrite = true;
     host.encode = [](FakeHost& h, const FakeHost::Call& c) {
         std::ofstream(c.partial) << "partial";
         if (h.calls.size() == 2) {
-            h.abort = true;
+            h.session->abort();
             return 1u; // the encoder killed by Abort
         }
         return 0u;
@@ -572,21 +627,22 @@ TEST_F(JobRunnerTest, AbortInSecondFileDeletesItsOutputAndKeepsRows) {
     EXPECT_EQ(host.rows[2].resultCode, "");
     EXPECT_TRUE(host.errors.empty());
     EXPECT_EQ(host.memo.back(), "Operation aborted by user!");
-    EXPECT_EQ(host.memo[host.memo.size() - 2], JobRunner::LogSeparator);
+    EXPECT_EQ(host.memo[host.memo.size() - 2], ConversionSession::LogSeparator);
     EXPECT_FALSE(host.progressHidden);
 }
 
 // "Abort after current file" lets the running file complete as any other: tagged, its
 // input deleted, its row removed; nothing more starts, and the program still closes.
-TEST_F(JobRunnerTest, AbortAfterCurrentLetsTheFileCompleteFullyAndStillCloses) {
+TEST_F(ConversionSessionTest, AbortAfterCurrentLetsTheFileCompleteFullyAndStillCloses) {
     addRow("1.wav");
     addRow("2.wav");
     addRow("3.wav");
-    options.chDeleteInput = true;
-    options.chClose = true;
+    options.deleteInput = true;
+    host.closeAfterRun = true;
     host.encode = [](FakeHost& h, const FakeHost::Call& c) {
         std::ofstream(c.partial) << "complete";
-        h.abortAfterCurrent = h.calls.size() == 2;
+        if (h.calls.size() == 2)
+            h.session->abortAfterCurrent();
         return 0u;
     };
     convert();
@@ -601,7 +657,7 @@ TEST_F(JobRunnerTest, AbortAfterCurrentLetsTheFileCompleteFullyAndStillCloses) {
     EXPECT_EQ(host.memo.back(), "Operation aborted by user!");
 }
 
-TEST_F(JobRunnerTest, ExitCodeIsStoredUnsigned) {
+TEST_F(ConversionSessionTest, ExitCodeIsStoredUnsigned) {
     addRow("a.wav");
     host.encode = [](FakeHost&, const FakeHost::Call&) { return 0xFFFFFFFFu; };
     convert();
@@ -610,12 +666,12 @@ TEST_F(JobRunnerTest, ExitCodeIsStoredUnsigned) {
 }
 
 // The exit code alone never costs an input: only an output as long as its input is.
-TEST_F(JobRunnerTest, DeletesInputOnlyWhenTheOutputLastsAsLongAsTheInput) {
+TEST_F(ConversionSessionTest, DeletesInputOnlyWhenTheOutputLastsAsLongAsTheInput) {
     addRow("good.wav");
     addRow("empty.wav");
     addRow("none.mp3");
-    options.chDeleteInput = true;
-    options.chRemoveFromList = false;
+    options.deleteInput = true;
+    host.removeFromList = false;
     host.encode = [](FakeHost&, const FakeHost::Call& c) {
         if (c.input.find("good") != std::string::npos)
             std::ofstream(c.partial) << "data";
@@ -638,7 +694,7 @@ TEST_F(JobRunnerTest, DeletesInputOnlyWhenTheOutputLastsAsLongAsTheInput) {
 
 // Every output, not only one whose input is to go, must last as long as its source says;
 // one that falls short fails, is counted so and never takes the real name.
-TEST_F(JobRunnerTest, OutputShorterThanItsSourceFails) {
+TEST_F(ConversionSessionTest, OutputShorterThanItsSourceFails) {
     struct Case {
         double source, output;
         bool converted;
@@ -647,20 +703,18 @@ TEST_F(JobRunnerTest, OutputShorterThanItsSourceFails) {
                           {60.0, 0.0, false},  {0.5, 0.0, true},   {100.0, 97.0, false},
                           {100.0, 98.5, true}, {60.0, 120.0, true}};
     for (const Case& c : cases) {
-        JobRunner::FileFacts facts = fakeFacts();
+        FileFinisher::Facts facts = fakeFacts();
         facts.sourceSeconds = [&c](const std::string&) { return std::optional<double>(c.source); };
         facts.outputSeconds = [&c](const std::string&, const std::string&) {
             return c.output > 0 ? std::optional<double>(c.output) : std::nullopt;
         };
-        JobRunner checked(
-            {host, host, host, host, host, host, host}, [this] { return options; }, {},
-            [this] { return now; }, facts);
+        useSession(facts);
         host.rows.clear();
         host.errors.clear();
         addRow("a.wav");
         options.summarize = true;
-        options.chRemoveFromList = false;
-        checked.run(false);
+        host.removeFromList = false;
+        start(false);
         host.drive();
         SCOPED_TRACE(std::to_string(c.source) + " -> " + std::to_string(c.output));
         EXPECT_EQ(exists(path("a.mp3")), c.converted);
@@ -672,20 +726,18 @@ TEST_F(JobRunnerTest, OutputShorterThanItsSourceFails) {
 }
 
 // A source that is not what its name says is refused before any encoder sees it.
-TEST_F(JobRunnerTest, SourceNotOfItsKindIsRefusedBeforeEncoding) {
-    JobRunner::FileFacts facts = fakeFacts();
+TEST_F(ConversionSessionTest, SourceNotOfItsKindIsRefusedBeforeEncoding) {
+    FileFinisher::Facts facts = fakeFacts();
     facts.notOfItsKind = [](const std::string& input) {
         return input.find("noise") != std::string::npos ? std::string("FLAC") : std::string();
     };
-    JobRunner checked(
-        {host, host, host, host, host, host, host}, [this] { return options; }, {},
-        [this] { return now; }, facts);
+    useSession(facts);
     addRow("noise.flac");
     addRow("good.flac");
-    options.chTagFromSource = false;
-    options.chDeleteInput = true;
-    options.chRemoveFromList = false;
-    checked.run(false);
+    options.tagFromSource = false;
+    options.deleteInput = true;
+    host.removeFromList = false;
+    start(false);
     host.drive();
     ASSERT_EQ(host.calls.size(), 1u);
     EXPECT_EQ(host.calls[0].input, path("good.flac"));
@@ -700,21 +752,21 @@ TEST_F(JobRunnerTest, SourceNotOfItsKindIsRefusedBeforeEncoding) {
 
 // What one file of a run wrote no later file of the run replaces, also where the two
 // names meet only on the disk; the later one fails and says which row wrote the file.
-TEST_F(JobRunnerTest, AnOutputWrittenInTheRunIsNeverReplacedByAnother) {
+TEST_F(ConversionSessionTest, AnOutputWrittenInTheRunIsNeverReplacedByAnother) {
     addRow("a.wav");
     addRow("b.wav");
     ::mkdir(path("out").c_str(), 0755);
     ::symlink(path("out").c_str(), path("alias").c_str());
     ConversionFile first{0, 1, path("a.wav"), path("out/same.mp3")};
     ConversionFile second{1, 2, path("b.wav"), path("alias/same.mp3")};
-    options.chRemoveFromList = false;
-    options.chOverwrite = true;
-    options.chDeleteInput = true;
+    host.removeFromList = false;
+    options.overwrite = true;
+    options.deleteInput = true;
     host.encode = [](FakeHost&, const FakeHost::Call& c) {
         std::ofstream(c.partial) << "from " << FakeHost::nameOf(c.input);
         return 0u;
     };
-    runner.runFiles({first, second});
+    runFiles({first, second});
     host.drive();
     EXPECT_EQ(TempFolder::read(path("out/same.mp3")), "from a.wav");
     EXPECT_TRUE(exists(path("b.wav")));
@@ -726,20 +778,18 @@ TEST_F(JobRunnerTest, AnOutputWrittenInTheRunIsNeverReplacedByAnother) {
 
 // Before a source goes, its output is compared with the audio the source really holds,
 // counted by decoding, not with what its header says.
-TEST_F(JobRunnerTest, DeletingComparesWithTheCountedAudio) {
-    JobRunner::FileFacts facts = fakeFacts();
+TEST_F(ConversionSessionTest, DeletingComparesWithTheCountedAudio) {
+    FileFinisher::Facts facts = fakeFacts();
     facts.countedSeconds = [](const std::string& input) {
         return input.find("chained") != std::string::npos ? std::optional<double>(20.0)
                                                           : fakeSeconds(input);
     };
-    JobRunner checked(
-        {host, host, host, host, host, host, host}, [this] { return options; }, {},
-        [this] { return now; }, facts);
+    useSession(facts);
     addRow("chained.ogg");
     addRow("plain.ogg");
-    options.chDeleteInput = true;
-    options.chRemoveFromList = false;
-    checked.run(false);
+    options.deleteInput = true;
+    host.removeFromList = false;
+    start(false);
     host.drive();
     EXPECT_TRUE(exists(path("chained.ogg")));
     EXPECT_TRUE(exists(path("chained.mp3")));
@@ -748,7 +798,7 @@ TEST_F(JobRunnerTest, DeletingComparesWithTheCountedAudio) {
     EXPECT_EQ(host.rows[1].resultCode, "0");
 }
 
-TEST_F(JobRunnerTest, MissingInputIsLoggedAndStillHandedToTheEncoder) {
+TEST_F(ConversionSessionTest, MissingInputIsLoggedAndStillHandedToTheEncoder) {
     host.rows.push_back({"gone.wav", folder.path(), true, ""});
     host.encode = [](FakeHost&, const FakeHost::Call&) { return 255u; };
     convert();
@@ -757,11 +807,11 @@ TEST_F(JobRunnerTest, MissingInputIsLoggedAndStillHandedToTheEncoder) {
     EXPECT_EQ(host.errors[0], "File \"" + path("gone.wav") + "\" does not exists!|Main|Encoding");
 }
 
-TEST_F(JobRunnerTest, EncoderThatCannotStartEndsTheRunThenIsReported) {
+TEST_F(ConversionSessionTest, EncoderThatCannotStartEndsTheRunThenIsReported) {
     addRow("a.wav");
     host.failStart = [](const std::string&) { return true; };
     convert();
-    EXPECT_FALSE(runner.isRunning());
+    EXPECT_FALSE(session->isRunning());
     EXPECT_FALSE(host.busy);
     EXPECT_EQ(host.memo.back(), "Done");
     ASSERT_TRUE(host.startFailure);
@@ -770,21 +820,19 @@ TEST_F(JobRunnerTest, EncoderThatCannotStartEndsTheRunThenIsReported) {
     EXPECT_EQ(folderNames(), (std::vector<std::string>{"a.wav"}));
 }
 
-TEST_F(JobRunnerTest, TagFailureIsLoggedAndKeepsTheInput) {
-    struct FailingTagger : JobTagger {
-        bool tagsKind(const std::string&) const override { return true; }
-        bool addTag(const std::string&, const std::string&, int, bool, int,
-                    const TTagRec&) override {
-            return false;
+TEST_F(ConversionSessionTest, TagFailureIsLoggedAndKeepsTheInput) {
+    struct FailingTags : TagStore {
+        std::optional<TTagRec> read(const std::string&, std::vector<std::string>*) override {
+            return std::nullopt;
         }
-    } tagger;
-    JobRunner failing(
-        {host, host, host, host, host, tagger, host}, [this] { return options; }, {}, {},
-        fakeFacts());
+        bool wantsTag(const std::string&, const TTagRec&) const override { return true; }
+        bool write(const Request&) override { return false; }
+    } tags;
+    useSession(fakeFacts(), &tags);
     addRow("a.wav");
     addRow("b.wav");
-    options.chDeleteInput = true;
-    failing.run(false);
+    options.deleteInput = true;
+    start(false);
     host.drive();
     EXPECT_EQ(std::count(host.memo.begin(), host.memo.end(), "Adding ID3v2 Tag... Error"), 2);
     ASSERT_EQ(host.errors.size(), 2u);
@@ -796,7 +844,7 @@ TEST_F(JobRunnerTest, TagFailureIsLoggedAndKeepsTheInput) {
 
 // FLAC and Ogg files hand their tags to the tagger when they are converted; other kinds,
 // re-encoding and the check box turned off hand over nothing.
-TEST_F(JobRunnerTest, SourceTagsAreReadWhenTheFileIsConverted) {
+TEST_F(ConversionSessionTest, SourceTagsAreReadWhenTheFileIsConverted) {
     writeSineWav(path("tone.wav"), 0.2);
     SourceFileTags tags;
     tags.fields = {{"ARTIST", "Ёлка"}, {"TRACKNUMBER", "2/9"}};
@@ -806,8 +854,8 @@ TEST_F(JobRunnerTest, SourceTagsAreReadWhenTheFileIsConverted) {
     host.rows = {{"a.flac", folder.path(), true, ""},
                  {"b.ogg", folder.path(), true, ""},
                  {"tone.wav", folder.path(), true, ""}};
-    options.chRemoveFromList = false;
-    options.chOverwrite = true;
+    host.removeFromList = false;
+    options.overwrite = true;
     convert();
     ASSERT_EQ(host.sourceTags.size(), 3u);
     for (int file : {0, 1}) {
@@ -821,7 +869,7 @@ TEST_F(JobRunnerTest, SourceTagsAreReadWhenTheFileIsConverted) {
     EXPECT_EQ(host.calls[0].output, path("a.mp3"));
     EXPECT_TRUE(host.errors.empty());
 
-    options.chTagFromSource = false;
+    options.tagFromSource = false;
     host.sourceTags.clear();
     convert();
     ASSERT_EQ(host.sourceTags.size(), 3u);
@@ -829,7 +877,7 @@ TEST_F(JobRunnerTest, SourceTagsAreReadWhenTheFileIsConverted) {
         EXPECT_EQ(source.Artist + source.CoverData, "");
 }
 
-TEST_F(JobRunnerTest, UnreadableSourceTagsAreLoggedAndTheFileStillConverted) {
+TEST_F(ConversionSessionTest, UnreadableSourceTagsAreLoggedAndTheFileStillConverted) {
     addRow("broken.flac"); // holds text, not FLAC
     addRow("fine.wav");
     convert();
@@ -843,17 +891,17 @@ TEST_F(JobRunnerTest, UnreadableSourceTagsAreLoggedAndTheFileStillConverted) {
 
 // ---- several encoders at once ----
 
-class ParallelJobRunnerTest : public JobRunnerTest {
+class ParallelSessionTest : public ConversionSessionTest {
 protected:
     void SetUp() override {
-        host.slots = 2;
-        options.chRemoveFromList = false;
+        options.encoderSlots = 2;
+        host.removeFromList = false;
         for (const char* name : {"1.wav", "2.wav", "3.wav", "4.wav", "5.wav"})
             addRow(name);
     }
 };
 
-TEST_F(ParallelJobRunnerTest, StartsInListOrderKeepsOrdinalsAndCountsEndedFiles) {
+TEST_F(ParallelSessionTest, StartsInListOrderKeepsOrdinalsAndCountsEndedFiles) {
     host.endLast = true; // every file started later ends first
     host.rows[2].selected = false;
     convert();
@@ -880,7 +928,7 @@ TEST_F(ParallelJobRunnerTest, StartsInListOrderKeepsOrdinalsAndCountsEndedFiles)
     EXPECT_EQ(host.lineOwners.back(), -1); // the run's closing lines
 }
 
-TEST_F(ParallelJobRunnerTest, TheQuestionAboutExistingOutputsComesBeforeAnyFileStarts) {
+TEST_F(ParallelSessionTest, TheQuestionAboutExistingOutputsComesBeforeAnyFileStarts) {
     for (const char* name : {"2.mp3", "3.mp3"})
         folder.write(name, "old");
     host.existingAnswer = ExistingAnswer::Skip;
@@ -892,12 +940,12 @@ TEST_F(ParallelJobRunnerTest, TheQuestionAboutExistingOutputsComesBeforeAnyFileS
     EXPECT_EQ(host.rows[2].resultCode, "");
 }
 
-TEST_F(ParallelJobRunnerTest, AbortEndsEveryRunningFileAndRemovesTheirOutputs) {
+TEST_F(ParallelSessionTest, AbortEndsEveryRunningFileAndRemovesTheirOutputs) {
     host.encode = [](FakeHost& h, const FakeHost::Call& c) {
         std::ofstream(c.partial) << "partial";
         if (c.input.find("3.wav") != std::string::npos)
-            h.abort = true;
-        return h.abort ? 1u : 0u;
+            h.session->abort();
+        return h.session->abortRequested() ? 1u : 0u;
     };
     convert();
     // 3 ends with the abort while 4 runs; 4 is killed too and nothing more starts.
@@ -912,11 +960,12 @@ TEST_F(ParallelJobRunnerTest, AbortEndsEveryRunningFileAndRemovesTheirOutputs) {
     EXPECT_EQ(host.memo.back(), "Operation aborted by user!");
 }
 
-TEST_F(ParallelJobRunnerTest, AbortAfterCurrentLetsTheRunningFilesComplete) {
-    options.chDeleteInput = true;
+TEST_F(ParallelSessionTest, AbortAfterCurrentLetsTheRunningFilesComplete) {
+    options.deleteInput = true;
     host.encode = [](FakeHost& h, const FakeHost::Call& c) {
         std::ofstream(c.partial) << "complete";
-        h.abortAfterCurrent = h.abortAfterCurrent || c.input.find("2.wav") != std::string::npos;
+        if (c.input.find("2.wav") != std::string::npos)
+            h.session->abortAfterCurrent();
         return 0u;
     };
     convert();
@@ -929,17 +978,17 @@ TEST_F(ParallelJobRunnerTest, AbortAfterCurrentLetsTheRunningFilesComplete) {
     EXPECT_EQ(host.rows[2].resultCode, "0");
 }
 
-TEST_F(ParallelJobRunnerTest, AFailedStartStopsTheRunningFilesAndKeepsWhatTheyReplace) {
+TEST_F(ParallelSessionTest, AFailedStartStopsTheRunningFilesAndKeepsWhatTheyReplace) {
     host.failStart = [](const std::string& input) {
         return input.find("2.wav") != std::string::npos;
     };
-    options.chOverwrite = true;
+    options.overwrite = true;
     std::ofstream(path("1.mp3")) << "old";
     convert();
     EXPECT_TRUE(host.stopped);
     EXPECT_TRUE(host.startFailure);
     EXPECT_EQ(TempFolder::read(path("1.mp3")), "old");
-    EXPECT_FALSE(runner.isRunning());
+    EXPECT_FALSE(session->isRunning());
     EXPECT_FALSE(host.busy);
     EXPECT_EQ(folderNames(),
               (std::vector<std::string>{"1.mp3", "1.wav", "2.wav", "3.wav", "4.wav", "5.wav"}));
@@ -947,7 +996,7 @@ TEST_F(ParallelJobRunnerTest, AFailedStartStopsTheRunningFilesAndKeepsWhatTheyRe
 
 // A free slot takes the next file at once; the ended file is tagged (which waits for the
 // disk) while the next encoder already runs.
-TEST_F(ParallelJobRunnerTest, FreeSlotTakesTheNextFileBeforeTheEndedOneIsTagged) {
+TEST_F(ParallelSessionTest, FreeSlotTakesTheNextFileBeforeTheEndedOneIsTagged) {
     convert();
     EXPECT_EQ(host.runningAtTag, (std::vector<std::size_t>{2, 2, 2, 1, 0}));
     EXPECT_EQ(host.finishedCounts, (std::vector<int>{1, 2, 3, 4, 5}));
@@ -955,7 +1004,7 @@ TEST_F(ParallelJobRunnerTest, FreeSlotTakesTheNextFileBeforeTheEndedOneIsTagged)
 
 // A start that fails while an ended file is finishing leaves that file converted: it had
 // ended before the failure.
-TEST_F(ParallelJobRunnerTest, AStartFailingWhileAFileFinishesKeepsThatFile) {
+TEST_F(ParallelSessionTest, AStartFailingWhileAFileFinishesKeepsThatFile) {
     host.failStart = [](const std::string& input) {
         return input.find("3.wav") != std::string::npos;
     };
@@ -964,21 +1013,21 @@ TEST_F(ParallelJobRunnerTest, AStartFailingWhileAFileFinishesKeepsThatFile) {
     EXPECT_EQ(host.rows[0].resultCode, "0");
     EXPECT_TRUE(exists(path("1.mp3")));
     EXPECT_FALSE(exists(path("2.mp3"))) << "stopped by the failed start";
-    EXPECT_FALSE(runner.isRunning());
+    EXPECT_FALSE(session->isRunning());
 }
 
 // Rows whose names meet get outputs of their own: no output of the run is another row's
 // output or input, with Overwrite and Delete input too, so every input is either intact or
 // converted in full and two encoders write what one writes.
-TEST_F(ParallelJobRunnerTest, RowsWhoseNamesMeetKeepEveryFile) {
+TEST_F(ParallelSessionTest, RowsWhoseNamesMeetKeepEveryFile) {
     host.rows.clear();
     addRow("a.wav");
     addRow("a.flac"); // the same output as a.wav
     addRow("x.mp3");  // decoded to x.wav, the next row's input
     addRow("x.wav");  // encoded to x.mp3, the previous row's input
-    options.chOverwrite = true;
-    options.chDeleteInput = true;
-    options.chRemoveFromList = false;
+    options.overwrite = true;
+    options.deleteInput = true;
+    host.removeFromList = false;
     host.encode = [](FakeHost&, const FakeHost::Call& c) {
         std::ofstream(c.partial) << "from " << FakeHost::nameOf(c.input);
         return 0u;
@@ -996,27 +1045,28 @@ TEST_F(ParallelJobRunnerTest, RowsWhoseNamesMeetKeepEveryFile) {
 
 // A question in a file's turn waits for its answer on the event loop while the running
 // files go on; Abort while it is open converts nothing more.
-TEST_F(ParallelJobRunnerTest, OpenQuestionLetsRunningFilesFinishAndAbortWithdrawsIt) {
+TEST_F(ParallelSessionTest, OpenQuestionLetsRunningFilesFinishAndAbortWithdrawsIt) {
     host.deferAnswers = true;
     host.encode = [this](FakeHost&, const FakeHost::Call& call) {
         std::ofstream(call.partial) << "mp3 data";
         folder.write("3.mp3", "appeared");
         return 0u;
     };
-    runner.run(false);
+    start(false);
     EXPECT_EQ(host.events, (std::vector<std::string>{"start 1.wav", "start 2.wav"}));
     // 1 ends and 3.mp3 appears: the question for 3 comes while 2 runs.
     const int first = host.running.front();
     host.running.erase(host.running.begin());
     host.encode(host, host.calls[static_cast<std::size_t>(first)]);
-    host.calls[static_cast<std::size_t>(first)].listener->encoderEnded(first + 100, 0);
+    emit host.ended(first + 100, 0, {});
+    QCoreApplication::processEvents();
     EXPECT_EQ(host.events.back(), "ask");
     host.drive();
-    EXPECT_TRUE(runner.isRunning());
+    EXPECT_TRUE(session->isRunning());
     EXPECT_TRUE(exists(path("2.mp3")));
-    host.abort = true;
+    session->abort();
     std::exchange(host.openQuestion, {})(QueryAnswer::Closed);
-    EXPECT_FALSE(runner.isRunning());
+    EXPECT_FALSE(session->isRunning());
     EXPECT_EQ(host.calls.size(), 2u);
     EXPECT_EQ(TempFolder::read(path("3.mp3")), "appeared");
     EXPECT_EQ(host.memo.back(), "Operation aborted by user!");
@@ -1026,7 +1076,7 @@ TEST_F(ParallelJobRunnerTest, OpenQuestionLetsRunningFilesFinishAndAbortWithdraw
 
 // The window's run ends by saying what it did: converted, skipped (an output that was
 // there and not replaced), failed, the time taken and the sizes read and written.
-TEST_F(JobRunnerTest, TheEndOfARunSaysWhatHappened) {
+TEST_F(ConversionSessionTest, TheEndOfARunSaysWhatHappened) {
     ::mkdir(path("in").c_str(), 0755);
     ::mkdir(path("in/cd2").c_str(), 0755);
     const auto inputRow = [this](const std::string& folderName, const std::string& name,
@@ -1069,22 +1119,22 @@ TEST_F(JobRunnerTest, TheEndOfARunSaysWhatHappened) {
     EXPECT_EQ(host.summaryFolder, "");
 }
 
-TEST(JobRunnerText, CommonFolderSizesAndDurations) {
-    EXPECT_EQ(JobRunner::commonFolder({"/m/A/1.mp3", "/m/B/1.mp3"}), "/m");
-    EXPECT_EQ(JobRunner::commonFolder({"/m/A/1.mp3", "/m/AB/1.mp3"}), "/m");
-    EXPECT_EQ(JobRunner::commonFolder({"/m/A/1.mp3"}), "/m/A");
-    EXPECT_EQ(JobRunner::commonFolder({"/a/1.mp3", "/b/1.mp3"}), "/");
-    EXPECT_EQ(JobRunner::commonFolder({}), "");
-    EXPECT_EQ(JobRunner::sizeText(412'000'000), "412 MB");
-    EXPECT_EQ(JobRunner::sizeText(420'000), "0.4 MB");
-    EXPECT_EQ(JobRunner::durationText(83'400), "1:23");
-    EXPECT_EQ(JobRunner::durationText(3'723'000), "1:02:03");
+TEST(RunReportText, CommonFolderSizesAndDurations) {
+    EXPECT_EQ(OutputPlan::commonFolder({"/m/A/1.mp3", "/m/B/1.mp3"}), "/m");
+    EXPECT_EQ(OutputPlan::commonFolder({"/m/A/1.mp3", "/m/AB/1.mp3"}), "/m");
+    EXPECT_EQ(OutputPlan::commonFolder({"/m/A/1.mp3"}), "/m/A");
+    EXPECT_EQ(OutputPlan::commonFolder({"/a/1.mp3", "/b/1.mp3"}), "/");
+    EXPECT_EQ(OutputPlan::commonFolder({}), "");
+    EXPECT_EQ(RunReport::sizeText(412'000'000), "412 MB");
+    EXPECT_EQ(RunReport::sizeText(420'000), "0.4 MB");
+    EXPECT_EQ(RunReport::durationText(83'400), "1:23");
+    EXPECT_EQ(RunReport::durationText(3'723'000), "1:02:03");
 }
 
 // "Keep folder structure": each output goes below the output folder at its input's path
 // relative to the deepest folder holding the run's inputs; without it two albums' first
 // tracks meet in one file, which the later row asks about, naming the row that wrote it.
-TEST_F(JobRunnerTest, FolderTreesAreKeptAndClashesWithinTheRunAreNamed) {
+TEST_F(ConversionSessionTest, FolderTreesAreKeptAndClashesWithinTheRunAreNamed) {
     const auto inputRow = [this](const std::string& folderName, const std::string& name) {
         ::mkdir(path(folderName).c_str(), 0755);
         folder.write(folderName + "/" + name, "input");
@@ -1093,19 +1143,19 @@ TEST_F(JobRunnerTest, FolderTreesAreKeptAndClashesWithinTheRunAreNamed) {
     ::mkdir(path("m").c_str(), 0755);
     inputRow("m/A", "1.wav");
     inputRow("m/B", "1.wav");
-    options.rbOutIn = false;
-    options.edOutDir = path("out");
-    options.chRemoveFromList = false;
-    options.chKeepFolders = true;
+    options.outputBesideInput = false;
+    options.outputFolder = path("out");
+    host.removeFromList = false;
+    options.keepFolders = true;
     convert();
     EXPECT_TRUE(host.questions.empty());
     EXPECT_TRUE(exists(path("out/A/1.mp3")));
     EXPECT_TRUE(exists(path("out/B/1.mp3")));
 
     // Without it the later row's output is numbered: the run keeps both, asking nothing.
-    options.chKeepFolders = false;
-    options.chOverwrite = true;
-    options.chDeleteInput = true;
+    options.keepFolders = false;
+    options.overwrite = true;
+    options.deleteInput = true;
     convert();
     EXPECT_TRUE(host.questions.empty());
     EXPECT_TRUE(exists(path("out/1.mp3")));
@@ -1114,12 +1164,12 @@ TEST_F(JobRunnerTest, FolderTreesAreKeptAndClashesWithinTheRunAreNamed) {
 
 // "Skip existing files": outputs there before the run stay, without a question, and are
 // named in the log; the others are converted.
-TEST_F(JobRunnerTest, SkipExistingFilesLeavesOutputsThatWereThere) {
+TEST_F(ConversionSessionTest, SkipExistingFilesLeavesOutputsThatWereThere) {
     addRow("a.wav");
     addRow("b.wav");
     folder.write("a.mp3", "old");
-    options.chSkipExisting = true;
-    options.chRemoveFromList = false;
+    options.skipExisting = true;
+    host.removeFromList = false;
     options.summarize = true;
     convert();
     EXPECT_TRUE(host.questions.empty());
@@ -1135,7 +1185,7 @@ TEST_F(JobRunnerTest, SkipExistingFilesLeavesOutputsThatWereThere) {
 // tags get; two rows yielding one name are known when the run is planned, and the later
 // one is numbered. Decoded files keep their names, and the title
 // placeholder of a named file sees the input's name.
-TEST_F(JobRunnerTest, FileNamesFromTagsAreKnownWhenTheRunIsPlanned) {
+TEST_F(ConversionSessionTest, FileNamesFromTagsAreKnownWhenTheRunIsPlanned) {
     writeSineWav(path("tone.wav"), 0.2);
     const auto flac = [this](const std::string& name, const std::string& title) {
         SourceFileTags tags;
@@ -1147,11 +1197,11 @@ TEST_F(JobRunnerTest, FileNamesFromTagsAreKnownWhenTheRunIsPlanned) {
     flac("b.flac", "Same");
     addRow("c.wav");
     addRow("d.mp3");
-    options.rbOutIn = false;
-    options.edOutDir = path("out");
-    options.chRemoveFromList = false;
-    options.chNamesFromTags = true;
-    options.edNamePattern = "<artist>/<track> - <title>";
+    options.outputBesideInput = false;
+    options.outputFolder = path("out");
+    host.removeFromList = false;
+    options.namesFromTags = true;
+    options.namePattern = "<artist>/<track> - <title>";
     convert();
     ASSERT_EQ(host.calls.size(), 4u);
     EXPECT_EQ(host.calls[0].output, path("out/AC_DC/04 - Same.mp3"));
@@ -1164,9 +1214,9 @@ TEST_F(JobRunnerTest, FileNamesFromTagsAreKnownWhenTheRunIsPlanned) {
     EXPECT_EQ(host.tagged[0], path("a.flac") + "#1/4");
 
     // Without the output folder the check box names nothing.
-    options.rbOutIn = true;
+    options.outputBesideInput = true;
     host.calls.clear();
-    options.chOverwrite = true;
+    options.overwrite = true;
     convert();
     ASSERT_EQ(host.calls.size(), 4u);
     EXPECT_EQ(host.calls[0].output, path("a.mp3"));
@@ -1176,7 +1226,7 @@ TEST_F(JobRunnerTest, FileNamesFromTagsAreKnownWhenTheRunIsPlanned) {
 // the default pattern: the disc goes in front of the track when the run's rows of the album
 // have several disc numbers or the tags give a disc total above 1; no name is numbered and
 // nothing is asked.
-TEST_F(JobRunnerTest, TheDiscsOfAnAlbumGetNamesOfTheirOwn) {
+TEST_F(ConversionSessionTest, TheDiscsOfAnAlbumGetNamesOfTheirOwn) {
     writeSineWav(path("tone.wav"), 0.2);
     const auto flac = [this](const std::string& name, const std::string& album,
                              const std::string& disc, const std::string& discTotal) {
@@ -1196,11 +1246,11 @@ TEST_F(JobRunnerTest, TheDiscsOfAnAlbumGetNamesOfTheirOwn) {
     flac("b1.flac", "Boxed", "1", "3"); // one disc of three in the run
     flac("c1.flac", "Single", "1", "1");
     flac("c2.flac", "Other", "1", "");
-    options.rbOutIn = false;
-    options.edOutDir = path("out");
-    options.chRemoveFromList = false;
-    options.chNamesFromTags = true;
-    options.edNamePattern = FileNamePattern::DefaultPattern;
+    options.outputBesideInput = false;
+    options.outputFolder = path("out");
+    host.removeFromList = false;
+    options.namesFromTags = true;
+    options.namePattern = FileNamePattern::DefaultPattern;
     convert();
     ASSERT_EQ(host.calls.size(), 5u);
     EXPECT_EQ(host.calls[0].output, path("out/Band/Live/1-01 - Intro.mp3"));

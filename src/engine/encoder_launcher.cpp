@@ -1,0 +1,3 @@
+#include "engine/encoder_launcher.h"
+
+// The launcher interface has no code of its own; this file gives its signals a home.

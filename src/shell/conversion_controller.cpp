@@ -1,0 +1,286 @@
+#include "shell/conversion_controller.h"
+
+#include "engine/console_arguments.h"
+#include "engine/decoded_length.h"
+#include "engine/exception_report.h"
+#include "engine/form_errors.h"
+#include "engine/form_progress.h"
+#include "engine/pool_launcher.h"
+#include "engine/progress_rules.h"
+#include "filelist/file_kinds.h"
+#include "filelist/file_list.h"
+#include "i18n/lang_ini.h"
+#include "settings/lame_params.h"
+#include "settings/lame_settings_model.h"
+#include "tagging/audio_duration.h"
+#include "util/conversion_routines.h"
+#include "util/path_text.h"
+#include "util/product_info.h"
+
+#include <QAction>
+#include <QApplication>
+
+#include <algorithm>
+#include <cstdlib>
+#include <sys/stat.h>
+
+ConversionController::ConversionController(Parts parts, QObject* parent)
+    : QObject(parent), m_parts(std::move(parts)), m_tagStore(m_parts.tags, m_parts.settings) {
+    m_launcher = std::make_unique<PoolLauncher>(
+        [this](const ConversionFile& file, const std::string& partial) {
+            return commandFor(file, partial);
+        },
+        nameOf(m_parts.decoderPath));
+    FileFinisher::Facts facts;
+    facts.sourceSeconds = [this](const std::string& input) { return inputSeconds(input); };
+    facts.countedSeconds = [this](const std::string& input) { return countedSeconds(input); };
+    const LangIni& lang = m_parts.lang;
+    m_session = std::make_unique<ConversionSession>(
+        *m_launcher, m_tagStore,
+        RunCaptions(
+            [&lang](const std::string& section, const std::string& key, const std::string& text) {
+                return lang.GetLangStr(section, key, text);
+            }),
+        ConversionSession::Clock(), facts);
+    ConversionSession& session = *m_session;
+    connect(&session, &ConversionSession::runStarted, this, &ConversionController::runStarted);
+    connect(&session, &ConversionSession::fileStarted, this, &ConversionController::fileStarted);
+    connect(&session, &ConversionSession::consoleChanged, this,
+            &ConversionController::consoleChanged);
+    connect(&session, &ConversionSession::logLine, this, &ConversionController::logLine);
+    connect(&session, &ConversionSession::errorAdded, this, [this](const RunError& error) {
+        m_parts.errors.AddError(error.message, error.module, error.function);
+    });
+    connect(&session, &ConversionSession::fileFinished, this, &ConversionController::fileFinished);
+    connect(&session, &ConversionSession::overwriteQuestion, this,
+            &ConversionController::askOverwrite);
+    connect(&session, &ConversionSession::existingQuestion, this,
+            &ConversionController::askExisting);
+    connect(&session, &ConversionSession::runFinished, this, &ConversionController::runFinished);
+    connect(&m_parts.progress, &TFormProgress::abortAfterCurrentChosen, &session,
+            &ConversionSession::abortAfterCurrent);
+}
+
+ConversionController::~ConversionController() = default;
+
+EncoderCommand ConversionController::commandFor(const ConversionFile& file,
+                                                const std::string& partial) const {
+    const LameSettings& settings = m_parts.settings.settings();
+    const std::string parameters = file.decoding
+                                       ? GetDecodingParams(settings, false)
+                                       : " --nohist " + GetEncodingParams(settings, false);
+    EncoderCommand command;
+    command.program = m_parts.lamePath;
+    command.niceValue = EncoderNiceValue(settings, file.decoding);
+    // The kinds the encoder cannot open reach it through the decoder, as a WAV stream.
+    if (IsDecoderInputExt(KindOf(file.input))) {
+        command.decoder = ConsoleRunner::Decoder{m_parts.decoderPath,
+                                                 ConsoleArguments::decoderArguments(file.input)};
+        command.arguments = ConsoleArguments::withStandardInput(parameters, partial);
+    } else {
+        command.arguments = ConsoleArguments::withFiles(parameters, file.input, partial);
+    }
+    return command;
+}
+
+void ConversionController::start(RunPlan plan, bool progressInNewWindow) {
+    plan.priorityNote = PriorityNotRaisedNote(m_parts.lang, m_parts.settings.settings());
+    m_parts.errors.ClearErrors();
+    if (progressInNewWindow) {
+        m_parts.progress.show();
+    } else {
+        emit progressPanelShown();
+    }
+    m_parts.progress.runState().bReencoding = plan.reencoding;
+    m_session->start(std::move(plan));
+}
+
+void ConversionController::abort() {
+    m_parts.progress.runState().bAbort = true;
+    m_session->abort();
+}
+
+void ConversionController::runStarted(int fileCount, int encoderSlots) {
+    RunState& state = m_parts.progress.runState();
+    m_parts.progress.BeginEncoding();
+    state.bAbort = false;
+    state.bAbortAfterCurrent = false;
+    state.CurrentFileNo = 0;
+    state.FileCount = fileCount;
+    state.bConverting = true;
+    m_fileCount = fileCount;
+    m_finishedCount = 0;
+    m_logBlocks.clear();
+    m_jobs.clear();
+    m_severalAtOnce = encoderSlots > 1;
+    m_parts.progress.clearRunningFiles();
+    emit busyChanged(true);
+}
+
+void ConversionController::fileStarted(const FileStart& file) {
+    RunState& state = m_parts.progress.runState();
+    state.CurrentFileNo = file.fileNo;
+    state.bDecoding = file.decoding;
+    m_parts.progress.setWindowTitle(QString::fromStdString(file.caption));
+    emit trayHintChanged(file.caption);
+    if (!m_severalAtOnce) {
+        state.OutputLines.clear();
+        state.LineCount = 0;
+    }
+    m_jobs[file.job] = {nameOf(file.input), file.decoding, 0, {}};
+    if (m_severalAtOnce)
+        m_logBlocks.push_back({file.job, {}, false});
+    runningChanged();
+}
+
+void ConversionController::consoleChanged(int job, const std::vector<std::string>& console) {
+    const auto found = m_jobs.find(job);
+    if (found == m_jobs.end())
+        return;
+    Job& running = found->second;
+    if (!m_severalAtOnce) {
+        PoolLauncher::mirrorConsole(m_parts.progress.runState().OutputLines, console);
+        if (!console.empty())
+            m_parts.progress.conev(job, console.back());
+        return;
+    }
+    PoolLauncher::mirrorConsole(running.console, console);
+    const auto percent =
+        console.empty() ? std::nullopt : FileProgressFromLine(console.back(), running.decoding);
+    if (percent && *percent != running.percent) {
+        running.percent = *percent;
+        runningChanged();
+    }
+}
+
+// A file's encoder has ended: its console leads its block of the log, which its result and
+// tag lines then follow.
+void ConversionController::closeConsole(int job) {
+    const auto running = m_jobs.find(job);
+    if (running == m_jobs.end())
+        return;
+    if (LogBlock* block = logBlockOf(job))
+        block->lines.insert(block->lines.end(), running->second.console.begin(),
+                            running->second.console.end());
+    m_jobs.erase(running);
+    runningChanged();
+}
+
+void ConversionController::logLine(int job, const std::string& line) {
+    closeConsole(job);
+    LogBlock* block = job >= 0 ? logBlockOf(job) : nullptr;
+    if (block)
+        block->lines.push_back(line);
+    else if (!m_logBlocks.empty()) // a later file's line waits for the blocks before it
+        m_logBlocks.push_back({-1, {line}, true});
+    else
+        m_parts.progress.addMemoLine(line);
+}
+
+void ConversionController::fileFinished(const FileResult& result) {
+    if (!result.resultCode.empty())
+        m_parts.list.setResultCode(result.row, result.resultCode);
+    m_finishedCount = result.finishedCount;
+    if (result.job >= 0) {
+        closeConsole(result.job);
+        if (LogBlock* block = logBlockOf(result.job))
+            block->ended = true;
+        flushLogBlocks();
+    }
+    runningChanged();
+}
+
+void ConversionController::askOverwrite(int question, const std::string& message) {
+    if (!m_answerer) {
+        m_session->answer(question, QueryAnswer::No);
+        return;
+    }
+    m_answerer->askOverwrite(message, [session = m_session.get(), question](QueryAnswer answer) {
+        session->answer(question, answer);
+    });
+}
+
+void ConversionController::askExisting(int question, const std::string& message) {
+    if (!m_answerer) {
+        m_session->answer(question, ExistingAnswer::Skip);
+        return;
+    }
+    m_answerer->askExisting(message, [session = m_session.get(), question](ExistingAnswer answer) {
+        session->answer(question, answer);
+    });
+}
+
+ConversionController::LogBlock* ConversionController::logBlockOf(int job) {
+    const auto found = std::find_if(m_logBlocks.begin(), m_logBlocks.end(),
+                                    [job](const LogBlock& block) { return block.job == job; });
+    return found == m_logBlocks.end() ? nullptr : &*found;
+}
+
+void ConversionController::flushLogBlocks() {
+    while (!m_logBlocks.empty() && m_logBlocks.front().ended) {
+        for (const std::string& line : m_logBlocks.front().lines)
+            m_parts.progress.addMemoLine(line);
+        m_logBlocks.pop_front();
+    }
+}
+
+void ConversionController::runningChanged() {
+    if (!m_severalAtOnce || m_fileCount <= 0)
+        return;
+    std::vector<std::pair<std::string, int>> files;
+    int work = m_finishedCount * 100;
+    for (const auto& [number, running] : m_jobs) {
+        files.emplace_back(running.fileName, running.percent);
+        work += running.percent;
+    }
+    m_parts.progress.showRunningFiles(files, work / m_fileCount);
+    // The file gauge follows the oldest running file, whose lines the log shows next.
+    for (const LogBlock& block : m_logBlocks) {
+        const auto running = m_jobs.find(block.job);
+        if (running != m_jobs.end()) {
+            m_parts.progress.SetFileProgress(running->second.percent);
+            break;
+        }
+    }
+}
+
+void ConversionController::runFinished(const RunSummary& summary) {
+    // Every file has ended by now; what is still held back goes before the closing lines.
+    for (LogBlock& block : m_logBlocks)
+        block.ended = true;
+    flushLogBlocks();
+    RunState& state = m_parts.progress.runState();
+    state.bConverting = false;
+    state.CurrentFileNo = 0;
+    state.bDecoding = false;
+    m_parts.progress.actAbort->setText(QString::fromStdString(summary.closeCaption));
+    m_parts.progress.EndEncoding();
+    emit trayHintChanged(ProductInfo::Title);
+    // A user busy elsewhere learns of the end from the desktop.
+    if (!summary.text.empty() && !QApplication::activeWindow())
+        m_notifier.notify(ProductInfo::Title, summary.text);
+    emit busyChanged(false);
+    emit runEnded(summary);
+    state.bReencoding = false;
+}
+
+std::optional<double> ConversionController::inputSeconds(const std::string& path) const {
+    const auto& advanced = m_parts.settings.settings().EXPERT_ADVANCED;
+    const std::string kind = KindOf(path);
+    if (!advanced.RawPCM || (kind != "pcm" && kind != "raw"))
+        return AudioDuration::seconds(path);
+    // The encoder reads raw input as two channels at the chosen rate and bit width.
+    struct stat info {};
+    const double kiloHertz = std::atof(advanced.InputFreq.text().c_str());
+    const double bits = std::atof(advanced.InputBitwidth.text().c_str());
+    if (::stat(path.c_str(), &info) != 0 || kiloHertz <= 0 || bits <= 0)
+        return std::nullopt;
+    return static_cast<double>(info.st_size) / (kiloHertz * 1000.0 * bits / 8.0 * 2.0);
+}
+
+std::optional<double> ConversionController::countedSeconds(const std::string& input) const {
+    const std::string kind = KindOf(input);
+    if (kind == "pcm" || kind == "raw")
+        return inputSeconds(input);
+    return DecodedLength::seconds(m_parts.decoderPath, input);
+}
