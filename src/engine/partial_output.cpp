@@ -1,5 +1,9 @@
 #include "engine/partial_output.h"
 
+#include "util/atomic_file.h"
+#include "util/file_descriptor.h"
+#include "util/path_text.h"
+
 #include <cerrno>
 #include <climits>
 #include <csignal>
@@ -9,10 +13,19 @@
 #include <fcntl.h>
 #include <map>
 #include <mutex>
+#include <string>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
+
+// A private folder's name is a temporary name of the program's, labelled as a partial
+// output's.
+constexpr std::string_view NamePrefix = AtomicFile::NamePrefix;
+constexpr std::string_view FolderPrefix = PartialOutput::FolderPrefix;
+static_assert(FolderPrefix.substr(0, NamePrefix.size()) == NamePrefix);
+constexpr std::string_view FolderLabel = FolderPrefix.substr(NamePrefix.size());
 
 // A private folder held open for a reserved output.
 struct PrivateFolder {
@@ -47,23 +60,6 @@ private:
 HeldFolders& heldFolders() {
     static HeldFolders folders;
     return folders;
-}
-
-// Writes the file's data to the disk; errno says why not.
-bool onDisk(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool synced = ::fsync(fd) == 0;
-    const int error = errno;
-    ::close(fd);
-    errno = error;
-    return synced;
-}
-
-std::string folderPrefix(const std::string& path) {
-    const auto slash = path.rfind('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
 // A folder of this user's that no one else may enter.
@@ -114,11 +110,12 @@ void releaseFolder(const std::string& partial) {
     ::close(folder.fd);
 }
 
-// A new private folder in the folder of prefix ("" for the current folder), open.
-bool makePrivateFolder(const std::string& prefix, PrivateFolder& folder) {
-    std::string name =
-        prefix + PartialOutput::FolderPrefix + std::to_string(::getpid()) + "-XXXXXX";
-    if (!::mkdtemp(name.data()))
+// A new private folder beside output, open.
+bool makePrivateFolder(const std::string& output, PrivateFolder& folder) {
+    // The process's number in the name tells a later run whose leftover it is.
+    const std::string name = AtomicFile::makePrivateFolder(
+        output, std::string(FolderLabel) + std::to_string(::getpid()) + "-");
+    if (name.empty())
         return false;
     const int fd = ::open(name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0 || !isPrivateFolder(fd)) {
@@ -147,22 +144,16 @@ bool processEnded(pid_t pid) {
 } // namespace
 
 std::string PartialOutput::reserve(const std::string& output) {
-    const std::string prefix = folderPrefix(output);
-    const std::string realName = output.substr(prefix.size());
+    const std::string realName = nameOf(output);
     PrivateFolder folder;
-    if (!makePrivateFolder(prefix, folder))
+    if (!makePrivateFolder(output, folder))
         // A name in no folder: the encoder meets the output folder's reason, creates
         // nothing, and its failure is reported as any other.
-        return prefix + FolderPrefix + "unavailable/" + realName;
-    struct stat replaced {};
-    const bool replacesFile = ::lstat(output.c_str(), &replaced) == 0 && S_ISREG(replaced.st_mode);
-    const int file = ::openat(folder.fd, realName.c_str(),
-                              O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (file >= 0) {
-        if (replacesFile)
-            ::fchmod(file, replaced.st_mode & 07777);
-        ::close(file);
-    }
+        return siblingPath(output, std::string(FolderPrefix) + "unavailable/" + realName);
+    const FileDescriptor file(::openat(folder.fd, realName.c_str(),
+                                       O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+    if (file.valid())
+        AtomicFile::keepMode(file.get(), output);
     const std::string partial =
         "/proc/" + std::to_string(::getpid()) + "/fd/" + std::to_string(folder.fd) + "/" + realName;
     heldFolders().hold(partial, std::move(folder));
@@ -171,15 +162,10 @@ std::string PartialOutput::reserve(const std::string& output) {
 
 bool PartialOutput::putInPlace(const std::string& partial, const std::string& output,
                                std::string& reason) {
-    // A file being replaced must not be lost to a power failure just after the rename:
-    // the new file's data reaches the disk first. A new name has nothing to lose and is
-    // left to the system's own write-back, as the encoder's own writing is.
-    if (nameTaken(output) && !onDisk(partial)) {
-        reason = std::strerror(errno);
-        return false;
-    }
-    if (::rename(partial.c_str(), output.c_str()) != 0) {
-        reason = std::strerror(errno);
+    // A new output is left to the system's own write-back, as the encoder's own writing is.
+    const std::error_code error = AtomicFile::putInPlace(partial, output);
+    if (error) {
+        reason = std::strerror(error.value());
         return false;
     }
     releaseFolder(partial);
@@ -192,8 +178,7 @@ void PartialOutput::discard(const std::string& partial) {
 }
 
 bool PartialOutput::nameTaken(const std::string& path) {
-    struct stat info {};
-    return ::lstat(path.c_str(), &info) == 0;
+    return AtomicFile::nameTaken(path);
 }
 
 void PartialOutput::removeLeftovers(const std::string& folder) {

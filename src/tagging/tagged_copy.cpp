@@ -1,12 +1,10 @@
 #include "tagging/tagged_copy.h"
 
+#include "util/atomic_file.h"
 #include "util/file_descriptor.h"
-#include "util/path_text.h"
 
 #include <cerrno>
-#include <climits>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -33,20 +31,7 @@ bool readExactly(int fd, std::uint64_t offset, unsigned char* buffer, std::size_
     return true;
 }
 
-bool writeAll(int fd, const unsigned char* data, std::size_t size) {
-    while (size > 0) {
-        const ssize_t put = ::write(fd, data, size);
-        if (put < 0 && errno == EINTR)
-            continue;
-        if (put <= 0)
-            return false;
-        data += put;
-        size -= static_cast<std::size_t>(put);
-    }
-    return true;
-}
-
-bool copyContents(int from, int to) {
+bool copyContents(int from, AtomicFile& to) {
     std::vector<unsigned char> buffer(BlockSize);
     for (;;) {
         const ssize_t got = ::read(from, buffer.data(), buffer.size());
@@ -56,7 +41,7 @@ bool copyContents(int from, int to) {
             return false;
         if (got == 0)
             return true;
-        if (!writeAll(to, buffer.data(), static_cast<std::size_t>(got)))
+        if (to.write(buffer.data(), static_cast<std::size_t>(got)))
             return false;
     }
 }
@@ -113,59 +98,38 @@ bool sameAudio(int first, const Layout& a, int second, const Layout& b) {
     return true;
 }
 
-// A link is followed to its file. Any other name is kept as it is given: a name that reaches
-// a private folder through an open descriptor ("/proc/<pid>/fd/<n>/...") must not be
-// turned back into the folder's path, which someone may have swapped for a link since.
-std::string resolved(const std::string& path) {
-    struct stat info {};
-    if (::lstat(path.c_str(), &info) != 0)
-        return {};
-    if (!S_ISLNK(info.st_mode))
-        return path;
-    char buffer[PATH_MAX];
-    return ::realpath(path.c_str(), buffer) ? std::string(buffer) : std::string();
-}
-
 } // namespace
 
-TaggedCopy::TaggedCopy(std::string original, std::string copy)
-    : m_original(std::move(original)), m_copy(std::move(copy)) {}
+TaggedCopy::TaggedCopy(AtomicFile copy) : m_copy(std::move(copy)) {}
 
-TaggedCopy::TaggedCopy(TaggedCopy&& other) noexcept
-    : m_original(std::move(other.m_original)), m_copy(std::move(other.m_copy)) {
-    other.m_copy.clear();
-}
+TaggedCopy::TaggedCopy(TaggedCopy&& other) noexcept = default;
 
-TaggedCopy::~TaggedCopy() {
-    if (!m_copy.empty())
-        ::unlink(m_copy.c_str());
-}
+TaggedCopy::~TaggedCopy() = default;
 
 std::optional<TaggedCopy> TaggedCopy::create(const std::string& path) {
-    const std::string original = resolved(path);
-    if (original.empty() || ::access(original.c_str(), W_OK) != 0)
+    // A link is followed to its file. Any other name is kept as it is given: a name that
+    // reaches a private folder through an open descriptor ("/proc/<pid>/fd/<n>/...") must
+    // not be turned back into the folder's path, which someone may have swapped for a link
+    // since.
+    const std::string original = AtomicFile::finalTarget(path);
+    if (::access(original.c_str(), W_OK) != 0)
         return std::nullopt;
     FileDescriptor source(::open(original.c_str(), O_RDONLY | O_CLOEXEC));
     struct stat info {};
     if (!source.valid() || ::fstat(source.get(), &info) != 0 || !S_ISREG(info.st_mode))
         return std::nullopt;
-    // A short name: id3lib adds its own suffix for its temporary file beside it.
-    std::string name = siblingPath(original, ".brevlin-XXXXXX");
-    FileDescriptor target(::mkostemp(name.data(), O_CLOEXEC));
-    if (!target.valid())
-        return std::nullopt;
-    TaggedCopy copy(original, name);
-    // The copy takes the file's permissions, since it becomes the file.
-    const bool complete = ::fchmod(target.get(), info.st_mode & 07777) == 0 &&
-                          copyContents(source.get(), target.get()) && target.close();
+    // A short name (id3lib adds its own suffix for its temporary file beside it), with the
+    // file's permissions, since it becomes the file.
+    AtomicFile copy = AtomicFile::create(original, AtomicFile::Links::Replace);
+    const bool complete = !copy.error() && copyContents(source.get(), copy) && !copy.close();
     if (!complete)
         return std::nullopt;
-    return copy;
+    return TaggedCopy(std::move(copy));
 }
 
 bool TaggedCopy::replaceOriginal(bool expectV2, bool expectV1) {
-    FileDescriptor original(::open(m_original.c_str(), O_RDONLY | O_CLOEXEC));
-    FileDescriptor copy(::open(m_copy.c_str(), O_RDONLY | O_CLOEXEC));
+    FileDescriptor original(::open(m_copy.target().c_str(), O_RDONLY | O_CLOEXEC));
+    FileDescriptor copy(::open(m_copy.temporaryPath().c_str(), O_RDONLY | O_CLOEXEC));
     if (!original.valid() || !copy.valid())
         return false;
     const Layout before = layoutOf(original.get());
@@ -173,8 +137,6 @@ bool TaggedCopy::replaceOriginal(bool expectV2, bool expectV1) {
     const bool complete = before.valid && after.valid && after.hasV2 == expectV2 &&
                           after.hasV1 == expectV1 &&
                           sameAudio(original.get(), before, copy.get(), after);
-    if (!complete || ::rename(m_copy.c_str(), m_original.c_str()) != 0)
-        return false;
-    m_copy.clear();
-    return true;
+    // The file replaced is an output not yet in place: nothing to force to the disk.
+    return complete && !m_copy.commit(AtomicFile::Replacing::TemporaryFile);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "util/atomic_file.h"
+
 #include <optional>
 #include <string>
 
@@ -8,7 +10,8 @@
 // nothing when that fails (a full disk leaves a cut or empty file, a long name no copy at
 // all). So the tags go into this copy, which has a short name in the file's own folder;
 // only when the copy holds exactly the file's audio bytes, with the tags id3lib says it
-// wrote, does it replace the file in one rename. Otherwise the file stays as it was.
+// wrote, does it replace the file in one rename (it is an AtomicFile). Otherwise the file
+// stays as it was.
 // The copy is not forced to the disk: the files tagged are new outputs under a temporary
 // name, and putting them in place is where a replaced file is protected from power loss.
 class TaggedCopy {
@@ -23,7 +26,7 @@ public:
     TaggedCopy& operator=(TaggedCopy&&) = delete;
 
     // The copy to hand to id3lib.
-    const std::string& path() const { return m_copy; }
+    const std::string& path() const { return m_copy.temporaryPath(); }
 
     // Puts the copy in place of the file when its audio bytes equal the file's and it
     // carries an ID3v2 and an ID3v1 tag exactly where expected. Returns false, leaving the
@@ -31,8 +34,7 @@ public:
     bool replaceOriginal(bool expectV2, bool expectV1);
 
 private:
-    TaggedCopy(std::string original, std::string copy);
+    explicit TaggedCopy(AtomicFile copy);
 
-    std::string m_original;
-    std::string m_copy;
+    AtomicFile m_copy;
 };

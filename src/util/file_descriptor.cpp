@@ -16,6 +16,20 @@ bool FileDescriptor::close() {
     return fd >= 0 && ::close(fd) == 0;
 }
 
+bool FileDescriptor::writeAll(const void* data, std::size_t size) const {
+    const auto* bytes = static_cast<const char*>(data);
+    while (size > 0) {
+        const ssize_t count = ::write(m_fd, bytes, size);
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count < 0)
+            return false;
+        bytes += count;
+        size -= static_cast<std::size_t>(count);
+    }
+    return true;
+}
+
 int FileDescriptor::MakePipe(FileDescriptor& readEnd, FileDescriptor& writeEnd) {
     int ends[2];
     if (::pipe2(ends, O_CLOEXEC) != 0)

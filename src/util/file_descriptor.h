@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 // Owns one open file descriptor and closes it on every path out.
 class FileDescriptor {
 public:
@@ -23,6 +25,8 @@ public:
     void reset();
     // Closes and reports whether the last writes reached the file system.
     bool close();
+    // Writes all size bytes of data; false with errno saying why not.
+    bool writeAll(const void* data, std::size_t size) const;
 
     // Opens a pipe whose two ends are closed when a program is executed (O_CLOEXEC);
     // 0, or the system's error number.
