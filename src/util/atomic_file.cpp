@@ -58,7 +58,8 @@ bool makeUnderTemporaryName(const std::string& path, const std::string& label, s
 // one. A new name has nothing to lose, nor has a temporary file of the program's own.
 std::error_code syncIfReplacing(int heldFd, const std::string& temporary, const std::string& target,
                                 AtomicFile::Replacing replacing) {
-    if (replacing == AtomicFile::Replacing::TemporaryFile || !AtomicFile::nameTaken(target))
+    if (replacing == AtomicFile::Replacing::TemporaryFile ||
+        (replacing == AtomicFile::Replacing::KeptFile && !AtomicFile::nameTaken(target)))
         return {};
     FileDescriptor own;
     if (heldFd < 0) {
@@ -68,6 +69,18 @@ std::error_code syncIfReplacing(int heldFd, const std::string& temporary, const 
         heldFd = own.get();
     }
     return ::fsync(heldFd) == 0 ? std::error_code() : lastError();
+}
+
+// The folder's entry of a durable file reaches the disk too; a file system that cannot sync
+// folders has nothing to flush.
+void syncFolderOf(const std::string& target) {
+    const std::string::size_type slash = target.rfind('/');
+    const std::string folder = slash == std::string::npos ? "."
+                               : slash == 0               ? "/"
+                                                          : target.substr(0, slash);
+    FileDescriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (fd.valid())
+        ::fsync(fd.get());
 }
 
 std::error_code renamed(const std::string& temporary, const std::string& target) {
@@ -132,6 +145,8 @@ std::error_code AtomicFile::commit(Replacing replacing) {
         return error;
     }
     m_temporary.clear();
+    if (replacing == Replacing::DurableFile)
+        syncFolderOf(m_target);
     return {};
 }
 

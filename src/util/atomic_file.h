@@ -24,8 +24,10 @@ public:
     // link stays, or the link itself is replaced.
     enum class Links { Follow, Replace };
     // What the rename replaces: a file kept on the disk, or a temporary file of the
-    // program's own (an output not yet in place), which has nothing to lose.
-    enum class Replacing { KeptFile, TemporaryFile };
+    // program's own (an output not yet in place), which has nothing to lose. A durable file
+    // (the program's settings, presets and logs) is forced to the disk, new or replaced, and
+    // so is its folder's entry after the rename.
+    enum class Replacing { KeptFile, TemporaryFile, DurableFile };
 
     // Starts writing the file at path: a new, empty temporary file beside the file the
     // write ends up in, open for writing. Its failure is in error().

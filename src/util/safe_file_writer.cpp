@@ -45,7 +45,7 @@ std::error_code SafeFileWriter::replace(const std::string& path, const std::stri
     if (!error)
         error = file.write(content);
     if (!error)
-        error = file.commit();
+        error = file.commit(AtomicFile::Replacing::DurableFile);
     return error;
 }
 
