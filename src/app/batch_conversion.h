@@ -5,7 +5,7 @@
 #include "engine/conversion_session.h"
 #include "engine/overwrite_answerer.h"
 #include "engine/pool_launcher.h"
-#include "engine/tag_store.h"
+#include "tagging/tag_store.h"
 
 #include <chrono>
 #include <cstdint>

@@ -34,7 +34,8 @@ ConversionSession::ConversionSession(EncoderLauncher& encoders, TagStore& tags,
                                      RunCaptions captions, Clock clock, FileFinisher::Facts facts,
                                      QObject* parent)
     : QObject(parent), m_encoders(encoders), m_captions(captions), m_clock(std::move(clock)),
-      m_finisher(tags, std::move(facts), captions) {
+      m_finisher(tags, std::move(facts)) {
+    m_worker = [this](std::function<void()> task) { m_workers.start(std::move(task)); };
     if (!m_clock)
         m_clock = [] { return QDateTime::currentMSecsSinceEpoch(); };
     // An end is taken from the event loop, never from inside the call that caused it.
@@ -68,6 +69,8 @@ void ConversionSession::start(RunPlan plan) {
     m_startFailure = nullptr;
     m_cleanedFolders.clear();
     m_slots = std::clamp(m_plan.options.encoderSlots, 1, MaxSlots);
+    m_workers.setMaxThreadCount(m_slots);
+    m_finisher.takeTexts(m_captions);
     const std::vector<std::vector<std::size_t>> meetings =
         FileConflicts::earlierMeetings(m_plan.files);
     m_files.clear();
@@ -225,8 +228,9 @@ void ConversionSession::schedule() {
 }
 
 bool ConversionSession::startNext() {
+    // One file at a time, the next starts once the one before is finished.
     if (m_question != 0 || m_startFailure || aborting() || m_next >= m_files.size() ||
-        m_runningFiles >= m_slots)
+        m_runningFiles >= m_slots || (oneAtATime() && m_finishingFiles > 0))
         return false;
     // Whether a row is converted is decided when a slot is free for it, as a run of one
     // file at a time decides it when the file before has ended.
@@ -392,22 +396,65 @@ void ConversionSession::encoderEnded(int job, std::uint32_t exitCode,
     const std::size_t index = static_cast<std::size_t>(found - m_files.begin());
     const bool startFailed = m_startFailure != nullptr;
     --m_runningFiles;
+    found->stage = Stage::Finishing;
+    ++m_finishingFiles;
+    // The input's size is taken before finishing may delete it.
+    std::error_code unreadable;
+    const std::uintmax_t size = std::filesystem::file_size(found->file.input, unreadable);
+    const std::uintmax_t inputBytes = unreadable ? 0 : size;
     // With several at once the free slot takes the next file before this one is tagged
     // and put in place, which waits for the disk: the encoders keep the processors busy
     // meanwhile. Files that meet this one still wait until it has ended.
-    if (!oneAtATime()) {
-        m_files[index].stage = Stage::Finishing;
-        ++m_finishingFiles;
+    if (!oneAtATime())
         schedule();
-        --m_finishingFiles;
-    }
+    if (const std::optional<Finished> result =
+            encoderResult(m_files[index], exitCode, startFailed, reason))
+        fileDone(index, *result, inputBytes);
+    else
+        finishOnWorker(index, inputBytes);
+}
+
+void ConversionSession::finishOnWorker(std::size_t index, std::uintmax_t inputBytes) {
+    const PlannedFile& planned = m_files[index];
+    FileFinisher::Work work;
+    work.file = planned.file;
+    work.partial = planned.partial;
+    work.options = m_plan.options;
+    work.reencoding = m_plan.reencoding;
+    work.fileCount = m_plan.fileCount;
+    m_worker([this, index, inputBytes, work = std::move(work)] {
+        FileFinisher::Result result = m_finisher.finish(work);
+        QMetaObject::invokeMethod(
+            this,
+            [this, index, inputBytes, result = std::move(result)] {
+                finished(index, result, inputBytes);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void ConversionSession::finished(std::size_t index, const FileFinisher::Result& result,
+                                 std::uintmax_t inputBytes) {
     PlannedFile& planned = m_files[index];
+    for (const std::string& line : result.lines)
+        addLine(planned.job, line);
+    for (const RunError& error : result.errors) {
+        ++m_errorCount;
+        emit errorAdded(error);
+    }
+    planned.written = result.putInPlace;
+    if (result.converted)
+        fileDone(index, {Outcome::Converted, "0", result.outputBytes}, inputBytes);
+    else
+        fileDone(index, {Outcome::Failed, "1"}, inputBytes);
+}
+
+void ConversionSession::fileDone(std::size_t index, const Finished& finished,
+                                 std::uintmax_t inputBytes) {
+    PlannedFile& planned = m_files[index];
+    --m_finishingFiles;
     planned.stage = Stage::Ended;
-    // The input's size is taken before finishing may delete it.
-    std::error_code unreadable;
-    const std::uintmax_t inputBytes = std::filesystem::file_size(planned.file.input, unreadable);
-    const Finished finished = finishFile(planned, exitCode, startFailed, reason);
-    count(finished, planned.file, unreadable ? 0 : inputBytes);
+    count(finished, planned.file, inputBytes);
     fileEnded(planned, finished.resultCode);
     schedule();
 }
@@ -440,17 +487,19 @@ void ConversionSession::fileEnded(const PlannedFile& planned, const std::string&
     emit fileFinished({planned.file.row, planned.job, resultCode, m_finishedCount});
 }
 
-ConversionSession::Finished ConversionSession::finishFile(PlannedFile& planned,
-                                                          std::uint32_t exitCode, bool startFailed,
-                                                          const std::vector<std::string>& reason) {
+std::optional<ConversionSession::Finished>
+ConversionSession::encoderResult(PlannedFile& planned, std::uint32_t exitCode, bool startFailed,
+                                 const std::vector<std::string>& reason) {
     if (startFailed) {
         PartialOutput::discard(planned.partial);
-        return {Outcome::Aborted, {}};
+        return Finished{Outcome::Aborted, {}};
     }
     const std::string code = std::to_string(exitCode);
     if (exitCode == 0) {
         addLine(planned.job, "OK");
-    } else if (!aborting()) {
+        return std::nullopt;
+    }
+    if (!aborting()) {
         const std::string error = m_captions.text("Error", "Error!");
         addLine(planned.job, error);
         // The encoder's last lines say why (a folder it may not write, an input it cannot
@@ -463,28 +512,9 @@ ConversionSession::Finished ConversionSession::finishFile(PlannedFile& planned,
             entry += "\n" + *line;
         addError(entry);
     }
-    if (exitCode != 0) {
-        // A failed, stopped or crashed encoder leaves nothing under the real name.
-        PartialOutput::discard(planned.partial);
-        return {m_abort ? Outcome::Aborted : Outcome::Failed, code};
-    }
-    FileFinisher::Work work;
-    work.file = planned.file;
-    work.partial = planned.partial;
-    work.options = m_plan.options;
-    work.reencoding = m_plan.reencoding;
-    work.fileCount = m_plan.fileCount;
-    const FileFinisher::Result result = m_finisher.finish(work);
-    for (const std::string& line : result.lines)
-        addLine(planned.job, line);
-    for (const RunError& error : result.errors) {
-        ++m_errorCount;
-        emit errorAdded(error);
-    }
-    planned.written = result.putInPlace;
-    if (!result.converted)
-        return {Outcome::Failed, "1"};
-    return {Outcome::Converted, code, result.outputBytes};
+    // A failed, stopped or crashed encoder leaves nothing under the real name.
+    PartialOutput::discard(planned.partial);
+    return Finished{m_abort ? Outcome::Aborted : Outcome::Failed, code};
 }
 
 bool ConversionSession::refuseSource(PlannedFile& planned) {

@@ -9,6 +9,7 @@
 #include "engine/run_report.h"
 
 #include <QObject>
+#include <QThreadPool>
 
 #include <cstdint>
 #include <exception>
@@ -67,6 +68,12 @@ public:
     // The answer to the question of that number; one to a withdrawn question is ignored.
     void answer(int question, QueryAnswer choice);
     void answer(int question, ExistingAnswer choice);
+
+    // Runs the finishing of a file (FileFinisher) and returns at once. By default a thread
+    // of the session's own runs it, one file at a time per encoder slot, so the window
+    // never waits for the disk.
+    using Worker = std::function<void(std::function<void()> task)>;
+    void setWorker(Worker worker) { m_worker = std::move(worker); }
 
     bool isRunning() const { return m_running; }
     bool isReencoding() const { return m_plan.reencoding && m_running; }
@@ -144,9 +151,13 @@ private:
     int earlierWriter(const PlannedFile& planned) const;
     void startEncoder(PlannedFile& planned);
     void encoderEnded(int job, std::uint32_t exitCode, const std::vector<std::string>& reason);
+    // What the encoder's end says of the file; none when the file is to be finished.
     // startFailed: a start failed before this file's encoder ended.
-    Finished finishFile(PlannedFile& planned, std::uint32_t exitCode, bool startFailed,
-                        const std::vector<std::string>& reason);
+    std::optional<Finished> encoderResult(PlannedFile& planned, std::uint32_t exitCode,
+                                          bool startFailed, const std::vector<std::string>& reason);
+    void finishOnWorker(std::size_t index, std::uintmax_t inputBytes);
+    void finished(std::size_t index, const FileFinisher::Result& result, std::uintmax_t inputBytes);
+    void fileDone(std::size_t index, const Finished& finished, std::uintmax_t inputBytes);
     // Refuses a source that is not of the kind its name says; true when it was refused.
     bool refuseSource(PlannedFile& planned);
     // Removes what killed runs left in the folder, once per run.
@@ -196,4 +207,7 @@ private:
     std::size_t m_next = 0;
     std::int64_t m_startTick = 0;
     RunReport m_report;
+    Worker m_worker;
+    // Last, so that it is gone first: a file still being finished is waited for.
+    QThreadPool m_workers;
 };

@@ -2,10 +2,10 @@
 
 #include "engine/partial_output.h"
 #include "engine/run_report.h"
-#include "engine/tag_store.h"
 #include "filelist/file_kinds.h"
 #include "tagging/audio_duration.h"
 #include "tagging/source_probe.h"
+#include "tagging/tag_store.h"
 #include "util/conversion_routines.h"
 
 #include <cmath>
@@ -28,8 +28,8 @@ std::int64_t milliseconds(double seconds) {
 
 } // namespace
 
-FileFinisher::FileFinisher(TagStore& tags, Facts facts, RunCaptions captions)
-    : m_tags(tags), m_facts(std::move(facts)), m_captions(std::move(captions)) {
+FileFinisher::FileFinisher(TagStore& tags, Facts facts) : m_tags(tags), m_facts(std::move(facts)) {
+    takeTexts(RunCaptions());
     if (!m_facts.sourceSeconds)
         m_facts.sourceSeconds = AudioDuration::seconds;
     if (!m_facts.outputSeconds)
@@ -38,6 +38,21 @@ FileFinisher::FileFinisher(TagStore& tags, Facts facts, RunCaptions captions)
         m_facts.countedSeconds = [](const std::string&) { return std::optional<double>(); };
     if (!m_facts.notOfItsKind)
         m_facts.notOfItsKind = SourceProbe::notOfItsKind;
+}
+
+void FileFinisher::takeTexts(const RunCaptions& captions) {
+    m_texts.error = captions.text("Error", "Error!");
+    m_texts.tagError = captions.text("Error", "Error");
+    m_texts.outputIncomplete = captions.text(
+        "OutputIncomplete", "The output lasts %s of %s: the source is damaged or incomplete");
+    m_texts.lengthMismatch =
+        captions.text("LengthMismatch", "The input is kept: the output's length does not match it");
+    m_texts.addingTag = captions.text("AddingTag", "Adding ID3v2 Tag...");
+    m_texts.sourceTagsRepaired =
+        captions.text("SourceTagsRepaired", "Some tags of \"%s\" are not valid UTF-8; they "
+                                            "were repaired or left out");
+    m_texts.sourceTagsUnreadable =
+        captions.text("SourceTagsUnreadable", "Cannot read the tags of \"%s\"");
 }
 
 void FileFinisher::addError(Result& result, const std::string& message,
@@ -62,7 +77,7 @@ FileFinisher::Result FileFinisher::finish(const Work& work) const {
     std::string reason;
     if (!PartialOutput::putInPlace(work.partial, file.output, reason)) {
         PartialOutput::discard(work.partial);
-        addError(result, m_captions.text("Error", "Error!") + "\n" + file.output + ": " + reason);
+        addError(result, m_texts.error + "\n" + file.output + ": " + reason);
         return result;
     }
     result.putInPlace = true;
@@ -87,10 +102,9 @@ bool FileFinisher::complete(const ConversionFile& file, const std::optional<doub
     if (output >= *source - std::max(*source * LengthTolerance, MinimumTolerance))
         return true;
     addError(result,
-             m_captions.text("OutputIncomplete",
-                             "The output lasts %s of %s: the source is damaged or incomplete",
-                             {RunReport::durationText(milliseconds(output)),
-                              RunReport::durationText(milliseconds(*source))}) +
+             RunCaptions::RunCaptions::withArguments(
+                 m_texts.outputIncomplete, {RunReport::durationText(milliseconds(output)),
+                                            RunReport::durationText(milliseconds(*source))}) +
                  "\n" + file.input);
     return false;
 }
@@ -101,10 +115,8 @@ bool FileFinisher::verified(const ConversionFile& file, const std::optional<doub
     if (input && output &&
         std::fabs(*output - *input) <= std::max(*input * LengthTolerance, MinimumTolerance))
         return true;
-    addError(result, m_captions.text("LengthMismatch",
-                                     "The input is kept: the output's length does not match it") +
-                         "\n" + file.input + " (" + secondsText(input) + ")\n" + file.output +
-                         " (" + secondsText(output) + ")");
+    addError(result, m_texts.lengthMismatch + "\n" + file.input + " (" + secondsText(input) +
+                         ")\n" + file.output + " (" + secondsText(output) + ")");
     return false;
 }
 
@@ -115,7 +127,7 @@ bool FileFinisher::tag(const Work& work, Result& result) const {
     const TTagRec source = sourceTags(work, result);
     if (!m_tags.wantsTag(file.input, source))
         return true;
-    const std::string addingTag = m_captions.text("AddingTag", "Adding ID3v2 Tag...");
+    const std::string& addingTag = m_texts.addingTag;
     // The number is the file's place among the run's files, not its finishing place. A
     // name made from the tags cannot give the title: the input's name does.
     TagStore::Request request;
@@ -126,12 +138,10 @@ bool FileFinisher::tag(const Work& work, Result& result) const {
     request.encoderInfoOnly = work.reencoding;
     request.sourceTags = source;
     const bool tagged = m_tags.write(request);
-    result.lines.push_back(addingTag + " " +
-                           (tagged ? std::string("OK") : m_captions.text("Error", "Error")));
+    result.lines.push_back(addingTag + " " + (tagged ? std::string("OK") : m_texts.tagError));
     // The output stays untagged; the input is kept, since the file did not complete.
     if (!tagged)
-        addError(result, m_captions.text("Error", "Error!") + "\n" + addingTag + " " + file.output,
-                 "AddTag");
+        addError(result, m_texts.error + "\n" + addingTag + " " + file.output, "AddTag");
     return tagged;
 }
 
@@ -145,13 +155,9 @@ TTagRec FileFinisher::sourceTags(const Work& work, Result& result) const {
     std::vector<std::string> repaired;
     if (std::optional<TTagRec> tags = m_tags.read(input, &repaired)) {
         if (!repaired.empty())
-            addError(result, m_captions.text("SourceTagsRepaired",
-                                             "Some tags of \"%s\" are not valid UTF-8; they "
-                                             "were repaired or left out",
-                                             {input}));
+            addError(result, RunCaptions::withArguments(m_texts.sourceTagsRepaired, {input}));
         return *tags;
     }
-    addError(result,
-             m_captions.text("SourceTagsUnreadable", "Cannot read the tags of \"%s\"", {input}));
+    addError(result, RunCaptions::withArguments(m_texts.sourceTagsUnreadable, {input}));
     return {};
 }

@@ -58,8 +58,12 @@ public:
     static constexpr double LengthTolerance = 0.02;
     static constexpr double MinimumTolerance = 1.0;
 
-    FileFinisher(TagStore& tags, Facts facts, RunCaptions captions);
+    FileFinisher(TagStore& tags, Facts facts);
 
+    // Takes the texts of the language shown now; called before a run, on the thread that
+    // reads the language file.
+    void takeTexts(const RunCaptions& captions);
+    // Safe on any thread while no texts are taken.
     Result finish(const Work& work) const;
     // The kind's name when a source is not of the kind its name says, else "".
     std::string notOfItsKind(const std::string& input) const { return m_facts.notOfItsKind(input); }
@@ -78,7 +82,18 @@ private:
     void addError(Result& result, const std::string& message,
                   const char* function = "Encoding") const;
 
+    // The texts the finisher says, in the language of the run.
+    struct Texts {
+        std::string error;            // "Error!"
+        std::string tagError;         // "Error", after the tag line
+        std::string outputIncomplete; // with the two lengths
+        std::string lengthMismatch;
+        std::string addingTag;
+        std::string sourceTagsRepaired;   // with the source's path
+        std::string sourceTagsUnreadable; // with the source's path
+    };
+
     TagStore& m_tags;
     Facts m_facts;
-    RunCaptions m_captions;
+    Texts m_texts;
 };

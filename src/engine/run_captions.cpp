@@ -15,7 +15,11 @@ std::string RunCaptions::text(const std::string& key, const std::string& builtIn
 
 std::string RunCaptions::text(const std::string& key, const std::string& builtIn,
                               const std::vector<std::string>& arguments) const {
-    std::string text = this->text(key, builtIn);
+    return withArguments(this->text(key, builtIn), arguments);
+}
+
+std::string RunCaptions::withArguments(std::string text,
+                                       const std::vector<std::string>& arguments) {
     std::size_t at = 0;
     for (const std::string& argument : arguments) {
         at = text.find("%s", at);

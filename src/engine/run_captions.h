@@ -21,6 +21,9 @@ public:
     std::string text(const std::string& key, const std::string& builtIn,
                      const std::vector<std::string>& arguments) const;
 
+    // text with each "%s" replaced by the next argument.
+    static std::string withArguments(std::string text, const std::vector<std::string>& arguments);
+
 private:
     Lookup m_lookup;
 };

@@ -13,6 +13,7 @@
 #include "settings/lame_params.h"
 #include "settings/lame_settings_model.h"
 #include "tagging/audio_duration.h"
+#include "tagging/tag_page.h"
 #include "util/conversion_routines.h"
 #include "util/path_text.h"
 #include "util/product_info.h"
@@ -25,7 +26,7 @@
 #include <sys/stat.h>
 
 ConversionController::ConversionController(Parts parts, QObject* parent)
-    : QObject(parent), m_parts(std::move(parts)), m_tagStore(m_parts.tags, m_parts.settings) {
+    : QObject(parent), m_parts(std::move(parts)) {
     m_launcher = std::make_unique<PoolLauncher>(
         [this](const ConversionFile& file, const std::string& partial) {
             return commandFor(file, partial);
@@ -84,7 +85,12 @@ EncoderCommand ConversionController::commandFor(const ConversionFile& file,
 }
 
 void ConversionController::start(RunPlan plan, bool progressInNewWindow) {
-    plan.priorityNote = PriorityNotRaisedNote(m_parts.lang, m_parts.settings.settings());
+    const LameSettings& settings = m_parts.settings.settings();
+    plan.priorityNote = PriorityNotRaisedNote(m_parts.lang, settings);
+    m_tagStore.setTemplate(m_parts.tags.tagTemplate(GetEncodingParams(settings, false)));
+    const auto& advanced = settings.EXPERT_ADVANCED;
+    m_rawInput = {advanced.RawPCM, std::atof(advanced.InputFreq.text().c_str()),
+                  std::atof(advanced.InputBitwidth.text().c_str())};
     m_parts.errors.ClearErrors();
     if (progressInNewWindow) {
         m_parts.progress.show();
@@ -265,17 +271,15 @@ void ConversionController::runFinished(const RunSummary& summary) {
 }
 
 std::optional<double> ConversionController::inputSeconds(const std::string& path) const {
-    const auto& advanced = m_parts.settings.settings().EXPERT_ADVANCED;
     const std::string kind = KindOf(path);
-    if (!advanced.RawPCM || (kind != "pcm" && kind != "raw"))
+    if (!m_rawInput.on || (kind != "pcm" && kind != "raw"))
         return AudioDuration::seconds(path);
     // The encoder reads raw input as two channels at the chosen rate and bit width.
     struct stat info {};
-    const double kiloHertz = std::atof(advanced.InputFreq.text().c_str());
-    const double bits = std::atof(advanced.InputBitwidth.text().c_str());
-    if (::stat(path.c_str(), &info) != 0 || kiloHertz <= 0 || bits <= 0)
+    if (::stat(path.c_str(), &info) != 0 || m_rawInput.kiloHertz <= 0 || m_rawInput.bits <= 0)
         return std::nullopt;
-    return static_cast<double>(info.st_size) / (kiloHertz * 1000.0 * bits / 8.0 * 2.0);
+    return static_cast<double>(info.st_size) /
+           (m_rawInput.kiloHertz * 1000.0 * m_rawInput.bits / 8.0 * 2.0);
 }
 
 std::optional<double> ConversionController::countedSeconds(const std::string& input) const {

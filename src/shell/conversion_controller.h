@@ -6,7 +6,7 @@
 #include "engine/run_events.h"
 #include "engine/run_state.h"
 #include "shell/desktop_notifier.h"
-#include "shell/window_tag_store.h"
+#include "tagging/template_tag_store.h"
 
 #include <QObject>
 
@@ -106,7 +106,14 @@ private:
     void runningChanged();
 
     Parts m_parts;
-    WindowTagStore m_tagStore;
+    TemplateTagStore m_tagStore;
+    // The raw-input settings of the run, taken at its start: files are checked away from
+    // the window's thread.
+    struct RawInput {
+        bool on = false;
+        double kiloHertz = 0;
+        double bits = 0;
+    } m_rawInput;
     std::unique_ptr<PoolLauncher> m_launcher;
     std::unique_ptr<ConversionSession> m_session;
     OverwriteAnswerer* m_answerer = nullptr;

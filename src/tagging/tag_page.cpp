@@ -182,6 +182,15 @@ TagOptions TagPage::tagOptions(const std::string& encodingParams) const {
     return {chAutoNumbering->isChecked(), chAddEncoderInfo->isChecked(), encodingParams};
 }
 
+TagTemplate TagPage::tagTemplate(const std::string& encodingParams) const {
+    TagTemplate result;
+    FillTagRec(result.typed);
+    result.autoNumbering = chAutoNumbering->isChecked();
+    result.addEncoderInfo = chAddEncoderInfo->isChecked();
+    result.encodingParams = encodingParams;
+    return result;
+}
+
 TTagRec TagPage::fileTags(const TTagRec& source, const std::string& placeholderPath, int fileNo,
                           int fileCount) const {
     TTagRec typed;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tagging/tag_template.h"
+
 #include "controls/button_ex.h"
 #include "tagging/tag_rec.h"
 #include "tagging/tag_writer.h"
@@ -31,6 +33,8 @@ public:
     void FillTagRec(TTagRec& rec) const;
     // The check boxes' part of the tag decisions.
     TagOptions tagOptions(const std::string& encodingParams) const;
+    // The page as a run takes it at its start.
+    TagTemplate tagTemplate(const std::string& encodingParams) const;
     // The fields one file's tag gets from these texts and the tags its source brings
     // (TagFields::FileTags).
     TTagRec fileTags(const TTagRec& source, const std::string& placeholderPath, int fileNo,

@@ -4,9 +4,9 @@
 #include "engine/output_plan.h"
 #include "engine/run_end_steps.h"
 #include "engine/run_report.h"
-#include "engine/tag_store.h"
 #include "tagging/source_tag_reader.h"
 #include "tagging/tag_fields.h"
+#include "tagging/tag_store.h"
 
 #include "engine/file_name_pattern.h"
 
@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QEventLoop>
 
 #include <algorithm>
 #include <deque>
@@ -28,6 +29,7 @@
 #include <memory>
 #include <optional>
 #include <sys/stat.h>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -49,6 +51,13 @@ struct Row {
 // end when the test drives them (drive()), and the session takes their ends, as every answer,
 // from the event loop.
 class FakeHost;
+
+// Lets the event loop deliver what was posted, and what that posted in turn.
+void settle() {
+    for (int round = 0; round < 8; ++round) {
+        QCoreApplication::processEvents();
+    }
+}
 
 // What the fake records, apart from the session it follows.
 struct FakeState {
@@ -79,6 +88,7 @@ struct FakeState {
     std::size_t maxRunning = 0;
     std::vector<std::string> events;       // starts, ends and questions in their order
     std::vector<std::size_t> runningAtTag; // encoders running while each file is tagged
+    std::vector<std::thread::id> tagThreads;
     std::function<bool(const std::string&)> failStart;
     std::exception_ptr startFailure;
     bool stopped = false;
@@ -132,7 +142,7 @@ public:
                              events.push_back("ask");
                              openQuestion = [this, question](QueryAnswer a) {
                                  session->answer(question, a);
-                                 QCoreApplication::processEvents();
+                                 settle();
                              };
                              if (deferAnswers)
                                  return;
@@ -146,7 +156,7 @@ public:
                              events.push_back("ask existing");
                              openExistingQuestion = [this, question](ExistingAnswer a) {
                                  session->answer(question, a);
-                                 QCoreApplication::processEvents();
+                                 settle();
                              };
                              if (!deferAnswers)
                                  std::exchange(openExistingQuestion, {})(existingAnswer);
@@ -177,7 +187,7 @@ public:
     // the latest) until none runs, and lets the session take each end. A stopped or
     // aborted run's encoders end with code 1.
     void drive() {
-        QCoreApplication::processEvents();
+        settle();
         while (!running.empty()) {
             const auto it = endLast ? running.end() - 1 : running.begin();
             const int index = *it;
@@ -187,7 +197,7 @@ public:
             const std::uint32_t code =
                 stopped || session->abortRequested() ? 1u : encode(*this, call);
             emit ended(index + 100, code, {});
-            QCoreApplication::processEvents();
+            settle();
         }
     }
 
@@ -215,6 +225,7 @@ public:
     bool write(const Request& r) override {
         EXPECT_TRUE(exists(r.file)) << "tagged before it is put in place";
         runningAtTag.push_back(running.size());
+        tagThreads.push_back(std::this_thread::get_id());
         sourceTags.push_back(r.sourceTags);
         tagged.push_back(r.placeholderPath + "#" + std::to_string(r.fileNo) + "/" +
                          std::to_string(r.fileCount) + (r.encoderInfoOnly ? " info" : ""));
@@ -256,6 +267,9 @@ protected:
     void useSession(FileFinisher::Facts facts, TagStore* tags = nullptr) {
         session = std::make_unique<ConversionSession>(
             host, tags ? *tags : host, RunCaptions(), [this] { return now; }, std::move(facts));
+        // Files are finished at once, in the test's thread; what the session makes of the
+        // result still comes from the event loop.
+        session->setWorker([](std::function<void()> task) { task(); });
         host.attach(*session);
     }
 
@@ -820,6 +834,29 @@ TEST_F(ConversionSessionTest, EncoderThatCannotStartEndsTheRunThenIsReported) {
     EXPECT_EQ(folderNames(), (std::vector<std::string>{"a.wav"}));
 }
 
+// The window's thread never waits for the disk: each file is tagged, checked and put in
+// place on a thread of the session's own, and its result comes back by the event loop.
+TEST_F(ConversionSessionTest, FilesAreFinishedAwayFromTheSessionsThread) {
+    session = std::make_unique<ConversionSession>(
+        host, host, RunCaptions(), [this] { return now; }, fakeFacts());
+    host.attach(*session);
+    for (const char* name : {"1.wav", "2.wav", "3.wav"})
+        addRow(name);
+    start(false);
+    while (session->isRunning()) {
+        host.drive();
+        if (session->isRunning())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    ASSERT_EQ(host.tagThreads.size(), 3u);
+    for (const std::thread::id thread : host.tagThreads)
+        EXPECT_NE(thread, std::this_thread::get_id());
+    for (const char* name : {"1.mp3", "2.mp3", "3.mp3"})
+        EXPECT_TRUE(exists(path(name))) << name;
+    EXPECT_EQ(host.finishedCounts, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(host.memo.back(), "Done");
+}
+
 TEST_F(ConversionSessionTest, TagFailureIsLoggedAndKeepsTheInput) {
     struct FailingTags : TagStore {
         std::optional<TTagRec> read(const std::string&, std::vector<std::string>*) override {
@@ -1059,7 +1096,7 @@ TEST_F(ParallelSessionTest, OpenQuestionLetsRunningFilesFinishAndAbortWithdrawsI
     host.running.erase(host.running.begin());
     host.encode(host, host.calls[static_cast<std::size_t>(first)]);
     emit host.ended(first + 100, 0, {});
-    QCoreApplication::processEvents();
+    settle();
     EXPECT_EQ(host.events.back(), "ask");
     host.drive();
     EXPECT_TRUE(session->isRunning());
