@@ -1,18 +1,17 @@
-// How long the window's thread waits while a run finishes its files: ten 5-second FLAC
-// files whose tags carry a 20 MB cover are "encoded" at once by a launcher that hands back
-// a real MP3 (the encoder's time is not what is measured), two at a time, and each new file
-// is checked, tagged with the cover through id3lib and put in place. A timer on the
+// How long the window's thread waits while a run finishes its files: ten 5-second WAV
+// files, each to be tagged with the tag page's 20 MB cover, are "encoded" at once by a launcher
+// that hands back a real MP3 (the encoder's time is not what is measured), two at a time, and each
+// new file is checked, tagged with the cover through id3lib and put in place. A timer on the
 // session's thread ticks every millisecond; the worst gap between two ticks is the longest
 // an event waited (goal: at most 50 ms). The same run with the finishing on the session's
 // own thread shows what the worker saves.
-#include "engine/conversion_session.h"
-#include "engine/encoder_launcher.h"
 #include "engine/console_arguments.h"
 #include "engine/console_runner.h"
+#include "engine/conversion_session.h"
+#include "engine/encoder_launcher.h"
 #include "tagging/template_tag_store.h"
 
 #include "encoder_run.h"
-#include "source_file_writer.h"
 #include "temp_folder.h"
 #include "wav_writer.h"
 
@@ -24,7 +23,9 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <random>
+#include <stdexcept>
 
 namespace {
 
@@ -52,6 +53,7 @@ private:
 struct Sources {
     TempFolder folder;
     std::string mp3;
+    std::string cover; // the tag page's picture
     std::vector<std::string> inputs;
 
     Sources() {
@@ -62,18 +64,14 @@ struct Sources {
             ConsoleArguments::withFiles(" --nohist -V 2 <input_file> <output_file>", wav, mp3);
         std::vector<std::string> lines;
         EncoderRun().run(ConsoleRunner::findProgram("lame"), arguments, &lines);
-        SourceFileTags tags;
-        tags.fields = {{"TITLE", "Tone"}, {"ARTIST", "Bench"}, {"ALBUM", "Covers"}};
-        tags.coverData = "\x89PNG\r\n\x1a\n";
+        cover = "\x89PNG\r\n\x1a\n";
         std::mt19937 random(7);
-        while (tags.coverData.size() < CoverBytes)
-            tags.coverData.push_back(static_cast<char>(random()));
-        const std::string flac = folder.file("source.flac");
-        writeSourceFile(wav, flac, tags);
+        while (cover.size() < CoverBytes)
+            cover.push_back(static_cast<char>(random()));
+        std::filesystem::create_directories(folder.file("in"));
         for (int i = 1; i <= FileCount; ++i) {
-            inputs.push_back(folder.file("in/" + std::to_string(i) + ".flac"));
-            std::filesystem::create_directories(folder.file("in"));
-            std::filesystem::copy_file(flac, inputs.back());
+            inputs.push_back(folder.file("in/" + std::to_string(i) + ".wav"));
+            std::filesystem::copy_file(wav, inputs.back());
         }
     }
 };
@@ -89,6 +87,11 @@ double worstWait(bool onWorker) {
     std::filesystem::remove_all(made.folder.file("out"));
     CopyingLauncher launcher(made.mp3);
     TemplateTagStore tags;
+    TagTemplate page;
+    page.typed.Title = "Tone";
+    page.typed.CoverMimeType = "image/png";
+    page.typed.CoverData = made.cover;
+    tags.setTemplate(page);
     ConversionSession session(launcher, tags);
     if (!onWorker)
         session.setWorker([](std::function<void()> task) { task(); });
@@ -123,10 +126,14 @@ double worstWait(bool onWorker) {
     session.start(std::move(plan));
     while (!ended)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    std::error_code unreadable;
+    if (std::filesystem::file_size(made.folder.file("out/1.mp3"), unreadable) < CoverBytes)
+        throw std::runtime_error("the cover did not reach the new file");
     return static_cast<double>(worst) / 1e6;
 }
 
 void BM_FinishingOnWorker(benchmark::State& state) {
+    sources(); // made once, before the clock runs
     double worst = 0;
     for (auto _ : state)
         worst = std::max(worst, worstWait(true));
@@ -134,6 +141,7 @@ void BM_FinishingOnWorker(benchmark::State& state) {
 }
 
 void BM_FinishingOnSessionThread(benchmark::State& state) {
+    sources();
     double worst = 0;
     for (auto _ : state)
         worst = std::max(worst, worstWait(false));
