@@ -6,9 +6,11 @@
 #include <QString>
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <map>
+#include <regex>
 #include <set>
 
 namespace {
@@ -82,6 +84,30 @@ TEST(CaptionTable, LookupIgnoresLetterCase) {
     EXPECT_EQ(CaptionTable::defaultText("LAME_EXPERT_BASIC", "cbvbrquality2"), "2 - recomm.");
     EXPECT_EQ(CaptionTable::defaultText("MAIN", "NoSuchKey"), "");
     EXPECT_EQ(CaptionTable::defaultText("MAIN", "ErrLine"), std::string(49, '/'));
+}
+
+// Every caption the program asks for by section and key (LangIni::text and textWith with
+// both names written out) is a key of the table: a misspelt or forgotten key would show
+// an empty text in whichever window reaches it, perhaps only on a rare path.
+TEST(CaptionTable, ProgramAsksOnlyForKeysOfTheTable) {
+    const std::regex call(R"re((?:\.|->)(?:text|textWith)\(\s*"([^"]*)"\s*,\s*"([^"]*)")re");
+    std::set<std::string> asked;
+    for (const auto& file :
+         std::filesystem::recursive_directory_iterator(BREVLIN_PROGRAM_SOURCE_DIR)) {
+        const std::string extension = file.path().extension().string();
+        if (extension != ".cpp" && extension != ".h")
+            continue;
+        const std::string source = TempFolder::read(file.path().string());
+        for (std::sregex_iterator at(source.begin(), source.end(), call), end; at != end; ++at) {
+            const std::string section = (*at)[1];
+            const std::string key = (*at)[2];
+            asked.insert(section + "/" + key);
+            EXPECT_NE(CaptionTable::find(section, key), nullptr)
+                << file.path().filename().string() << " asks for " << section << "/" << key;
+        }
+    }
+    // The walk itself must have found the callers.
+    EXPECT_TRUE(asked.count("MAIN/Module")) << "no caller of LangIni::text found";
 }
 
 // The shipped translations: the same keys as English.ini, nothing empty, and the

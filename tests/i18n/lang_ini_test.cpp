@@ -52,6 +52,26 @@ TEST_F(LangIniTest, ArgumentKeepsItsBackslashN) {
               R"(File "C:\new\x.wav" does not exists!)");
 }
 
+// The lookup by section and key alone: the file's text where it has one, the caption
+// table's built-in text otherwise, nothing for a key the table lacks.
+TEST_F(LangIniTest, TextFallsBackToTheTableAndKnowsOnlyItsKeys) {
+    EXPECT_EQ(m_lang.textWith("MAIN", "OverwritePrompt", {"/music/a.wav"}),
+              "File \"/music/a.wav\" already exists!\nDo you wish to overwrite it?");
+    m_lang.open(m_folder.write("German.ini", "[main]\n"
+                                             "done = Fertig\n"
+                                             "Abort=\n"
+                                             "RunSummary=%s|%s|%s\n"
+                                             "Invented=Erfunden\n"));
+    EXPECT_EQ(m_lang.text("main", "DONE"), "Fertig");
+    EXPECT_EQ(m_lang.text("MAIN", "Abort"), "Abort");
+    EXPECT_EQ(m_lang.text("MAIN", "Error"), "Error!");
+    EXPECT_EQ(m_lang.text("INPUT_OUTPUT", "SelectDirectory"), "Select directory");
+    EXPECT_EQ(m_lang.text("MAIN", "Invented"), "");
+    EXPECT_EQ(m_lang.text("ID3TAG", "Done"), "");
+    // Arguments go in turn and keep their own "%s" and backslash-n.
+    EXPECT_EQ(m_lang.textWith("MAIN", "RunSummary", {"a%s", R"(C:\new)"}), R"(a%s|C:\new|%s)");
+}
+
 TEST_F(LangIniTest, ProgramSettingsFileAsSourceGivesDefaults) {
     m_lang.open(m_folder.write("brevlin.ini", "[MAIN]\nMode=Expert\nLameExe=/usr/bin/lame\n"));
     EXPECT_EQ(m_lang.GetLangStr("MAIN", "Abort", "Abort"), "Abort");
