@@ -86,28 +86,47 @@ TEST(CaptionTable, LookupIgnoresLetterCase) {
     EXPECT_EQ(CaptionTable::defaultText("MAIN", "ErrLine"), std::string(49, '/'));
 }
 
-// Every caption the program asks for by section and key (LangIni::text and textWith with
-// both names written out) is a key of the table: a misspelt or forgotten key would show
+// Whether the table gives a caption to a main-window control of this name.
+bool namesMainControl(const std::string& name) {
+    for (const CaptionEntry& entry : CaptionTable::entries())
+        for (const CaptionTarget& target : entry.targets)
+            if (target.window == CaptionWindow::Main && upper(target.objectName) == upper(name))
+                return true;
+    return false;
+}
+
+// Every caption the program asks for with its names written out is in the table: by
+// section and key (LangIni::text and textWith, CaptionTable::defaultText) or by the
+// control's name (CaptionApplier::builtInText). A misspelt or forgotten key would show
 // an empty text in whichever window reaches it, perhaps only on a rare path.
-TEST(CaptionTable, ProgramAsksOnlyForKeysOfTheTable) {
-    const std::regex call(R"re((?:\.|->)(?:text|textWith)\(\s*"([^"]*)"\s*,\s*"([^"]*)")re");
+TEST(CaptionTable, ProgramAsksOnlyForCaptionsOfTheTable) {
+    const std::regex byKey(
+        R"re((?:\.|->|::)(?:text|textWith|defaultText)\(\s*"([^"]*)"\s*,\s*"([^"]*)")re");
+    const std::regex byControl(R"re(builtInText\(\s*"([^"]*)"\s*\))re");
     std::set<std::string> asked;
     for (const auto& file :
          std::filesystem::recursive_directory_iterator(BREVLIN_PROGRAM_SOURCE_DIR)) {
         const std::string extension = file.path().extension().string();
         if (extension != ".cpp" && extension != ".h")
             continue;
+        const std::string name = file.path().filename().string();
         const std::string source = TempFolder::read(file.path().string());
-        for (std::sregex_iterator at(source.begin(), source.end(), call), end; at != end; ++at) {
+        for (std::sregex_iterator at(source.begin(), source.end(), byKey), end; at != end; ++at) {
             const std::string section = (*at)[1];
             const std::string key = (*at)[2];
             asked.insert(section + "/" + key);
             EXPECT_NE(CaptionTable::find(section, key), nullptr)
-                << file.path().filename().string() << " asks for " << section << "/" << key;
+                << name << " asks for " << section << "/" << key;
+        }
+        for (std::sregex_iterator at(source.begin(), source.end(), byControl), end; at != end;
+             ++at) {
+            asked.insert((*at)[1]);
+            EXPECT_TRUE(namesMainControl((*at)[1])) << name << " asks for the control " << (*at)[1];
         }
     }
     // The walk itself must have found the callers.
     EXPECT_TRUE(asked.count("MAIN/Module")) << "no caller of LangIni::text found";
+    EXPECT_TRUE(asked.count("tsInOut")) << "no caller of CaptionApplier::builtInText found";
 }
 
 // The shipped translations: the same keys as English.ini, nothing empty, and the
