@@ -37,12 +37,6 @@ std::string LangIni::GetLangStr(const std::string& section, const std::string& k
     return expandLineBreaks(read(section, key, defaultText));
 }
 
-std::string LangIni::GetLangStrFmt(const std::string& section, const std::string& key,
-                                   const std::string& defaultFormat,
-                                   const std::string& argument) const {
-    return substituteArgument(GetLangStr(section, key, defaultFormat), argument);
-}
-
 std::string LangIni::text(const std::string& section, const std::string& key) const {
     const CaptionEntry* entry = CaptionTable::find(section, key);
     return entry ? GetLangStr(entry->section, entry->key, entry->defaultText) : std::string();

@@ -38,16 +38,11 @@ public:
     std::string textWith(const std::string& section, const std::string& key,
                          const std::vector<std::string>& arguments) const;
 
-    // A caption: the stored text, or the built-in default; every backslash-n becomes a
-    // line break.
+    // A caption whose default the caller holds (the caption table's own walk): the stored
+    // text, or defaultText; every backslash-n becomes a line break. Captions asked for by
+    // name are read with text().
     std::string GetLangStr(const std::string& section, const std::string& key,
                            const std::string& defaultText) const;
-
-    // A message with one argument: the template as for GetLangStr, with the argument put
-    // in place of the first "%s". Line breaks are converted before the argument goes in,
-    // so a path holding a backslash and an "n" stays as it is.
-    std::string GetLangStrFmt(const std::string& section, const std::string& key,
-                              const std::string& defaultFormat, const std::string& argument) const;
 
 private:
     std::unique_ptr<IniFile> m_file;
