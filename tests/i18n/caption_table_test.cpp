@@ -96,12 +96,13 @@ bool namesMainControl(const std::string& name) {
 }
 
 // Every caption the program asks for with its names written out is in the table: by
-// section and key (LangIni::text and textWith, CaptionTable::defaultText) or by the
-// control's name (CaptionApplier::builtInText). A misspelt or forgotten key would show
-// an empty text in whichever window reaches it, perhaps only on a rare path.
+// section (upper case, as the table names them) and key (LangIni::text and textWith,
+// CaptionTable::defaultText) or by the control's name (CaptionApplier::builtInText). A
+// misspelt or forgotten key would show an empty text in whichever window reaches it,
+// perhaps only on a rare path.
 TEST(CaptionTable, ProgramAsksOnlyForCaptionsOfTheTable) {
     const std::regex byKey(
-        R"re((?:\.|->|::)(?:text|textWith|defaultText)\(\s*"([^"]*)"\s*,\s*"([^"]*)")re");
+        R"re((?:\.|->|::)(?:text|textWith|defaultText)\(\s*"([A-Z][A-Z0-9_]*)"\s*,\s*"([^"]*)")re");
     const std::regex byControl(R"re(builtInText\(\s*"([^"]*)"\s*\))re");
     std::set<std::string> asked;
     for (const auto& file :
