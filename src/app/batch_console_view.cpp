@@ -110,8 +110,7 @@ void BatchConsoleView::withdrawQuestion() {
 // Without a terminal to ask, the existing file is what the user has: it stays.
 void BatchConsoleView::keep(const std::string& message) {
     m_kept = true;
-    write(message.substr(0, message.find('\n')) + "\n" +
-          m_lang.GetLangStr("MAIN", "OutputKept", "The file is kept; -O overwrites it.") + "\n");
+    write(message.substr(0, message.find('\n')) + "\n" + m_lang.text("MAIN", "OutputKept") + "\n");
 }
 
 void BatchConsoleView::finished(int status) {

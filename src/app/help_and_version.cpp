@@ -2,7 +2,6 @@
 
 #include "app/params_rec.h"
 #include "engine/lame_version.h"
-#include "i18n/caption_table.h"
 #include "i18n/lang_ini.h"
 #include "tagging/id3lib_version.h"
 #include "util/product_info.h"
@@ -28,7 +27,7 @@ bool isTwoDashWord(const std::string& argument) {
 
 // A message of the caption table's MAIN section with its argument in place.
 std::string message(const LangIni& lang, const char* key, const std::string& argument) {
-    return lang.GetLangStrFmt("MAIN", key, CaptionTable::defaultText("MAIN", key), argument);
+    return lang.textWith("MAIN", key, {argument});
 }
 
 std::string taglibVersion() {

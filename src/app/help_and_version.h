@@ -29,7 +29,7 @@ public:
               std::FILE* out, std::FILE* err) const;
 
     static std::string usage(const LangIni& lang, const std::string& dataFolder);
-    // "Brevlin 1.8" and one line each for LAME, id3lib, TagLib and Qt.
+    // The program's title and one line each for LAME, id3lib, TagLib and Qt.
     static std::string versions(const LangIni& lang, const std::string& lamePath);
 
 private:

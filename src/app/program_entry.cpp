@@ -86,7 +86,7 @@ ProgramEntry::ProgramEntry(int& argc, char** argv)
 ProgramEntry::~ProgramEntry() = default;
 
 std::string ProgramEntry::socketPath() {
-    return InstanceLock::pathFor(ProgramStart::MutexName, ".socket");
+    return InstanceLock::pathFor(ProgramStart::mutexName(), ".socket");
 }
 
 int ProgramEntry::run() {
@@ -99,7 +99,7 @@ int ProgramEntry::run() {
     ConsoleRunner::ReserveDescriptors();
     // Batch runs neither take nor test the instance lock.
     if (!m_start.batch()) {
-        m_lock = std::make_unique<InstanceLock>(ProgramStart::MutexName);
+        m_lock = std::make_unique<InstanceLock>(ProgramStart::mutexName());
         // A name that another user can take first must not keep the program from
         // starting: it then runs as an instance of its own.
         if (!m_lock->usable())

@@ -1,6 +1,7 @@
 #include "app/program_start.h"
 
 #include "util/ini_file.h"
+#include "util/product_info.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -14,6 +15,10 @@ std::string upperAscii(std::string text) {
 }
 
 } // namespace
+
+std::string ProgramStart::mutexName() {
+    return std::string("BVN") + ProductInfo::Version + "_MUTEX_B6D5C9C68490";
+}
 
 ProgramStart::ProgramStart(const ProgramArguments& arguments, const std::string& settingsFile)
     : m_batch(arguments.IsParamPresent("-b") || arguments.IsParamPresent("-batch")),

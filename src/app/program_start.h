@@ -10,8 +10,9 @@
 // instance already running instead.
 class ProgramStart {
 public:
-    // The name every interactive instance holds while it runs.
-    static constexpr const char* MutexName = "BVN1.8_MUTEX_B6D5C9C68490";
+    // The name every interactive instance of this version holds while it runs
+    // ("BVN<version>_MUTEX_B6D5C9C68490").
+    static std::string mutexName();
     // The class of the main window, by which a second instance knows the first one.
     static constexpr const char* MainWindowClass = "TFormMain";
     // How long a second instance waits before it hands over, so that instances started

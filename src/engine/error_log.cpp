@@ -34,17 +34,11 @@ bool holdsOnlyBlanks(const std::vector<std::string>& lines) {
 
 } // namespace
 
-namespace {
-
-const std::string ModuleLabel = "Module";
-const std::string FunctionLabel = "Functions";
-const std::string Separator(49, '/');
-
-} // namespace
-
 ErrorLog::ErrorLog(std::string logFile, Clock clock)
-    : m_logFile(std::move(logFile)), m_clock(std::move(clock)), m_moduleLabel(ModuleLabel + ": "),
-      m_functionLabel(FunctionLabel + ": "), m_separator(Separator) {}
+    : m_logFile(std::move(logFile)), m_clock(std::move(clock)) {
+    // The built-in captions until a language file is loaded.
+    LoadStrings(LangIni());
+}
 
 std::string ErrorLog::localTimeStamp() {
     const QDateTime now = QDateTime::currentDateTime();
@@ -55,9 +49,9 @@ std::string ErrorLog::localTimeStamp() {
 }
 
 void ErrorLog::LoadStrings(const LangIni& lang) {
-    m_moduleLabel = lang.GetLangStr("MAIN", "Module", ModuleLabel) + ": ";
-    m_functionLabel = lang.GetLangStr("MAIN", "Function", FunctionLabel) + ": ";
-    m_separator = lang.GetLangStr("MAIN", "ErrLine", Separator);
+    m_moduleLabel = lang.text("MAIN", "Module") + ": ";
+    m_functionLabel = lang.text("MAIN", "Function") + ": ";
+    m_separator = lang.text("MAIN", "ErrLine");
 }
 
 void ErrorLog::AddError(const std::string& message, const std::string& module,

@@ -148,9 +148,8 @@ void TFormProgress::EndEncoding() {
     me->moveCursor(QTextCursor::End);
     me->ensureCursorVisible();
     actAbortA->setVisible(false);
-    setWindowTitle(QString::fromStdString(
-        m_state.bAbort ? m_lang.GetLangStr("MAIN", "OperationAborted", "Operation aborted by user!")
-                       : m_lang.GetLangStr("MAIN", "Done", "Done")));
+    setWindowTitle(
+        QString::fromStdString(m_lang.text("MAIN", m_state.bAbort ? "OperationAborted" : "Done")));
     SafeFileWriter::replace(m_lastOperationFile, joinLines(memoLines()));
     if (m_mainPanel)
         m_mainPanel->hide();

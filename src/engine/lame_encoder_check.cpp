@@ -2,7 +2,6 @@
 
 #include "engine/console_run_error.h"
 #include "engine/console_runner.h"
-#include "i18n/caption_table.h"
 #include "i18n/lang_ini.h"
 
 #include <filesystem>
@@ -19,6 +18,5 @@ std::string LameEncoderCheck::runnablePath(const std::string& lamePath) {
 std::string LameEncoderCheck::problemText(const LangIni& lang, const std::string& lamePath) {
     if (!runnablePath(lamePath).empty())
         return std::string();
-    return lang.GetLangStrFmt("MAIN", "LameNotRunnable",
-                              CaptionTable::defaultText("MAIN", "LameNotRunnable"), lamePath);
+    return lang.textWith("MAIN", "LameNotRunnable", {lamePath});
 }

@@ -1,15 +1,21 @@
 #include "filelist/file_dialog_filters.h"
 
+#include "i18n/caption_table.h"
 #include "util/ini_file.h"
 
 #include <vector>
 
 namespace {
 
-const char* const SupportedMasks = "*.wav;*.pcm;*.aif;*.aiff;*.raw;*.mp3;*.mp2;*.mp1;*.flac;*.ogg;*"
-                                   ".opus;*.m4a;*.m4b;*.aac;*.wma;*.wv";
-const char* const ListFilter = "File list (*.LST)|*.lst";
-const char* const ListExt = "lst";
+std::string builtIn(const char* key) {
+    return CaptionTable::defaultText("MAIN", key);
+}
+
+// The first open filter of the built-in texts names every supported kind.
+std::string supportedMasks() {
+    const std::string all = builtIn("OpenDialogFilter0");
+    return all.substr(all.find('|') + 1);
+}
 
 std::vector<std::string> split(const std::string& text, char separator) {
     std::vector<std::string> parts;
@@ -43,7 +49,8 @@ std::string withoutShownMasks(const std::string& description) {
 } // namespace
 
 FileDialogFilters FileDialogFilters::builtInFilters() {
-    return {std::string("All supported files|") + SupportedMasks, ListFilter, ListFilter, ListExt};
+    return {"All supported files|" + supportedMasks(), builtIn("OpenDialogFL"),
+            builtIn("SaveDialogFL"), builtIn("FLExt")};
 }
 
 FileDialogFilters FileDialogFilters::InitFilters(const IniFile& languageFile) {
@@ -55,10 +62,10 @@ FileDialogFilters FileDialogFilters::InitFilters(const IniFile& languageFile) {
     }
     replaceAll(open, "||", "|");
     if (open.empty())
-        open = std::string("All supported files (WAV, MP3, MP2, MP1, ...)|") + SupportedMasks;
-    return {open, languageFile.readString("MAIN", "OpenDialogFL", ListFilter),
-            languageFile.readString("MAIN", "SaveDialogFL", ListFilter),
-            languageFile.readString("MAIN", "FLExt", ListExt)};
+        open = builtIn("OpenDialogFilter0");
+    return {open, languageFile.readString("MAIN", "OpenDialogFL", builtIn("OpenDialogFL")),
+            languageFile.readString("MAIN", "SaveDialogFL", builtIn("SaveDialogFL")),
+            languageFile.readString("MAIN", "FLExt", builtIn("FLExt"))};
 }
 
 std::string FileDialogFilters::toQtFilter(const std::string& filter) {

@@ -1,6 +1,7 @@
 #include "filelist/file_list.h"
 
 #include "filelist/file_kinds.h"
+#include "i18n/caption_table.h"
 #include "util/path_text.h"
 #include "util/program_paths.h"
 #include "util/trim_blanks.h"
@@ -49,7 +50,11 @@ FileList::FileList(QObject* parent)
     : QAbstractTableModel(parent), m_captions(defaultColumnCaptions()) {}
 
 const std::array<std::string, 4>& FileList::defaultColumnCaptions() {
-    static const std::array<std::string, 4> captions{"No", "Type", "File", "Directory"};
+    static const std::array<std::string, 4> captions{
+        CaptionTable::defaultText("INPUT_OUTPUT", "lvNo"),
+        CaptionTable::defaultText("INPUT_OUTPUT", "lvType"),
+        CaptionTable::defaultText("INPUT_OUTPUT", "lvFile"),
+        CaptionTable::defaultText("INPUT_OUTPUT", "lvDir")};
     return captions;
 }
 

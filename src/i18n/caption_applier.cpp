@@ -176,6 +176,18 @@ QString CaptionApplier::textFor(const LangIni& lang, const CaptionEntry& entry,
     return QString::fromStdString(text);
 }
 
+QString CaptionApplier::builtInText(const char* objectName) {
+    const LangIni noFile;
+    for (const CaptionEntry& entry : CaptionTable::entries())
+        for (const CaptionTarget& target : entry.targets)
+            if (target.window == CaptionWindow::Main &&
+                QString::fromStdString(target.objectName)
+                        .compare(QLatin1String(objectName), Qt::CaseInsensitive) == 0)
+                return textFor(noFile, entry, target);
+    Q_ASSERT_X(false, "CaptionApplier::builtInText", objectName);
+    return QString();
+}
+
 void CaptionApplier::apply(const LangIni& lang, QWidget* root, CaptionWindow window) {
     const ObjectIndex index = indexOf(root);
     const bool expertShown = window == CaptionWindow::Main && expertModeShown(root);

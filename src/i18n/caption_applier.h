@@ -29,6 +29,12 @@ public:
     static QString textFor(const LangIni& lang, const CaptionEntry& entry,
                            const CaptionTarget& target);
 
+    // The built-in caption of the main window's control with this object name: the text the
+    // first table entry naming it gives without a language file. Controls take it when
+    // they are made, so the window shows its captions before any language file is read.
+    // Empty (and an assertion in a debug build) for a name the table does not hold.
+    static QString builtInText(const char* objectName);
+
     // Widens "Abort after current file" to its caption: the text width measured with the
     // application's default font plus 20 pixels, its left edge that text width plus 28
     // pixels left of the "Abort" button, so 8 pixels stay between the two.

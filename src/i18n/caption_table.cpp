@@ -65,8 +65,8 @@ private:
 
 void addMain(TableBuilder& t) {
     t.section("MAIN");
-    // The shell's "Open with" entry; "%s" in a translation stands for the program's name.
-    t.message("OpenWith", "Open with Brevlin 1.8");
+    // The shell's "Open with" entry; "%s" stands for the program's name and version.
+    t.message("OpenWith", "Open with %s");
     t.control("actEncode", "Encode / Decode");
     t.control("actReencode", "Re-encode MP3");
     t.caption("actMinimizeToTray", "Minimize to tray", {inMain("actMinimizeToTray", Role::Hint)});

@@ -1,5 +1,6 @@
 #include "i18n/lang_ini.h"
 
+#include "i18n/caption_table.h"
 #include "util/ini_file.h"
 #include "util/text_rules.h"
 
@@ -36,8 +37,12 @@ std::string LangIni::GetLangStr(const std::string& section, const std::string& k
     return expandLineBreaks(read(section, key, defaultText));
 }
 
-std::string LangIni::GetLangStrFmt(const std::string& section, const std::string& key,
-                                   const std::string& defaultFormat,
-                                   const std::string& argument) const {
-    return substituteArgument(GetLangStr(section, key, defaultFormat), argument);
+std::string LangIni::text(const std::string& section, const std::string& key) const {
+    const CaptionEntry* entry = CaptionTable::find(section, key);
+    return entry ? GetLangStr(entry->section, entry->key, entry->defaultText) : std::string();
+}
+
+std::string LangIni::textWith(const std::string& section, const std::string& key,
+                              const std::vector<std::string>& arguments) const {
+    return substituteArguments(text(section, key), arguments);
 }

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 class IniFile;
 
@@ -27,16 +28,21 @@ public:
     std::string read(const std::string& section, const std::string& key,
                      const std::string& defaultText) const;
 
-    // A caption: the stored text, or the built-in default; every backslash-n becomes a
-    // line break.
+    // The caption of (section, key): the stored text, or the caption table's built-in
+    // text; every backslash-n becomes a line break. Empty for a key the table does not
+    // hold, whatever the file says, so a misspelt key shows at once.
+    std::string text(const std::string& section, const std::string& key) const;
+    // The caption of (section, key) with its "%s" placeholders filled by the arguments in
+    // turn. Line breaks are converted before the arguments go in, so a path holding a
+    // backslash and an "n" stays as it is.
+    std::string textWith(const std::string& section, const std::string& key,
+                         const std::vector<std::string>& arguments) const;
+
+    // A caption whose default the caller holds (the caption table's own walk): the stored
+    // text, or defaultText; every backslash-n becomes a line break. Captions asked for by
+    // name are read with text().
     std::string GetLangStr(const std::string& section, const std::string& key,
                            const std::string& defaultText) const;
-
-    // A message with one argument: the template as for GetLangStr, with the argument put
-    // in place of the first "%s". Line breaks are converted before the argument goes in,
-    // so a path holding a backslash and an "n" stays as it is.
-    std::string GetLangStrFmt(const std::string& section, const std::string& key,
-                              const std::string& defaultFormat, const std::string& argument) const;
 
 private:
     std::unique_ptr<IniFile> m_file;

@@ -18,9 +18,9 @@ CommandLineView::CommandLineView(QWidget* parent) : QWidget(parent) {
     setObjectName("pnCL");
     // The view keeps its own height; the settings pages above it take the rest.
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
-    lblCommandLine = label(this, "lblCommandLine", " Command line :");
-    rbCLEncoding = radio(this, "rbCLEncoding", "Encoding params");
-    rbCLDecoding = radio(this, "rbCLDecoding", "Decoding params");
+    lblCommandLine = label(this, "lblCommandLine");
+    rbCLEncoding = radio(this, "rbCLEncoding");
+    rbCLDecoding = radio(this, "rbCLDecoding");
     meCommandLine = new QPlainTextEdit(this);
     meCommandLine->setObjectName("meCommandLine");
     meCommandLine->setReadOnly(true);

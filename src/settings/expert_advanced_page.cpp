@@ -117,9 +117,9 @@ QVBoxLayout* ExpertAdvancedPage::buildRightColumn() {
 }
 
 QGroupBox* ExpertAdvancedPage::buildBitstream() {
-    gbBitstream = group(pnAdvanced, "gbBitstream", "Bitstream");
-    chDisableBitR = check(gbBitstream, "chDisableBitR", "Disable the bit reservoir");
-    chISO = check(gbBitstream, "chISO", "Enforce ISO bitstream");
+    gbBitstream = group(pnAdvanced, "gbBitstream");
+    chDisableBitR = check(gbBitstream, "chDisableBitR");
+    chISO = check(gbBitstream, "chISO");
     chDeEmphasis = check(gbBitstream, "chDeEmphasis", "De-emphasis :");
     cbDeEmphasis = list(gbBitstream, "cbDeEmphasis");
     auto* layout = stack(gbBitstream);
@@ -130,16 +130,16 @@ QGroupBox* ExpertAdvancedPage::buildBitstream() {
 }
 
 QGroupBox* ExpertAdvancedPage::buildScaling() {
-    gbScaling = group(pnAdvanced, "gbScaling", "Scaling");
-    chScale = check(gbScaling, "chScale", "Scale input by :");
+    gbScaling = group(pnAdvanced, "gbScaling");
+    chScale = check(gbScaling, "chScale");
     edScale = edit(gbScaling, "edScale", ValueChars);
-    chScaleL = check(gbScaling, "chScaleL", "Scale L channel by :");
+    chScaleL = check(gbScaling, "chScaleL");
     edScaleL = edit(gbScaling, "edScaleL", ValueChars);
-    chScaleR = check(gbScaling, "chScaleR", "Scale R channel by :");
+    chScaleR = check(gbScaling, "chScaleR");
     edScaleR = edit(gbScaling, "edScaleR", ValueChars);
-    lblScaling1 = label(gbScaling, "lblScaling1", "n > 1: increase volume");
-    lblScaling2 = label(gbScaling, "lblScaling2", "n = 1: no effect");
-    lblScaling3 = label(gbScaling, "lblScaling3", "n < 1: reduce volume");
+    lblScaling1 = label(gbScaling, "lblScaling1");
+    lblScaling2 = label(gbScaling, "lblScaling2");
+    lblScaling3 = label(gbScaling, "lblScaling3");
     auto* grid = pairGrid();
     addPairs(grid, {{chScale, edScale}, {chScaleL, edScaleL}, {chScaleR, edScaleR}});
     auto* layout = stack(gbScaling);
@@ -150,18 +150,18 @@ QGroupBox* ExpertAdvancedPage::buildScaling() {
 }
 
 QGroupBox* ExpertAdvancedPage::buildAth() {
-    gbATH = group(pnAdvanced, "gbATH", "ATH (Absolute Threshold of Hearing)");
-    chAthDisable = check(gbATH, "chAthDisable", "Disable ATH");
-    chAthShort = check(gbATH, "chAthShort", "ATH only for short blocks");
-    chAthOnly = check(gbATH, "chAthOnly", "Only use ATH");
-    chAthType = check(gbATH, "chAthType", "ATH type :");
+    gbATH = group(pnAdvanced, "gbATH");
+    chAthDisable = check(gbATH, "chAthDisable");
+    chAthShort = check(gbATH, "chAthShort");
+    chAthOnly = check(gbATH, "chAthOnly");
+    chAthType = check(gbATH, "chAthType");
     cbAthType = list(gbATH, "cbAthType");
     chAthLower = check(gbATH, "chAthLower", "Lowers ATH by ");
     edAthLower = edit(gbATH, "edAthLower", 4);
     udAthLower = upDown(gbATH, "udAthLower");
-    chAthAAType = check(gbATH, "chAthAAType", "ATH auto adjustment type :");
+    chAthAAType = check(gbATH, "chAthAAType");
     cbAthAAType = list(gbATH, "cbAthAAType");
-    chAthAASensitivity = check(gbATH, "chAthAASensitivity", "ATH auto adj. sensitivity :");
+    chAthAASensitivity = check(gbATH, "chAthAASensitivity");
     edAthAASensitivity = edit(gbATH, "edAthAASensitivity", 4);
     udAthAASensitivity = upDown(gbATH, "udAthAASensitivity");
     auto* layout = stack(gbATH);
@@ -177,30 +177,27 @@ QGroupBox* ExpertAdvancedPage::buildAth() {
 }
 
 QGroupBox* ExpertAdvancedPage::buildPsy() {
-    gbPSY = group(pnAdvanced, "gbPSY", "PSY related");
-    chPsyNoShort = check(gbPSY, "chPsyNoShort", "Do not use short blocks");
-    chPsyUseShort =
-        check(gbPSY, "chPsyUseShort", "Use short blocks when appriopriate (LAME default)");
-    chPsyOnlyShort = check(gbPSY, "chPsyOnlyShort", "Use only short blocks");
-    chDisableTemporal = check(gbPSY, "chDisableTemporal", "Disable temporal masking effect");
-    chMSCriterion = check(gbPSY, "chMSCriterion", "M/S switching criterion");
-    chMSTuning = check(gbPSY, "chMSTuning", "M/S switching tuning");
+    gbPSY = group(pnAdvanced, "gbPSY");
+    chPsyNoShort = check(gbPSY, "chPsyNoShort");
+    chPsyUseShort = check(gbPSY, "chPsyUseShort");
+    chPsyOnlyShort = check(gbPSY, "chPsyOnlyShort");
+    chDisableTemporal = check(gbPSY, "chDisableTemporal");
+    chMSCriterion = check(gbPSY, "chMSCriterion");
+    chMSTuning = check(gbPSY, "chMSTuning");
     edMSTuning = edit(gbPSY, "edMSTuning", ValueChars);
-    lblMSTuning = label(gbPSY, "lblMSTuning", "(effective 0-3.5)");
-    chInterChannel = check(gbPSY, "chInterChannel", "Inter-channel masking ratio :");
+    lblMSTuning = label(gbPSY, "lblMSTuning");
+    chInterChannel = check(gbPSY, "chInterChannel");
     edInterChannel = edit(gbPSY, "edInterChannel", ValueChars);
-    chNsBass = check(gbPSY, "chNsBass", "ns-bass :");
+    chNsBass = check(gbPSY, "chNsBass");
     edNsBass = edit(gbPSY, "edNsBass", ValueChars);
-    chNsAlto = check(gbPSY, "chNsAlto", "ns-alto :");
+    chNsAlto = check(gbPSY, "chNsAlto");
     edNsAlto = edit(gbPSY, "edNsAlto", ValueChars);
-    chNsTreble = check(gbPSY, "chNsTreble", "ns-treble :");
+    chNsTreble = check(gbPSY, "chNsTreble");
     edNsTreble = edit(gbPSY, "edNsTreble", ValueChars);
-    chNsSfb21 = check(gbPSY, "chNsSfb21", "ns-sfb21 :");
+    chNsSfb21 = check(gbPSY, "chNsSfb21");
     edNsSfb21 = edit(gbPSY, "edNsSfb21", ValueChars);
-    chShortBlockThreshold =
-        check(gbPSY, "chShortBlockThreshold", "Short block switching threshold");
-    lblShortBlockThreshold =
-        label(gbPSY, "lblShortBlockThreshold", "x for L/R/M channel, y for S channel");
+    chShortBlockThreshold = check(gbPSY, "chShortBlockThreshold");
+    lblShortBlockThreshold = label(gbPSY, "lblShortBlockThreshold");
     edShortBlockThresholdX = edit(gbPSY, "edShortBlockThresholdX", ValueChars);
     edShortBlockThresholdY = edit(gbPSY, "edShortBlockThresholdY", ValueChars);
 
@@ -226,11 +223,11 @@ QGroupBox* ExpertAdvancedPage::buildPsy() {
 }
 
 QGroupBox* ExpertAdvancedPage::buildReplayGain() {
-    gbReplayGain = group(pnAdvanced, "gbReplayGain", "ReplayGain");
-    rbRGAuto = radio(gbReplayGain, "rbRGAuto", "Auto");
-    rbRGFast = radio(gbReplayGain, "rbRGFast", "Fast (LAME default)");
-    rbRGAccurate = radio(gbReplayGain, "rbRGAccurate", "Accurate");
-    rbRGDisable = radio(gbReplayGain, "rbRGDisable", "Disable");
+    gbReplayGain = group(pnAdvanced, "gbReplayGain");
+    rbRGAuto = radio(gbReplayGain, "rbRGAuto");
+    rbRGFast = radio(gbReplayGain, "rbRGFast");
+    rbRGAccurate = radio(gbReplayGain, "rbRGAccurate");
+    rbRGDisable = radio(gbReplayGain, "rbRGDisable");
     auto* layout = stack(gbReplayGain);
     for (auto* button : {rbRGAuto, rbRGFast, rbRGAccurate, rbRGDisable})
         layout->addWidget(button);
@@ -238,13 +235,13 @@ QGroupBox* ExpertAdvancedPage::buildReplayGain() {
 }
 
 QGroupBox* ExpertAdvancedPage::buildRawPcm() {
-    gbRawPCM = group(pnAdvanced, "gbRawPCM", "Raw PCM");
+    gbRawPCM = group(pnAdvanced, "gbRawPCM");
     chRaw = check(gbRawPCM, "chRaw", "Input file is raw PCM");
-    lblInputFrequency = label(gbRawPCM, "lblInputFrequency", "Input sampling frequency :");
+    lblInputFrequency = label(gbRawPCM, "lblInputFrequency");
     cbInputFrequency = list(gbRawPCM, "cbInputFrequency");
-    lblInputBitWidth = label(gbRawPCM, "lblInputBitWidth", "Input bit width :");
+    lblInputBitWidth = label(gbRawPCM, "lblInputBitWidth");
     cbInputBitwidth = list(gbRawPCM, "cbInputBitwidth");
-    chDownmix = check(gbRawPCM, "chDownmix", "Downmix to mono");
+    chDownmix = check(gbRawPCM, "chDownmix");
     auto* layout = stack(gbRawPCM);
     layout->addWidget(chRaw);
     layout->addWidget(lblInputFrequency);
@@ -256,10 +253,10 @@ QGroupBox* ExpertAdvancedPage::buildRawPcm() {
 }
 
 QGroupBox* ExpertAdvancedPage::buildMp3Header() {
-    gbMP3Header = group(pnAdvanced, "gbMP3Header", "MP3 Header");
-    chCrc = check(gbMP3Header, "chCrc", "CRC protection");
-    chCopyright = check(gbMP3Header, "chCopyright", "Copyright");
-    chOriginal = check(gbMP3Header, "chOriginal", "Original");
+    gbMP3Header = group(pnAdvanced, "gbMP3Header");
+    chCrc = check(gbMP3Header, "chCrc");
+    chCopyright = check(gbMP3Header, "chCopyright");
+    chOriginal = check(gbMP3Header, "chOriginal");
     auto* layout = stack(gbMP3Header);
     for (auto* box : {chCrc, chCopyright, chOriginal})
         layout->addWidget(box);
@@ -267,19 +264,19 @@ QGroupBox* ExpertAdvancedPage::buildMp3Header() {
 }
 
 QGroupBox* ExpertAdvancedPage::buildFilters() {
-    gbFilters = group(pnAdvanced, "gbFilters", "Filters");
-    rbFiltersDefault = radio(gbFilters, "rbFiltersDefault", "LAME default");
-    rbFiltersDisable = radio(gbFilters, "rbFiltersDisable", "Disable all filters (keep all freq.)");
-    rbFiltersCustom = radio(gbFilters, "rbFiltersCustom", "Use custom filters :");
-    chLFilter = check(gbFilters, "chLFilter", "Lowpass filter :");
+    gbFilters = group(pnAdvanced, "gbFilters");
+    rbFiltersDefault = radio(gbFilters, "rbFiltersDefault");
+    rbFiltersDisable = radio(gbFilters, "rbFiltersDisable");
+    rbFiltersCustom = radio(gbFilters, "rbFiltersCustom");
+    chLFilter = check(gbFilters, "chLFilter");
     edLFilter = edit(gbFilters, "edLFilter", ValueChars);
-    chLFilterWidth = check(gbFilters, "chLFilterWidth", "L. filter width :");
+    chLFilterWidth = check(gbFilters, "chLFilterWidth");
     edLFilterWidth = edit(gbFilters, "edLFilterWidth", ValueChars);
-    chHFilter = check(gbFilters, "chHFilter", "Highpass filter :");
+    chHFilter = check(gbFilters, "chHFilter");
     edHFilter = edit(gbFilters, "edHFilter", ValueChars);
-    chHFilterWidth = check(gbFilters, "chHFilterWidth", "H. filter width :");
+    chHFilterWidth = check(gbFilters, "chHFilterWidth");
     edHFilterWidth = edit(gbFilters, "edHFilterWidth", ValueChars);
-    chOutputFrequency = check(gbFilters, "chOutputFrequency", "Output sampling frequency :");
+    chOutputFrequency = check(gbFilters, "chOutputFrequency");
     cbOutputFrequency = list(gbFilters, "cbOutputFrequency");
 
     auto* layout = stack(gbFilters);
@@ -312,8 +309,7 @@ QGroupBox* ExpertAdvancedPage::buildPriority() {
 }
 
 QGroupBox* ExpertAdvancedPage::buildAssembly() {
-    gbAssemblyOptimizations =
-        group(pnAdvanced, "gbAssemblyOptimizations", "Assembly optimizations");
+    gbAssemblyOptimizations = group(pnAdvanced, "gbAssemblyOptimizations");
     chDisableMmx = check(gbAssemblyOptimizations, "chDisableMmx", "Disable optimizatons for MMX");
     chDisable3dnow =
         check(gbAssemblyOptimizations, "chDisable3dnow", "Disable optimizatons for 3DNow");
@@ -325,13 +321,13 @@ QGroupBox* ExpertAdvancedPage::buildAssembly() {
 }
 
 QGroupBox* ExpertAdvancedPage::buildOther() {
-    gbOther = group(pnAdvanced, "gbOther", "Other options");
+    gbOther = group(pnAdvanced, "gbOther");
     chDisableWavHeader = check(gbOther, "chDisableWavHeader", "Disable writing WAV Header");
     lblDisableWAVHeader = label(gbOther, "lblDisableWAVHeader", "(when decoding)");
-    chSwapBytes = check(gbOther, "chSwapBytes", "Swap bytes in input file (and output");
-    lblSwapBytes = label(gbOther, "lblSwapBytes", "file when decoding to WAV)");
-    chSubstep = check(gbOther, "chSubstep", "Pseudo substep noise shaping");
-    lblSubstep = label(gbOther, "lblSubstep", "method type :");
+    chSwapBytes = check(gbOther, "chSwapBytes");
+    lblSwapBytes = label(gbOther, "lblSwapBytes");
+    chSubstep = check(gbOther, "chSubstep");
+    lblSubstep = label(gbOther, "lblSubstep");
     cbSubstep = list(gbOther, "cbSubstep");
     auto* layout = stack(gbOther);
     layout->addWidget(chDisableWavHeader);
@@ -344,14 +340,14 @@ QGroupBox* ExpertAdvancedPage::buildOther() {
 }
 
 QGroupBox* ExpertAdvancedPage::buildExperimental() {
-    gbExperimental = group(pnAdvanced, "gbExperimental", "Experimental switches");
-    chExpX = check(gbExperimental, "chExpX", "X (selects between different noise");
-    lblExpX1 = label(gbExperimental, "lblExpX1", "measurements, n for long block,");
-    lblExpX2 = label(gbExperimental, "lblExpX2", "m for short. if m is omitted, m = n)");
+    gbExperimental = group(pnAdvanced, "gbExperimental");
+    chExpX = check(gbExperimental, "chExpX");
+    lblExpX1 = label(gbExperimental, "lblExpX1");
+    lblExpX2 = label(gbExperimental, "lblExpX2");
     edExpXN = edit(gbExperimental, "edExpXN", ValueChars);
     edExpXM = edit(gbExperimental, "edExpXM", ValueChars);
-    chExpY = check(gbExperimental, "chExpY", "Y (ignore noise in sfb21, like in CBR)");
-    chExpZ = check(gbExperimental, "chExpZ", "Z (currently no effects)");
+    chExpY = check(gbExperimental, "chExpY");
+    chExpZ = check(gbExperimental, "chExpZ");
     edExpZN = edit(gbExperimental, "edExpZN", ValueChars);
     auto* layout = stack(gbExperimental);
     layout->addWidget(chExpX);
@@ -368,7 +364,7 @@ QGroupBox* ExpertAdvancedPage::buildExperimental() {
 
 QWidget* ExpertAdvancedPage::buildUserParams() {
     auto* strip = new QWidget(this);
-    lblUserParams = label(strip, "lblUserParams", " Additional LAME parameters :");
+    lblUserParams = label(strip, "lblUserParams");
     chUseOnlyUserParams = check(strip, "chUseOnlyUserParams", "Only use parameters below");
     edUserParams = edit(strip, "edUserParams");
     auto* heading = new QHBoxLayout;

@@ -74,11 +74,11 @@ QWidget* ExpertBasicPage::buildPresetAndFreeBitstream() {
     auto* block = new QWidget(pnBasic);
     // The three settings-type buttons sit in different blocks; the binder keeps them
     // exclusive, so none of them may uncheck the others on its own.
-    rbLamePresets = radio(block, "rbLamePresets", "LAME presets :");
-    lblPreset = label(block, "lblPreset", "Preset :");
+    rbLamePresets = radio(block, "rbLamePresets");
+    lblPreset = label(block, "lblPreset");
     cbPresets = list(block, "cbPresets");
-    rbFreeBitstream = radio(block, "rbFreeBitstream", "Free bitstream :");
-    lblFBBitrate = label(block, "lblFBBitrate", "Bitrate :");
+    rbFreeBitstream = radio(block, "rbFreeBitstream");
+    lblFBBitrate = label(block, "lblFBBitrate");
     edFreeBitstream = edit(block, "edFreeBitstream", 4);
     udFreeBitstream = upDown(block, "udFreeBitstream");
     for (auto* button : {rbLamePresets, rbFreeBitstream})
@@ -100,29 +100,29 @@ QWidget* ExpertBasicPage::buildPresetAndFreeBitstream() {
 
 QWidget* ExpertBasicPage::buildCustom() {
     auto* block = new QWidget(pnBasic);
-    rbLameCustom = radio(block, "rbLameCustom", "Custom settings :");
+    rbLameCustom = radio(block, "rbLameCustom");
     rbLameCustom->setAutoExclusive(false);
 
     // Only the three bitrate types share this box, so they exclude one another.
     auto* types = new QWidget(block);
-    rbVbr = radio(types, "rbVbr", "VBR - variable bitrate");
-    chVbrQuality = check(types, "chVbrQuality", "VBR quality :");
+    rbVbr = radio(types, "rbVbr");
+    chVbrQuality = check(types, "chVbrQuality");
     cbVbrQuality = list(types, "cbVbrQuality");
     // As wide as its longest items ("2 - recomm.", "4 - default"), no wider.
     cbVbrQuality->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     cbVbrQuality->setMinimumContentsLength(9);
-    chVbrMinMax = check(types, "chVbrMinMax", "Use Min / Max bitrate");
+    chVbrMinMax = check(types, "chVbrMinMax");
     lblVBRMin = label(types, "lblVBRMin", "Min. Bitrate :");
     cbVbrMinBitrate = list(types, "cbVbrMinBitrate", BitrateListWidth);
     lblVBRMax = label(types, "lblVBRMax", "Max. Bitrate :");
     cbVbrMaxBitrate = list(types, "cbVbrMaxBitrate", BitrateListWidth);
-    chEnforceMinBitrate = check(types, "chEnforceMinBitrate", "Enforce minimum bitrate");
-    rbAbr = radio(types, "rbAbr", "ABR - average bitrate");
-    lblAbrBitrate = label(types, "lblAbrBitrate", "Bitrate :");
+    chEnforceMinBitrate = check(types, "chEnforceMinBitrate");
+    rbAbr = radio(types, "rbAbr");
+    lblAbrBitrate = label(types, "lblAbrBitrate");
     edAbrBitrate = edit(types, "edAbrBitrate", 4);
     udAbrBitrate = upDown(types, "udAbrBitrate");
-    rbCbr = radio(types, "rbCbr", "CBR - constant bitrate");
-    lblCbrBitrate = label(types, "lblCbrBitrate", "Bitrate :");
+    rbCbr = radio(types, "rbCbr");
+    lblCbrBitrate = label(types, "lblCbrBitrate");
     cbCbrBitrate = list(types, "cbCbrBitrate", BitrateListWidth);
 
     auto* vbr = new QGridLayout;
@@ -167,13 +167,13 @@ QWidget* ExpertBasicPage::buildCustom() {
 
 QWidget* ExpertBasicPage::buildGroups() {
     auto* row = new QWidget(pnBasic);
-    gbChannelMode = group(row, "gbChannelMode", "Channel mode");
-    rbChannelModeAuto = radio(gbChannelMode, "rbChannelModeAuto", "Auto");
-    rbStereo = radio(gbChannelMode, "rbStereo", "Stereo");
-    rbJointStereo = radio(gbChannelMode, "rbJointStereo", "Joint stereo");
-    rbForced = radio(gbChannelMode, "rbForced", "Forced joint stereo");
-    rbDualChannels = radio(gbChannelMode, "rbDualChannels", "Dual channels");
-    rbMono = radio(gbChannelMode, "rbMono", "Mono");
+    gbChannelMode = group(row, "gbChannelMode");
+    rbChannelModeAuto = radio(gbChannelMode, "rbChannelModeAuto");
+    rbStereo = radio(gbChannelMode, "rbStereo");
+    rbJointStereo = radio(gbChannelMode, "rbJointStereo");
+    rbForced = radio(gbChannelMode, "rbForced");
+    rbDualChannels = radio(gbChannelMode, "rbDualChannels");
+    rbMono = radio(gbChannelMode, "rbMono");
     auto* channels = new QVBoxLayout(gbChannelMode);
     channels->setSpacing(0);
     channels->setContentsMargins(6, 4, 6, 4);
@@ -181,16 +181,16 @@ QWidget* ExpertBasicPage::buildGroups() {
          {rbChannelModeAuto, rbStereo, rbJointStereo, rbForced, rbDualChannels, rbMono})
         channels->addWidget(button);
 
-    gbAlgorithmQuality = group(row, "gbAlgorithmQuality", "Encoding algorithm quality");
+    gbAlgorithmQuality = group(row, "gbAlgorithmQuality");
     cbAlgorithmQuality = list(gbAlgorithmQuality, "cbAlgorithmQuality");
     auto* quality = new QVBoxLayout(gbAlgorithmQuality);
     quality->addWidget(cbAlgorithmQuality);
     quality->addStretch(1);
 
-    gbVBRParams = group(row, "gbVBRParams", "VBR additional parameters");
-    lblVBRTag = label(gbVBRParams, "lblVBRTag", "VBR Info Tag :");
+    gbVBRParams = group(row, "gbVBRParams");
+    lblVBRTag = label(gbVBRParams, "lblVBRTag");
     cbVbrTag = list(gbVBRParams, "cbVbrTag");
-    lblVBRAlgorithm = label(gbVBRParams, "lblVBRAlgorithm", "VBR algorithm :");
+    lblVBRAlgorithm = label(gbVBRParams, "lblVBRAlgorithm");
     cbVbrAlgorithm = list(gbVBRParams, "cbVbrAlgorithm");
     auto* extras = new QVBoxLayout(gbVBRParams);
     extras->addWidget(lblVBRTag);

@@ -272,9 +272,6 @@ std::optional<int> EncoderNiceValue(const LameSettings& settings, bool decoding)
 }
 
 std::string PriorityNotRaisedNote(const LangIni& lang, const LameSettings& settings) {
-    return lang.GetLangStrFmt(
-        "MAIN", "PriorityNotRaised",
-        "Priority \"%s\" needs the right to raise priority: the encoder runs at the program's "
-        "own priority.",
-        settings.EXPERT_ADVANCED.LAMEPriority.text());
+    return lang.textWith("MAIN", "PriorityNotRaised",
+                         {settings.EXPERT_ADVANCED.LAMEPriority.text()});
 }

@@ -1,6 +1,7 @@
 #include "settings/page_parts.h"
 
 #include "controls/edit_ex.h"
+#include "i18n/caption_applier.h"
 #include "settings/up_down.h"
 
 #include <QApplication>
@@ -26,20 +27,28 @@ QString text(const char* utf8) {
     return QString::fromUtf8(utf8);
 }
 
+namespace {
+
+QString captionOf(const char* name, const char* caption) {
+    return caption ? text(caption) : CaptionApplier::builtInText(name);
+}
+
+} // namespace
+
 QCheckBox* check(QWidget* parent, const char* name, const char* caption) {
-    return named(new QCheckBox(text(caption), parent), name);
+    return named(new QCheckBox(captionOf(name, caption), parent), name);
 }
 
 QRadioButton* radio(QWidget* parent, const char* name, const char* caption) {
-    return named(new QRadioButton(text(caption), parent), name);
+    return named(new QRadioButton(captionOf(name, caption), parent), name);
 }
 
 QLabel* label(QWidget* parent, const char* name, const char* caption) {
-    return named(new QLabel(text(caption), parent), name);
+    return named(new QLabel(captionOf(name, caption), parent), name);
 }
 
 QGroupBox* group(QWidget* parent, const char* name, const char* caption) {
-    return named(new QGroupBox(text(caption), parent), name);
+    return named(new QGroupBox(captionOf(name, caption), parent), name);
 }
 
 QComboBox* list(QWidget* parent, const char* name, int minimumWidth) {

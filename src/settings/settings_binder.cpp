@@ -95,7 +95,7 @@ struct SettingsBinder::FieldBinding {
         auto* list = binder.find<QComboBox>(key.control);
         // The built-in texts; a language file replaces them item by item later.
         for (int index = 0; index < field.list().count; ++index)
-            list->addItem(QString::fromUtf8(field.list().item(index)));
+            list->addItem(QString::fromStdString(field.list().item(index)));
         connect(list, &QComboBox::activated, &binder, [owner = &binder, list, &field](int index) {
             field.setIndex(index);
             owner->controlChanged(list);

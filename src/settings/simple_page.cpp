@@ -53,7 +53,7 @@ SimplePage::SimplePage(QWidget* parent) : QWidget(parent), pnSimple(new QWidget)
     buildTarget();
     buildBitrate();
     buildQuality();
-    chSimpleMono = check(pnSimple, "chSimpleMono", "Mono encoding");
+    chSimpleMono = check(pnSimple, "chSimpleMono");
 
     auto* layout = new QVBoxLayout(pnSimple);
     layout->setSizeConstraint(QLayout::SetFixedSize);
@@ -77,28 +77,28 @@ void SimplePage::CenterPnSimple() {
 }
 
 void SimplePage::buildTarget() {
-    gbSimpleTarget = group(pnSimple, "gbSimpleTarget", "Target");
-    rbSimpleBitrate = radio(gbSimpleTarget, "rbSimpleBitrate", "Bitrate");
-    rbSimpleQuality = radio(gbSimpleTarget, "rbSimpleQuality", "Quality");
+    gbSimpleTarget = group(pnSimple, "gbSimpleTarget");
+    rbSimpleBitrate = radio(gbSimpleTarget, "rbSimpleBitrate");
+    rbSimpleQuality = radio(gbSimpleTarget, "rbSimpleQuality");
     auto* targetLayout = new QHBoxLayout(gbSimpleTarget);
     targetLayout->addWidget(rbSimpleBitrate);
     targetLayout->addWidget(rbSimpleQuality);
 
-    gbSimpleAlgorithm = group(pnSimple, "gbSimpleAlgorithm", "Encoding algorithm quality");
+    gbSimpleAlgorithm = group(pnSimple, "gbSimpleAlgorithm");
     cbSimpleAlgorithm = list(gbSimpleAlgorithm, "cbSimpleAlgorithm");
     auto* algorithmLayout = new QHBoxLayout(gbSimpleAlgorithm);
     algorithmLayout->addWidget(cbSimpleAlgorithm);
 }
 
 void SimplePage::buildBitrate() {
-    gbSimpleBitrate = group(pnSimple, "gbSimpleBitrate", "Bitrate");
+    gbSimpleBitrate = group(pnSimple, "gbSimpleBitrate");
     pbox = new ScaleBox(ScaleBox::Kind::Bitrate, gbSimpleBitrate);
     pbox->setObjectName("pbox");
     tbSimpleBitrate = new TickSlider(gbSimpleBitrate);
     tbSimpleBitrate->setObjectName("tbSimpleBitrate");
     setUpSlider(tbSimpleBitrate, 8, 320);
-    chSimpleCbr = check(gbSimpleBitrate, "chSimpleCbr", "Constant bitrate");
-    lblSimpleBitrate = label(gbSimpleBitrate, "lblSimpleBitrate", "Bitrate :");
+    chSimpleCbr = check(gbSimpleBitrate, "chSimpleCbr");
+    lblSimpleBitrate = label(gbSimpleBitrate, "lblSimpleBitrate");
     lblSimpleBitrateValue = valueLabel(gbSimpleBitrate, "lblSimpleBitrateValue");
 
     auto* below = new QHBoxLayout;
@@ -115,7 +115,7 @@ void SimplePage::buildBitrate() {
 }
 
 void SimplePage::buildQuality() {
-    gbSimpleQuality = group(pnSimple, "gbSimpleQuality", "Quality");
+    gbSimpleQuality = group(pnSimple, "gbSimpleQuality");
     pboxq = new ScaleBox(ScaleBox::Kind::Quality, gbSimpleQuality);
     pboxq->setObjectName("pboxq");
     tbSimpleQuality = new QSlider(Qt::Horizontal, gbSimpleQuality);
@@ -123,9 +123,9 @@ void SimplePage::buildQuality() {
     setUpSlider(tbSimpleQuality, 1, 10);
     tbSimpleQuality->setTickPosition(QSlider::TicksAbove);
     tbSimpleQuality->setTickInterval(1);
-    lblSimpleQuality = label(gbSimpleQuality, "lblSimpleQuality", "Quality :");
+    lblSimpleQuality = label(gbSimpleQuality, "lblSimpleQuality");
     lblSimpleQualityValue = valueLabel(gbSimpleQuality, "lblSimpleQualityValue");
-    lblSimpleVbrAlgorithm = label(gbSimpleQuality, "lblSimpleVbrAlgorithm", "VBR algorithm :");
+    lblSimpleVbrAlgorithm = label(gbSimpleQuality, "lblSimpleVbrAlgorithm");
     cbSimpleVbrAlgorithm = list(gbSimpleQuality, "cbSimpleVbrAlgorithm");
 
     auto* below = new QHBoxLayout;

@@ -5,10 +5,12 @@
 #include "controls/link_label.h"
 #include "controls/rounded_panel.h"
 #include "engine/lame_version.h"
+#include "i18n/caption_applier.h"
 #include "settings/panel_placement.h"
 #include "shell/main_actions.h"
 #include "shell/url_opener.h"
 #include "tagging/id3lib_version.h"
+#include "util/product_info.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -85,11 +87,11 @@ TLinkLabel* AboutPage::link(const char* name, const char* address) {
 }
 
 void AboutPage::InitAboutTab() {
-    lblName->setText("Brevlin");
-    lblVersion->setText("Version 1.8");
+    lblName->setText(ProductInfo::Name);
+    lblVersion->setText(QString("Version ") + ProductInfo::Version);
     lblFreeware->setText("Freeware");
-    lblReleaseDate->setText("15 December 2026");
-    lblUses->setText("This program uses:");
+    lblReleaseDate->setText(CaptionApplier::builtInText("lblReleaseDate"));
+    lblUses->setText(CaptionApplier::builtInText("lblUses"));
     // The versions in use are read when the page is first shown.
     lblLame->setText("LAME - MPEG layer III encoder");
     lblId3lib->setText("id3lib - ID3v1/ID3v2 tagging library");

@@ -3,9 +3,11 @@
 #include "util/product_info.h"
 
 #include "engine/error_sink.h"
+#include "i18n/caption_table.h"
 #include "util/path_text.h"
 #include "util/program_paths.h"
 #include "util/safe_file_writer.h"
+#include "util/text_rules.h"
 
 #include <QDir>
 #include <QFile>
@@ -196,7 +198,7 @@ std::string DesktopIntegration::programTitle() {
 }
 
 std::string DesktopIntegration::defaultVerbText() {
-    return "Open with " + programTitle();
+    return substituteArgument(CaptionTable::defaultText("MAIN", "OpenWith"), programTitle());
 }
 
 std::string DesktopIntegration::shortcutFileName() {

@@ -8,7 +8,7 @@ class ErrorSink;
 // The program's place on the user's desktop, all of it in the user's own folders:
 // - the "Open with" entry: a hidden desktop entry in the user's applications folder that
 //   offers the program for the supported audio types;
-// - shortcuts: a desktop entry named after the program's title ("Brevlin 1.8.desktop") on
+// - shortcuts: a desktop entry named after the program's title ("<title>.desktop") on
 //   the Desktop (executable, so the
 //   desktop starts it) and in the applications menu ("Start Menu").
 class DesktopIntegration {

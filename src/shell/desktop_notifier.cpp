@@ -1,5 +1,7 @@
 #include "shell/desktop_notifier.h"
 
+#include "util/product_info.h"
+
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QStringList>
@@ -17,7 +19,8 @@ void DesktopNotifier::notify(const std::string& title, const std::string& body) 
                                                        "org.freedesktop.Notifications", "Notify");
     // app_name, replaces_id, app_icon, summary, body, actions, hints, expire_timeout (-1:
     // the server's default).
-    call << QString("Brevlin") << 0u << QString("audio-x-generic") << QString::fromStdString(title)
-         << QString::fromStdString(body) << QStringList() << QVariantMap() << -1;
+    call << QString(ProductInfo::Name) << 0u << QString("audio-x-generic")
+         << QString::fromStdString(title) << QString::fromStdString(body) << QStringList()
+         << QVariantMap() << -1;
     (m_bus ? *m_bus : QDBusConnection::sessionBus()).call(call, QDBus::NoBlock);
 }

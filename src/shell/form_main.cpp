@@ -19,7 +19,6 @@
 #include "filelist/file_list_dialogs.h"
 #include "filelist/file_list_view.h"
 #include "i18n/caption_applier.h"
-#include "i18n/caption_table.h"
 #include "i18n/lang_ini.h"
 #include "i18n/language_choice.h"
 #include "i18n/language_menu.h"
@@ -130,11 +129,8 @@ void TFormMain::FormCreate() {
     m_summaryBar->setFolderOpener([this](const std::string& folder) { m_opener->open(folder); });
     setStatusBar(m_summaryBar);
     connect(m_intake, &FileIntake::filesLeftOut, this, [this](int count, const QStringList& kinds) {
-        // The count goes in first; the kinds take the second "%s".
-        QString note = QString::fromStdString(m_lang.GetLangStrFmt(
-            "MAIN", "FilesLeftOut", "%s dropped files left out (kinds not supported: %s)",
-            std::to_string(count)));
-        m_summaryBar->showNote(note.replace("%s", kinds.join(", ")).toStdString());
+        m_summaryBar->showNote(m_lang.textWith(
+            "MAIN", "FilesLeftOut", {std::to_string(count), kinds.join(", ").toStdString()}));
     });
     ti = new TTrayIcon(this);
     ti->setObjectName("ti");
@@ -223,12 +219,12 @@ void TFormMain::buildPages() {
     tsTag->layout()->addWidget(m_tagPage);
     tsOptions = new OptionsPage(*m_actions, m_lang, pc);
     tsAbout = new AboutPage(pc);
-    pc->addTab(tsInOut, "Input / Output");
+    pc->addTab(tsInOut, CaptionApplier::builtInText("tsInOut"));
     pc->addTab(tsExpert, "Lame Settings");
     pc->addTab(tsSimple, "Lame Settings");
-    pc->addTab(tsTag, "ID3v2 Tag");
-    pc->addTab(tsOptions, "Options");
-    pc->addTab(tsAbout, "About");
+    pc->addTab(tsTag, CaptionApplier::builtInText("tsTag"));
+    pc->addTab(tsOptions, CaptionApplier::builtInText("tsOptions"));
+    pc->addTab(tsAbout, CaptionApplier::builtInText("tsAbout"));
     m_actions->buildListMenu(this);
 }
 
@@ -517,10 +513,8 @@ void TFormMain::AppHelp() {
     const QPointer<TFormMain> self(this);
     m_opener->openOrReport(path, [self, path] {
         if (self)
-            self->m_dialogs->inform(
-                self, QString::fromStdString(self->m_lang.GetLangStrFmt(
-                          "MAIN", "HelpNotOpened",
-                          "The help page could not be opened.\\nHelp file: %s", path)));
+            self->m_dialogs->inform(self, QString::fromStdString(self->m_lang.textWith(
+                                              "MAIN", "HelpNotOpened", {path})));
     });
 }
 
@@ -623,10 +617,7 @@ void TFormMain::setCompanionWindows(TFormProgress* progress, TFormErrors* errors
     progress->setAbortHandler([this] { abortConversion(); });
     m_desktopActions = new DesktopIntegrationActions(
         m_desktop, errors->errorLog(), [errors] { errors->ShowErrors(); },
-        [this] {
-            return m_lang.GetLangStrFmt("MAIN", "OpenWith", "Open with %s", ProductInfo::Title);
-        },
-        this);
+        [this] { return m_lang.textWith("MAIN", "OpenWith", {ProductInfo::Title}); }, this);
     tsOptions->bindDesktopIntegration(*m_desktopActions, [this] { reportException(); });
     connect(m_desktopActions, &DesktopIntegrationActions::endProgramAtOnce, this,
             [this] { endProgram(0); });
@@ -798,7 +789,7 @@ ScriptInput TFormMain::scriptInput() const {
     input.namePattern = options.namePattern;
     input.safeNames = options.safeNames;
     input.tags = fileTags();
-    input.needsProgramNote = m_lang.GetLangStr("MAIN", "BatNeedsProgram", input.needsProgramNote);
+    input.needsProgramNote = m_lang.text("MAIN", "BatNeedsProgram");
     return input;
 }
 
@@ -826,9 +817,7 @@ void TFormMain::setDialogs(MainDialogs* dialogs) {
 }
 
 void TFormMain::actDefaultSettingsExecute() {
-    m_dialogs->confirm(this,
-                       qs(m_lang.GetLangStr("OPTIONS", "actDefaultAppSettings_Query",
-                                            "Restore default settings.\\nAre you sure?")),
+    m_dialogs->confirm(this, qs(m_lang.text("OPTIONS", "actDefaultAppSettings_Query")),
                        [this] { restoreDefaultSettings(); });
 }
 
@@ -856,9 +845,7 @@ void TFormMain::restoreDefaultSettings() {
 }
 
 void TFormMain::actDefaultLAMESettingsExecute() {
-    m_dialogs->confirm(this,
-                       qs(m_lang.GetLangStr("OPTIONS", "actDefaultLAMESettings_Query",
-                                            "Restore default LAME settings.\\nAre you sure?")),
+    m_dialogs->confirm(this, qs(m_lang.text("OPTIONS", "actDefaultLAMESettings_Query")),
                        [this] { m_lameSettings.ResetToDefaults(); });
 }
 
@@ -910,12 +897,11 @@ void TFormMain::btnBrowseOutDirClick() {
         ByteText::toText(HomePath::expand(ByteText::toBytes(tsInOut->edOutDir->text())));
     const QString start =
         !text.isEmpty() && QFileInfo(text).isDir() ? text : qs(m_paths.programFolder());
-    m_dialogs->existingFolder(
-        this, qs(m_lang.GetLangStr("INPUT_OUTPUT", "SelectDirectory", "Select directory")), start,
-        [this](const QString& chosen) {
-            if (!chosen.isEmpty())
-                tsInOut->edOutDir->setText(chosen);
-        });
+    m_dialogs->existingFolder(this, qs(m_lang.text("INPUT_OUTPUT", "SelectDirectory")), start,
+                              [this](const QString& chosen) {
+                                  if (!chosen.isEmpty())
+                                      tsInOut->edOutDir->setText(chosen);
+                              });
 }
 
 void TFormMain::btnBrowseLameExeClick() {
@@ -945,9 +931,7 @@ void TFormMain::receiveHandOff(const std::vector<std::string>& names) {
 void TFormMain::LoadStrings() {
     m_qtTranslations.follow(m_lang.path());
     m_actions->showKeys();
-    lvFiles->setEmptyHint(
-        qs(m_lang.GetLangStr("INPUT_OUTPUT", "EmptyListHint",
-                             CaptionTable::defaultText("INPUT_OUTPUT", "EmptyListHint"))));
+    lvFiles->setEmptyHint(qs(m_lang.text("INPUT_OUTPUT", "EmptyListHint")));
     // Only a first run without a language file keeps the window's own texts; with a
     // settings file every caption shows at least its built-in default.
     if (!m_lang.isOpen() && !IniFile(m_paths.settingsFile()).exists())

@@ -3,6 +3,7 @@
 #include "controls/button_ex.h"
 #include "controls/button_styles.h"
 #include "engine/file_name_pattern.h"
+#include "i18n/captioned.h"
 #include "shell/named.h"
 #include "shell/program_settings.h"
 #include "util/byte_text.h"
@@ -20,18 +21,18 @@
 
 InOutPage::InOutPage(QWidget* parent) : QWidget(parent) {
     setObjectName("tsInOut");
-    lblInputFiles = named(new QLabel("Input files :", this), "lblInputFiles");
+    lblInputFiles = captioned(new QLabel(this), "lblInputFiles");
     pnFileList = named(new QWidget(this), "pnFileList");
     m_listLayout = new QVBoxLayout(pnFileList);
     m_listLayout->setContentsMargins(0, 0, 0, 0);
 
     pnOptions = named(new QWidget(this), "pnOptions");
-    gbOutDir = named(new QGroupBox("Output directory", pnOptions), "gbOutDir");
-    rbOutIn = named(new QRadioButton("Output directory = Input directory", gbOutDir), "rbOutIn");
+    gbOutDir = captioned(new QGroupBox(pnOptions), "gbOutDir");
+    rbOutIn = captioned(new QRadioButton(gbOutDir), "rbOutIn");
     rbUseBelow = named(new QRadioButton("Use below:", gbOutDir), "rbUseBelow");
     edOutDir = named(new QLineEdit(gbOutDir), "edOutDir");
-    btnBrowseOutDir =
-        ButtonStyles::create(ButtonStyles::Standard, "btnBrowseOutDir", gbOutDir, "Browse...");
+    btnBrowseOutDir = ButtonStyles::create(ButtonStyles::Standard, "btnBrowseOutDir", gbOutDir,
+                                           CaptionApplier::builtInText("btnBrowseOutDir"));
     rbOutIn->setChecked(true);
     // Leaving the box shows the folder it names: "~/Music" becomes the full path.
     connect(edOutDir, &QLineEdit::editingFinished, this,
@@ -41,9 +42,9 @@ InOutPage::InOutPage(QWidget* parent) : QWidget(parent) {
     outLayout->addWidget(rbUseBelow, 1, 0, 1, 2);
     outLayout->addWidget(edOutDir, 2, 0);
     outLayout->addWidget(btnBrowseOutDir, 2, 1);
-    chKeepFolders = named(new QCheckBox("Keep folder structure", gbOutDir), "chKeepFolders");
-    chNamesFromTags = named(new QCheckBox("File names from tags", gbOutDir), "chNamesFromTags");
-    chSafeNames = named(new QCheckBox("Names safe for any file system", gbOutDir), "chSafeNames");
+    chKeepFolders = captioned(new QCheckBox(gbOutDir), "chKeepFolders");
+    chNamesFromTags = captioned(new QCheckBox(gbOutDir), "chNamesFromTags");
+    chSafeNames = captioned(new QCheckBox(gbOutDir), "chSafeNames");
     // The name choice shares the line of the folder choice: the file list keeps its height.
     auto* foldersLayout = new QHBoxLayout;
     foldersLayout->addWidget(chKeepFolders);
@@ -68,11 +69,9 @@ InOutPage::InOutPage(QWidget* parent) : QWidget(parent) {
 
     chDeleteInput =
         named(new QCheckBox("Delete input files after encoding", pnOptions), "chDeleteInput");
-    chRemoveFromList =
-        named(new QCheckBox("Remove files from list after encoding/decoding", pnOptions),
-              "chRemoveFromList");
-    chOverwrite = named(new QCheckBox("Overwrite existing files", pnOptions), "chOverwrite");
-    chSkipExisting = named(new QCheckBox("Skip existing files", pnOptions), "chSkipExisting");
+    chRemoveFromList = captioned(new QCheckBox(pnOptions), "chRemoveFromList");
+    chOverwrite = captioned(new QCheckBox(pnOptions), "chOverwrite");
+    chSkipExisting = captioned(new QCheckBox(pnOptions), "chSkipExisting");
     // One excludes the other: checking one unchecks the other.
     connect(chOverwrite, &QCheckBox::toggled, this, [this](bool on) {
         if (on)

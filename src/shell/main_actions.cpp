@@ -1,5 +1,6 @@
 #include "shell/main_actions.h"
 
+#include "i18n/caption_applier.h"
 #include "shell/action_rules.h"
 
 #include <QAction>
@@ -32,52 +33,51 @@ QWidgetAction* lameHomePageItem(QMenu* menu, QAction* visit) {
 } // namespace
 
 MainActions::MainActions(QWidget* window) : QObject(window), m_window(window) {
-    actEncode = make("actEncode", "Encode / Decode", {}, Qt::Key_F9);
-    actReencode = make("actReencode", "Re-encode MP3", {}, Qt::Key_F8);
-    actExit = make("actExit", "Exit", {}, {});
-    actInvertSelection = make("actInvertSelection", "Invert selection", {}, Qt::CTRL | Qt::Key_I);
-    actSelectAll = make("actSelectAll", "Select all", {}, Qt::CTRL | Qt::Key_A);
-    actInitControls = make("actInitControls", {}, {}, {});
-    actMinimizeToTray = make("actMinimizeToTray", {}, "Minimize to tray", Qt::CTRL | Qt::Key_M);
-    actSetExpertMode = make("actSetExpertMode", "Switch to Expert Mode", {}, {});
-    actSetSimpleMode = make("actSetSimpleMode", "Switch to Simple Mode", {}, {});
-    actSwitchMode = make("actSwitchMode", "Switch to Expert Mode", {}, Qt::Key_F11);
-    actSavePreset = make("actSavePreset", {}, "Save LAME settings...", Qt::CTRL | Qt::Key_S);
+    actEncode = make("actEncode", Qt::Key_F9);
+    actReencode = make("actReencode", Qt::Key_F8);
+    actExit = make("actExit", {});
+    actInvertSelection = make("actInvertSelection", Qt::CTRL | Qt::Key_I);
+    actSelectAll = make("actSelectAll", Qt::CTRL | Qt::Key_A);
+    actInitControls = make("actInitControls", QString(), {});
+    actMinimizeToTray = make("actMinimizeToTray", Qt::CTRL | Qt::Key_M);
+    actSetExpertMode = make("actSetExpertMode", {});
+    actSetSimpleMode = make("actSetSimpleMode", {});
+    actSwitchMode = make("actSwitchMode", Qt::Key_F11);
+    actSavePreset = make("actSavePreset", Qt::CTRL | Qt::Key_S);
     // Ctrl+O belongs to "Add files to list...": this command only shows the key in its
     // menu item and is reached by mouse.
-    actLoadPreset = make("actLoadPreset", {}, "Load LAME settings...", {});
+    actLoadPreset = make("actLoadPreset", {});
     // The list commands keep their keys: Ctrl+Shift+O loads a list file, Ctrl+Shift+S saves one.
-    actLoadFileList =
-        make("actLoadFileList", {}, "Load file list...", Qt::CTRL | Qt::SHIFT | Qt::Key_O);
-    actSaveFileList =
-        make("actSaveFileList", {}, "Save file list...", Qt::CTRL | Qt::SHIFT | Qt::Key_S);
-    actVisitLameHP = make("actVisitLameHP", LameHomePage, LameHomePage, {});
-    actShowHideToolBar = make("actShowHideToolBar", "Show / Hide toolbar", {}, {});
+    actLoadFileList = make("actLoadFileList", Qt::CTRL | Qt::SHIFT | Qt::Key_O);
+    actSaveFileList = make("actSaveFileList", Qt::CTRL | Qt::SHIFT | Qt::Key_S);
+    actVisitLameHP = make("actVisitLameHP", LameHomePage, {});
+    actShowHideToolBar = make("actShowHideToolBar", "Show / Hide toolbar", {});
     actShowHideToolBar->setCheckable(true);
     actShowHideToolBar->setChecked(true);
-    actSaveBat = make("actSaveBat", "Save BAT file...", {}, Qt::CTRL | Qt::SHIFT | Qt::Key_B);
-    actAddFiles = make("actAddFiles", "Add files to list...", {}, Qt::CTRL | Qt::Key_O);
-    actAddFolder = make("actAddFolder", "Add folder...", {}, Qt::CTRL | Qt::SHIFT | Qt::Key_D);
-    actRemoveSelected =
-        make("actRemoveSelected", "Remove selected files from list", {}, Qt::CTRL | Qt::Key_Delete);
-    actShowHideErrors = make("actShowHideErrors", "Show/Hide Error Log", {}, Qt::Key_F12);
-    actSetAssoc = make("actSetAssoc", "Add \"Open with ...\" to context menu", {}, {});
-    actUnAssoc = make("actUnAssoc", "Remove \"Open with ...\" from context menu", {}, {});
-    actDeleteRegKeys =
-        make("actDeleteRegKeys", "Remove the program's \"Open with ...\" entry and exit", {}, {});
-    actDefaultSettings = make("actDefaultSettings", "Brevlin default settings...", {}, {});
-    actDefaultLAMESettings = make("actDefaultLAMESettings", "LAME default settings...", {}, {});
-    actShowHideProgressWindow =
-        make("actShowHideProgressWindow", "Show / Hide Progress window", {}, Qt::Key_F10);
-    actHelp = make("actHelp", "Help", {}, Qt::Key_F1);
+    actSaveBat = make("actSaveBat", Qt::CTRL | Qt::SHIFT | Qt::Key_B);
+    actAddFiles = make("actAddFiles", Qt::CTRL | Qt::Key_O);
+    actAddFolder = make("actAddFolder", Qt::CTRL | Qt::SHIFT | Qt::Key_D);
+    actRemoveSelected = make("actRemoveSelected", Qt::CTRL | Qt::Key_Delete);
+    actShowHideErrors = make("actShowHideErrors", "Show/Hide Error Log", Qt::Key_F12);
+    actSetAssoc = make("actSetAssoc", {});
+    actUnAssoc = make("actUnAssoc", {});
+    actDeleteRegKeys = make("actDeleteRegKeys", {});
+    actDefaultSettings = make("actDefaultSettings", "Brevlin default settings...", {});
+    actDefaultLAMESettings = make("actDefaultLAMESettings", "LAME default settings...", {});
+    actShowHideProgressWindow = make("actShowHideProgressWindow", Qt::Key_F10);
+    // The help command shows the caption of the menu-bar item that triggers it.
+    actHelp = make("actHelp", CaptionApplier::builtInText("mnuHelp"), Qt::Key_F1);
 }
 
-QAction* MainActions::make(const char* name, const QString& text, const QString& hint,
-                           const QKeySequence& key) {
-    auto* action = new QAction(text.isEmpty() ? hint : text, this);
+QAction* MainActions::make(const char* name, const QKeySequence& key) {
+    return make(name, CaptionApplier::builtInText(name), key);
+}
+
+QAction* MainActions::make(const char* name, const QString& caption, const QKeySequence& key) {
+    auto* action = new QAction(caption, this);
     action->setObjectName(name);
-    action->setToolTip(hint.isEmpty() ? text : hint);
-    action->setStatusTip(hint.isEmpty() ? text : hint);
+    action->setToolTip(caption);
+    action->setStatusTip(caption);
     action->setShortcut(key);
     action->setShortcutContext(Qt::WindowShortcut);
     m_window->addAction(action);
@@ -111,7 +111,7 @@ void MainActions::showKeys() {
 }
 
 void MainActions::buildMenuBar(QMenuBar* bar) {
-    QMenu* file = bar->addMenu("File");
+    QMenu* file = bar->addMenu(CaptionApplier::builtInText("mnuFile"));
     file->setObjectName("mnuFile");
     file->addActions({actEncode, actReencode});
     file->addSeparator();
@@ -121,7 +121,7 @@ void MainActions::buildMenuBar(QMenuBar* bar) {
     file->addSeparator();
     file->addAction(actExit);
 
-    QMenu* list = bar->addMenu("File list");
+    QMenu* list = bar->addMenu(CaptionApplier::builtInText("mnuFileList"));
     list->setObjectName("mnuFileList");
     list->addActions(
         {actAddFiles, actAddFolder, actRemoveSelected, actSelectAll, actInvertSelection});
@@ -131,16 +131,16 @@ void MainActions::buildMenuBar(QMenuBar* bar) {
     mnuSaveFileList = forwarder(list, "mnuSaveFileList", actSaveFileList,
                                 QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
 
-    QMenu* view = bar->addMenu("View");
+    QMenu* view = bar->addMenu(CaptionApplier::builtInText("mnuView"));
     view->setObjectName("mnuView");
     view->addSeparator();
     view->addAction(actShowHideToolBar);
     view->menuAction()->setVisible(false);
 
-    QMenu* language = bar->addMenu("Language");
+    QMenu* language = bar->addMenu(CaptionApplier::builtInText("mnuLang"));
     language->setObjectName("mnuLang");
 
-    QMenu* lame = bar->addMenu("LAME");
+    QMenu* lame = bar->addMenu(CaptionApplier::builtInText("mnuLame"));
     lame->setObjectName("mnuLame");
     lame->addAction(actSwitchMode);
     lame->addSeparator();
@@ -157,7 +157,7 @@ void MainActions::buildMenuBar(QMenuBar* bar) {
     QAction* divider = bar->addAction("|");
     divider->setObjectName("mnuDivider");
     divider->setEnabled(false);
-    QAction* help = bar->addAction("Help");
+    QAction* help = bar->addAction(CaptionApplier::builtInText("mnuHelp"));
     help->setObjectName("mnuHelp");
     help->setVisible(false);
     connect(help, &QAction::triggered, actHelp, &QAction::trigger);

@@ -72,8 +72,9 @@ public:
     QMenu* popLvFiles = nullptr;
 
 private:
-    QAction* make(const char* name, const QString& text, const QString& hint,
-                  const QKeySequence& key);
+    // An action whose text, hint and status tip are its built-in caption, or caption.
+    QAction* make(const char* name, const QKeySequence& key);
+    QAction* make(const char* name, const QString& caption, const QKeySequence& key);
     // A menu item with its own caption that triggers target and shows keys (a key the
     // target itself may lack).
     QAction* forwarder(QMenu* menu, const char* name, QAction* target, const QKeySequence& keys);

@@ -3,6 +3,8 @@
 #include "controls/button_ex.h"
 #include "controls/button_styles.h"
 #include "engine/lame_encoder_check.h"
+#include "i18n/caption_table.h"
+#include "i18n/captioned.h"
 #include "shell/named.h"
 
 #include "shell/desktop_integration.h"
@@ -35,20 +37,20 @@ TButtonEx* actionButton(QAction* action, const char* name, QWidget* parent) {
 OptionsPage::OptionsPage(MainActions& actions, const LangIni& lang, QWidget* parent)
     : QWidget(parent), m_actions(actions), m_lang(lang) {
     setObjectName("tsOptions");
-    lblLameExe = named(new QLabel("LAME encoder :", this), "lblLameExe");
+    lblLameExe = captioned(new QLabel(this), "lblLameExe");
     edLameExe = named(new QLineEdit(this), "edLameExe");
-    btnBrowseLameExe =
-        ButtonStyles::create(ButtonStyles::Standard, "btnBrowseLameExe", this, "Browse...");
+    btnBrowseLameExe = ButtonStyles::create(ButtonStyles::Standard, "btnBrowseLameExe", this,
+                                            CaptionApplier::builtInText("btnBrowseLameExe"));
     lblLameExeProblem = named(new QLabel(this), "lblLameExeProblem");
     lblLameExeProblem->setStyleSheet("color: red;");
     lblLameExeProblem->setWordWrap(true);
     lblLameExeProblem->hide();
-    chProgressInNewWindow = named(new QCheckBox("Show conversion progress in a new window", this),
-                                  "chProgressInNewWindow");
+    chProgressInNewWindow = captioned(new QCheckBox(this), "chProgressInNewWindow");
     chProgressInNewWindow->setChecked(true);
-    lblParallelJobs = named(new QLabel("Simultaneous conversions", this), "lblParallelJobs");
+    lblParallelJobs = captioned(new QLabel(this), "lblParallelJobs");
     cbParallelJobs = named(new QComboBox(this), "cbParallelJobs");
-    cbParallelJobs->addItem("One per processor core");
+    cbParallelJobs->addItem(
+        QString::fromStdString(CaptionTable::defaultText("OPTIONS", "cbParallelJobs0")));
     for (int jobs = 1; jobs <= ProgramSettings::MaxParallelJobs; ++jobs)
         cbParallelJobs->addItem(QString::number(jobs));
     cbParallelJobs->setCurrentIndex(1);
@@ -56,31 +58,26 @@ OptionsPage::OptionsPage(MainActions& actions, const LangIni& lang, QWidget* par
     cbParallelJobs->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     lblParallelJobs->setBuddy(cbParallelJobs);
 
-    gbSupportedFiles = named(new QGroupBox("Supported files", this), "gbSupportedFiles");
+    gbSupportedFiles = captioned(new QGroupBox(this), "gbSupportedFiles");
     btnSetAssoc = actionButton(actions.actSetAssoc, "btnSetAssoc", gbSupportedFiles);
     btnUnAssoc = actionButton(actions.actUnAssoc, "btnUnAssoc", gbSupportedFiles);
     // Readable texts even without a language file (not the bare control names). Everything
     // here is done in the user's own folders, so the note warns of nothing.
-    lblAdminWarning = named(
-        new QLabel("These entries are made for you alone, in your own folders", gbSupportedFiles),
-        "lblAdminWarning");
+    lblAdminWarning = captioned(new QLabel(gbSupportedFiles), "lblAdminWarning");
     lblAdminWarning->setWordWrap(true);
     auto* supported = new QVBoxLayout(gbSupportedFiles);
     supported->addWidget(btnSetAssoc);
     supported->addWidget(btnUnAssoc);
     supported->addWidget(lblAdminWarning);
 
-    gbShortcuts = named(new QGroupBox("Shortcuts", this), "gbShortcuts");
-    chShortcut_Desktop =
-        named(new QCheckBox("Create shortcut on the Desktop", gbShortcuts), "chShortcut_Desktop");
-    chShortcut_StartMenu =
-        named(new QCheckBox("Create shortcut in the applications menu", gbShortcuts),
-              "chShortcut_StartMenu");
+    gbShortcuts = captioned(new QGroupBox(this), "gbShortcuts");
+    chShortcut_Desktop = captioned(new QCheckBox(gbShortcuts), "chShortcut_Desktop");
+    chShortcut_StartMenu = captioned(new QCheckBox(gbShortcuts), "chShortcut_StartMenu");
     auto* shortcuts = new QVBoxLayout(gbShortcuts);
     shortcuts->addWidget(chShortcut_Desktop);
     shortcuts->addWidget(chShortcut_StartMenu);
 
-    gbDefaultSettings = named(new QGroupBox("Default settings", this), "gbDefaultSettings");
+    gbDefaultSettings = captioned(new QGroupBox(this), "gbDefaultSettings");
     btnAppDefault = actionButton(actions.actDefaultSettings, "btnAppDefault", gbDefaultSettings);
     btnLameDefault =
         actionButton(actions.actDefaultLAMESettings, "btnLameDefault", gbDefaultSettings);

@@ -1,5 +1,7 @@
 #include "shell/run_summary_bar.h"
 
+#include "i18n/captioned.h"
+
 #include <QLabel>
 #include <QPushButton>
 
@@ -7,8 +9,7 @@ RunSummaryBar::RunSummaryBar(QWidget* parent) : QStatusBar(parent) {
     setObjectName("sbMain");
     lblRunSummary = new QLabel(this);
     lblRunSummary->setObjectName("lblRunSummary");
-    btnOpenOutputFolder = new QPushButton("Open output folder", this);
-    btnOpenOutputFolder->setObjectName("btnOpenOutputFolder");
+    btnOpenOutputFolder = captioned(new QPushButton(this), "btnOpenOutputFolder");
     btnOpenOutputFolder->hide();
     lblSelectedToConvert = new QLabel(this);
     lblSelectedToConvert->setObjectName("lblSelectedToConvert");

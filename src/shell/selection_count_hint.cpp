@@ -2,7 +2,6 @@
 
 #include "filelist/file_list.h"
 #include "i18n/lang_ini.h"
-#include "util/text_rules.h"
 
 #include <QAction>
 #include <QLabel>
@@ -16,10 +15,8 @@ SelectionCountHint::SelectionCountHint(FileList& list, QAction& encode, QLabel& 
 }
 
 QString SelectionCountHint::text(const LangIni& lang, int selected, int rows) {
-    const std::string format =
-        lang.GetLangStr("MAIN", "SelectedToConvert", "Encode / Decode: %s of %s files selected");
-    return QString::fromStdString(substituteArgument(
-        substituteArgument(format, std::to_string(selected)), std::to_string(rows)));
+    return QString::fromStdString(lang.textWith("MAIN", "SelectedToConvert",
+                                                {std::to_string(selected), std::to_string(rows)}));
 }
 
 void SelectionCountHint::refresh() {

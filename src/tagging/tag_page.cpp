@@ -2,6 +2,7 @@
 
 #include "controls/button_ex.h"
 #include "controls/button_styles.h"
+#include "i18n/captioned.h"
 #include "tagging/tag_fields.h"
 
 #include <QAction>
@@ -21,8 +22,10 @@ template <typename Widget> Widget* named(Widget* widget, const char* name) {
     return widget;
 }
 
-QLabel* label(QWidget* parent, const char* name, const char* caption) {
-    return named(new QLabel(QString::fromUtf8(caption), parent), name);
+// A label with the caption given, or with its built-in caption.
+QLabel* label(QWidget* parent, const char* name, const char* caption = nullptr) {
+    return caption ? named(new QLabel(QString::fromUtf8(caption), parent), name)
+                   : captioned(new QLabel(parent), name);
 }
 
 QComboBox* editableCombo(QWidget* parent, const char* name) {
@@ -53,21 +56,21 @@ std::string text(const QComboBox* combo) {
 
 TagPage::TagPage(QWidget* parent) : QWidget(parent) {
     setObjectName("TagPage");
-    lblArtist = label(this, "lblArtist", "Artist :");
-    lblAlbum = label(this, "lblAlbum", "Album :");
-    lblTitle = label(this, "lblTitle", "Title :");
-    lblSubtitle = label(this, "lblSubtitle", "Subtitle/Opus :");
-    lblBand = label(this, "lblBand", "Band/Orchestra :");
-    lblComposer = label(this, "lblComposer", "Composer :");
-    lblConductor = label(this, "lblConductor", "Conductor :");
-    lblGenre = label(this, "lblGenre", "Genre :");
-    lblLCat = label(this, "lblLCat", "Larger category :");
-    lblTrackNo = label(this, "lblTrackNo", "Track number :");
+    lblArtist = label(this, "lblArtist");
+    lblAlbum = label(this, "lblAlbum");
+    lblTitle = label(this, "lblTitle");
+    lblSubtitle = label(this, "lblSubtitle");
+    lblBand = label(this, "lblBand");
+    lblComposer = label(this, "lblComposer");
+    lblConductor = label(this, "lblConductor");
+    lblGenre = label(this, "lblGenre");
+    lblLCat = label(this, "lblLCat");
+    lblTrackNo = label(this, "lblTrackNo");
     lblTrackNo2 = label(this, "lblTrackNo2", "  /  ");
-    lblPartOfSet = label(this, "lblPartOfSet", "Part of set :");
+    lblPartOfSet = label(this, "lblPartOfSet");
     lblPartOfSet2 = label(this, "lblPartOfSet2", "  /  ");
-    lblYear = label(this, "lblYear", "Year :");
-    lblComment = label(this, "lblComment", "Comment :");
+    lblYear = label(this, "lblYear");
+    lblComment = label(this, "lblComment");
     edArtist = named(new QLineEdit(this), "edArtist");
     edAlbum = named(new QLineEdit(this), "edAlbum");
     edTitle = named(new QLineEdit(this), "edTitle");
@@ -83,14 +86,13 @@ TagPage::TagPage(QWidget* parent) : QWidget(parent) {
     cbPartOfSet2 = editableCombo(this, "cbPartOfSet2");
     cbYear = editableCombo(this, "cbYear");
     meComment = named(new QPlainTextEdit(this), "meComment");
-    chAddId3Tag = named(new QCheckBox("Add ID3v2 Tag", this), "chAddId3Tag");
+    chAddId3Tag = captioned(new QCheckBox(this), "chAddId3Tag");
     chAutoNumbering = named(new QCheckBox(" Auto numbering", this), "chAutoNumbering");
-    chAddEncoderInfo = named(new QCheckBox("Add encoder info", this), "chAddEncoderInfo");
-    chTagFromSource =
-        named(new QCheckBox("Take tags from FLAC and Ogg files", this), "chTagFromSource");
+    chAddEncoderInfo = captioned(new QCheckBox(this), "chAddEncoderInfo");
+    chTagFromSource = captioned(new QCheckBox(this), "chTagFromSource");
     for (QCheckBox* box : {chAddId3Tag, chAutoNumbering, chAddEncoderInfo, chTagFromSource})
         box->setChecked(true);
-    actEnterFileName = named(new QAction("<- FN", this), "actEnterFileName");
+    actEnterFileName = captioned(new QAction(this), "actEnterFileName");
     btnFN = ButtonStyles::create(ButtonStyles::Standard, "btnFN", this);
     btnFN->setAction(actEnterFileName);
     connect(actEnterFileName, &QAction::triggered, this, &TagPage::actEnterFileNameExecute);

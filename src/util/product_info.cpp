@@ -6,4 +6,8 @@
 #error "BREVLIN_VERSION_TEXT is set by src/util/CMakeLists.txt"
 #endif
 
-const char* const ProductInfo::Title = "Brevlin " BREVLIN_VERSION_TEXT;
+#define BREVLIN_NAME "Brevlin"
+
+const char* const ProductInfo::Name = BREVLIN_NAME;
+const char* const ProductInfo::Version = BREVLIN_VERSION_TEXT;
+const char* const ProductInfo::Title = BREVLIN_NAME " " BREVLIN_VERSION_TEXT;

@@ -24,3 +24,15 @@ std::string substituteArgument(std::string format, const std::string& argument) 
         format.replace(at, 2, argument);
     return format;
 }
+
+std::string substituteArguments(std::string format, const std::vector<std::string>& arguments) {
+    std::size_t at = 0;
+    for (const std::string& argument : arguments) {
+        at = format.find("%s", at);
+        if (at == std::string::npos)
+            break;
+        format.replace(at, 2, argument);
+        at += argument.size();
+    }
+    return format;
+}

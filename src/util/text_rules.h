@@ -14,3 +14,6 @@ std::string expandLineBreaks(std::string text);
 // The first "%s" in format replaced by argument, taken as it is (a "%s" or "\n" inside
 // the argument stays).
 std::string substituteArgument(std::string format, const std::string& argument);
+// Each "%s" in format replaced in turn by the next argument, each taken as it is; a "%s"
+// without an argument stays.
+std::string substituteArguments(std::string format, const std::vector<std::string>& arguments);

@@ -48,7 +48,7 @@ protected:
     }
 
     std::string socketPath() const {
-        return m_runtime.path() + "/" + ProgramStart::MutexName + std::string(".socket");
+        return m_runtime.path() + "/" + ProgramStart::mutexName() + ".socket";
     }
 
     // The first interactive instance, once it listens for hand-offs and has taken the

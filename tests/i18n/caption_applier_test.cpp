@@ -235,9 +235,7 @@ TEST_F(CaptionApplierTest, AbortAfterCurrentIsFittedToItsText) {
 TEST_F(CaptionApplierTest, MessagesTakeLineBreaksAndTheirArgument) {
     useFile("German.ini",
             "[MAIN]\nOverwritePrompt=Die Datei \"%s\" gibt es schon!\\nÜberschreiben?\n");
-    const std::string text = m_lang.GetLangStrFmt(
-        "MAIN", "OverwritePrompt", CaptionTable::defaultText("MAIN", "OverwritePrompt"),
-        "/tmp/neu\\nicht.mp3");
+    const std::string text = m_lang.textWith("MAIN", "OverwritePrompt", {"/tmp/neu\\nicht.mp3"});
     EXPECT_EQ(text, "Die Datei \"/tmp/neu\\nicht.mp3\" gibt es schon!\nÜberschreiben?");
 }
 

@@ -6,9 +6,11 @@
 #include <QString>
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <map>
+#include <regex>
 #include <set>
 
 namespace {
@@ -82,6 +84,50 @@ TEST(CaptionTable, LookupIgnoresLetterCase) {
     EXPECT_EQ(CaptionTable::defaultText("LAME_EXPERT_BASIC", "cbvbrquality2"), "2 - recomm.");
     EXPECT_EQ(CaptionTable::defaultText("MAIN", "NoSuchKey"), "");
     EXPECT_EQ(CaptionTable::defaultText("MAIN", "ErrLine"), std::string(49, '/'));
+}
+
+// Whether the table gives a caption to a main-window control of this name.
+bool namesMainControl(const std::string& name) {
+    for (const CaptionEntry& entry : CaptionTable::entries())
+        for (const CaptionTarget& target : entry.targets)
+            if (target.window == CaptionWindow::Main && upper(target.objectName) == upper(name))
+                return true;
+    return false;
+}
+
+// Every caption the program asks for with its names written out is in the table: by
+// section (upper case, as the table names them) and key (LangIni::text and textWith,
+// CaptionTable::defaultText) or by the control's name (CaptionApplier::builtInText). A
+// misspelt or forgotten key would show an empty text in whichever window reaches it,
+// perhaps only on a rare path.
+TEST(CaptionTable, ProgramAsksOnlyForCaptionsOfTheTable) {
+    const std::regex byKey(
+        R"re((?:\.|->|::)(?:text|textWith|defaultText)\(\s*"([A-Z][A-Z0-9_]*)"\s*,\s*"([^"]*)")re");
+    const std::regex byControl(R"re(builtInText\(\s*"([^"]*)"\s*\))re");
+    std::set<std::string> asked;
+    for (const auto& file :
+         std::filesystem::recursive_directory_iterator(BREVLIN_PROGRAM_SOURCE_DIR)) {
+        const std::string extension = file.path().extension().string();
+        if (extension != ".cpp" && extension != ".h")
+            continue;
+        const std::string name = file.path().filename().string();
+        const std::string source = TempFolder::read(file.path().string());
+        for (std::sregex_iterator at(source.begin(), source.end(), byKey), end; at != end; ++at) {
+            const std::string section = (*at)[1];
+            const std::string key = (*at)[2];
+            asked.insert(section + "/" + key);
+            EXPECT_NE(CaptionTable::find(section, key), nullptr)
+                << name << " asks for " << section << "/" << key;
+        }
+        for (std::sregex_iterator at(source.begin(), source.end(), byControl), end; at != end;
+             ++at) {
+            asked.insert((*at)[1]);
+            EXPECT_TRUE(namesMainControl((*at)[1])) << name << " asks for the control " << (*at)[1];
+        }
+    }
+    // The walk itself must have found the callers.
+    EXPECT_TRUE(asked.count("MAIN/Module")) << "no caller of LangIni::text found";
+    EXPECT_TRUE(asked.count("tsInOut")) << "no caller of CaptionApplier::builtInText found";
 }
 
 // The shipped translations: the same keys as English.ini, nothing empty, and the

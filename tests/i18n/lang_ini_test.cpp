@@ -6,8 +6,6 @@
 
 namespace {
 
-const char* const OverwritePrompt = R"(File "%s" already exists!\nDo you wish to overwrite it?)";
-
 class LangIniTest : public ::testing::Test {
 protected:
     TempFolder m_folder;
@@ -17,7 +15,7 @@ protected:
 TEST_F(LangIniTest, WithoutFileEveryLookupGivesTheDefault) {
     EXPECT_FALSE(m_lang.isOpen());
     EXPECT_EQ(m_lang.GetLangStr("MAIN", "Done", "Done"), "Done");
-    EXPECT_EQ(m_lang.GetLangStrFmt("MAIN", "OverwritePrompt", OverwritePrompt, "/music/a.wav"),
+    EXPECT_EQ(m_lang.textWith("MAIN", "OverwritePrompt", {"/music/a.wav"}),
               "File \"/music/a.wav\" already exists!\nDo you wish to overwrite it?");
 }
 
@@ -40,16 +38,35 @@ TEST_F(LangIniTest, StoredTextsWinAndEmptyOrMissingValuesGiveTheDefault) {
         EXPECT_EQ(m_lang.GetLangStr(c.section, c.key, "default"), c.expected) << c.key;
 }
 
-TEST_F(LangIniTest, FormatFillsTheFirstPlaceholderOnly) {
-    m_lang.open(m_folder.write("x.ini", "[MAIN]\nTwice=%s and %s\\n%S\n"));
-    EXPECT_EQ(m_lang.GetLangStrFmt("MAIN", "Twice", "", "x"), "x and %s\n%S");
-    EXPECT_EQ(m_lang.GetLangStrFmt("MAIN", "NoPlace", "no place", "x"), "no place");
+TEST_F(LangIniTest, ArgumentsFillAsManyPlaceholdersAsThereAre) {
+    m_lang.open(m_folder.write("x.ini", "[MAIN]\nRunSummary=%s and %s\\n%S\n"));
+    EXPECT_EQ(m_lang.textWith("MAIN", "RunSummary", {"x"}), "x and %s\n%S");
+    EXPECT_EQ(m_lang.textWith("MAIN", "Done", {"x"}), "Done");
 }
 
 TEST_F(LangIniTest, ArgumentKeepsItsBackslashN) {
-    EXPECT_EQ(m_lang.GetLangStrFmt("MAIN", "FileNotExists", R"(File "%s" does not exists!)",
-                                   R"(C:\new\x.wav)"),
+    EXPECT_EQ(m_lang.textWith("MAIN", "FileNotExists", {R"(C:\new\x.wav)"}),
               R"(File "C:\new\x.wav" does not exists!)");
+}
+
+// The lookup by section and key alone: the file's text where it has one, the caption
+// table's built-in text otherwise, nothing for a key the table lacks.
+TEST_F(LangIniTest, TextFallsBackToTheTableAndKnowsOnlyItsKeys) {
+    EXPECT_EQ(m_lang.textWith("MAIN", "OverwritePrompt", {"/music/a.wav"}),
+              "File \"/music/a.wav\" already exists!\nDo you wish to overwrite it?");
+    m_lang.open(m_folder.write("German.ini", "[main]\n"
+                                             "done = Fertig\n"
+                                             "Abort=\n"
+                                             "RunSummary=%s|%s|%s\n"
+                                             "Invented=Erfunden\n"));
+    EXPECT_EQ(m_lang.text("main", "DONE"), "Fertig");
+    EXPECT_EQ(m_lang.text("MAIN", "Abort"), "Abort");
+    EXPECT_EQ(m_lang.text("MAIN", "Error"), "Error!");
+    EXPECT_EQ(m_lang.text("INPUT_OUTPUT", "SelectDirectory"), "Select directory");
+    EXPECT_EQ(m_lang.text("MAIN", "Invented"), "");
+    EXPECT_EQ(m_lang.text("ID3TAG", "Done"), "");
+    // Arguments go in turn and keep their own "%s" and backslash-n.
+    EXPECT_EQ(m_lang.textWith("MAIN", "RunSummary", {"a%s", R"(C:\new)"}), R"(a%s|C:\new|%s)");
 }
 
 TEST_F(LangIniTest, ProgramSettingsFileAsSourceGivesDefaults) {

@@ -85,9 +85,7 @@ TEST_F(WindowCaptionsTest, EveryKeyArrivesAndTheDefaultsReturn) {
 TEST_F(WindowCaptionsTest, TwoLineOverwritePromptShowsTwoLines) {
     useFile("German.ini", "[MAIN]\nOverwritePrompt=Die Datei \"%s\" gibt es schon.\\n"
                           "Soll sie ersetzt werden?\n");
-    const std::string message = m_lang.GetLangStrFmt(
-        "MAIN", "OverwritePrompt", CaptionTable::defaultText("MAIN", "OverwritePrompt"),
-        "/tmp/a\\new.mp3");
+    const std::string message = m_lang.textWith("MAIN", "OverwritePrompt", {"/tmp/a\\new.mp3"});
     int answer = -1;
     m_query.ask(message, [&answer](int given) { answer = given; });
     const QString shown = m_query.lblText->text();

@@ -1,3 +1,4 @@
+#include "i18n/caption_table.h"
 #include "settings/lame_params.h"
 #include "settings/lame_settings.h"
 #include "settings/lame_settings_fields.h"
@@ -169,15 +170,31 @@ TEST(SliderAndList, OutOfRangeValues) {
 
 TEST(ValueLists, TextsAsTheEncoderReadsThem) {
     EXPECT_EQ(LameLists::Bitrate.count, 14);
-    EXPECT_STREQ(LameLists::Bitrate.item(13), "32");
+    EXPECT_EQ(LameLists::Bitrate.item(13), "32");
     EXPECT_EQ(LameLists::SamplingFrequency.count, 9);
-    EXPECT_STREQ(LameLists::SamplingFrequency.item(7), "11.025");
-    EXPECT_STREQ(LameLists::SimpleAlgorithm.item(0), "High  (slow)");
-    EXPECT_STREQ(LameLists::VbrAlgorithm.item(2), "Old  (slower)");
+    EXPECT_EQ(LameLists::SamplingFrequency.item(7), "11.025");
+    // The double blanks before the parentheses belong to the texts.
+    EXPECT_EQ(LameLists::SimpleAlgorithm.item(0), "High  (slow)");
+    EXPECT_EQ(LameLists::VbrAlgorithm.item(2), "Old  (slower)");
     EXPECT_EQ(LameLists::AlgorithmQuality.count, 11);
     EXPECT_EQ(LameLists::Priority.count, 6);
-    EXPECT_TRUE(LameLists::Priority.translatable);
-    EXPECT_FALSE(LameLists::AthType.translatable);
+    EXPECT_TRUE(LameLists::Priority.translatable());
+    EXPECT_FALSE(LameLists::AthType.translatable());
+}
+
+// A translatable list shows every item of its pick list in the caption table, and no more.
+TEST(ValueLists, TranslatableListsAreTheTablesPickLists) {
+    for (const ValueList* list :
+         {&LameLists::Preset, &LameLists::VbrQuality, &LameLists::AlgorithmQuality,
+          &LameLists::SimpleAlgorithm, &LameLists::VbrAlgorithm, &LameLists::VbrTag,
+          &LameLists::DeEmphasis, &LameLists::Priority, &LameLists::AthAAType}) {
+        ASSERT_TRUE(list->translatable());
+        for (int index = 0; index < list->count; ++index)
+            EXPECT_FALSE(list->item(index).empty()) << list->combo << index;
+        EXPECT_EQ(
+            CaptionTable::defaultText(list->section, list->combo + std::to_string(list->count)), "")
+            << list->combo;
+    }
 }
 
 } // namespace
