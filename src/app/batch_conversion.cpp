@@ -137,10 +137,7 @@ BatchConversion::BatchConversion(TParamsRec params, BatchSources sources, RunSta
       m_launcher(std::make_unique<Launcher>(m_params, m_sources, headStart)) {
     m_session = std::make_unique<ConversionSession>(
         *m_launcher, m_tags,
-        RunCaptions(
-            [this](const std::string& section, const std::string& key, const std::string& text) {
-                return m_lang.GetLangStr(section, key, text);
-            }),
+        RunCaptions([this](const std::string& key) { return m_lang.text("MAIN", key); }),
         [this] { return static_cast<std::int64_t>(m_sources.tickCount()); }, m_sources.facts);
     connectSession();
 }
@@ -283,8 +280,7 @@ void BatchConversion::start() {
     // failure, and nothing may be made for it.
     if (isBlankOnly(m_params.FileIn)) {
         m_errors.ClearErrors();
-        m_errors.AddError(m_lang.GetLangStr("MAIN", "NoInputFile", "No input file was named"),
-                          Module, Function);
+        m_errors.AddError(m_lang.text("MAIN", "NoInputFile"), Module, Function);
         m_status = 1;
         saveAndFinish();
         return;

@@ -169,17 +169,14 @@ void ConversionSession::askExisting(const std::vector<std::size_t>& existing) {
     m_existing = existing;
     m_question = ++m_lastQuestion;
     m_existingQuestion = true;
-    std::string message = m_captions.text(
-        "ExistingOutputs", "%s of the new files already exist:", {std::to_string(existing.size())});
+    std::string message = m_captions.text("ExistingOutputs", {std::to_string(existing.size())});
     const std::size_t listed = std::min(existing.size(), ListedExisting);
     for (std::size_t i = 0; i < listed; ++i)
         message += "\n" + m_files[existing[i]].file.output;
     if (existing.size() > listed)
-        message += "\n" + m_captions.text("ExistingMore", "and %s more",
-                                          {std::to_string(existing.size() - listed)});
-    message +=
-        "\n" + m_captions.text("ExistingChoice", "Overwrite them, keep both (the new files get "
-                                                 "numbered names) or skip them?");
+        message +=
+            "\n" + m_captions.text("ExistingMore", {std::to_string(existing.size() - listed)});
+    message += "\n" + m_captions.text("ExistingChoice");
     emit existingQuestion(m_question, message);
 }
 
@@ -269,7 +266,7 @@ void ConversionSession::prepare(PlannedFile& planned) {
     // The encoder meets the missing input in its turn and says why; the output it would
     // have replaced stays untouched, as every output does until a file is complete.
     if (!fileExists(file.input))
-        addError(m_captions.text("FileNotExists", "File \"%s\" does not exists!", {file.input}));
+        addError(m_captions.text("FileNotExists", {file.input}));
     if (file.makeFolder) {
         std::error_code ignored; // a folder that cannot be made fails in the encoder
         std::filesystem::create_directories(folderOf(file.output), ignored);
@@ -277,17 +274,14 @@ void ConversionSession::prepare(PlannedFile& planned) {
     removeLeftovers(folderOf(file.output));
     // Writing the output would destroy the input before the encoder has read it.
     if (SameFile(file.input, file.output)) {
-        addError(m_captions.text("InputIsOutput", "Input and output are the same file: \"%s\"",
-                                 {file.input}));
+        addError(m_captions.text("InputIsOutput", {file.input}));
         skip(planned, "1");
         return;
     }
     // What one file of the run wrote no other file of the run replaces. The plan numbers
     // such names; this holds where two names reach one file only on the disk.
     if (const int writer = earlierWriter(planned)) {
-        addError(m_captions.text("WrittenInThisRun",
-                                 "File \"%s\" was written earlier in this run by row %s.",
-                                 {file.output, std::to_string(writer)}));
+        addError(m_captions.text("WrittenInThisRun", {file.output, std::to_string(writer)}));
         skip(planned, "1");
         return;
     }
@@ -295,8 +289,7 @@ void ConversionSession::prepare(PlannedFile& planned) {
         return;
     if (planned.existedBefore && (m_plan.options.skipExisting || m_skipExisting) &&
         !mayOverwrite(file.output)) {
-        addLine(-1, m_captions.text("SkippedExisting", "Skipped, the output exists: \"%s\"",
-                                    {file.output}));
+        addLine(-1, m_captions.text("SkippedExisting", {file.output}));
         skip(planned);
         return;
     }
@@ -326,10 +319,7 @@ void ConversionSession::ask(PlannedFile& planned) {
     planned.stage = Stage::Asking;
     m_question = ++m_lastQuestion;
     m_questionFile = static_cast<std::size_t>(&planned - m_files.data());
-    emit overwriteQuestion(
-        m_question, m_captions.text("OverwritePrompt",
-                                    "File \"%s\" already exists!\\nDo you wish to overwrite it?",
-                                    {planned.file.output}));
+    emit overwriteQuestion(m_question, m_captions.text("OverwritePrompt", {planned.file.output}));
 }
 
 void ConversionSession::overwriteAnswered(std::size_t index, QueryAnswer answer) {
@@ -344,9 +334,9 @@ void ConversionSession::overwriteAnswered(std::size_t index, QueryAnswer answer)
 }
 
 std::string ConversionSession::fileCaption(bool decoding, int number) const {
-    std::string caption = m_plan.reencoding ? m_captions.text("Reencoding", "Re-encoding...")
-                          : decoding        ? m_captions.text("Decoding", "Decoding...")
-                                            : m_captions.text("Encoding", "Encoding...");
+    std::string caption = m_plan.reencoding ? m_captions.text("Reencoding")
+                          : decoding        ? m_captions.text("Decoding")
+                                            : m_captions.text("Encoding");
     if (m_plan.options.countInCaption)
         caption += " (" + std::to_string(number) + " / " + std::to_string(m_plan.fileCount) + ")";
     return caption;
@@ -500,12 +490,11 @@ ConversionSession::encoderResult(PlannedFile& planned, std::uint32_t exitCode, b
         return std::nullopt;
     }
     if (!aborting()) {
-        const std::string error = m_captions.text("Error", "Error!");
+        const std::string error = m_captions.text("Error");
         addLine(planned.job, error);
         // The encoder's last lines say why (a folder it may not write, an input it cannot
         // read); the exit code alone does not.
-        std::string entry =
-            error + "\n" + m_captions.text("ReturnedValue", "Returned value :") + code;
+        std::string entry = error + "\n" + m_captions.text("ReturnedValue") + code;
         const std::size_t shown = std::min(reason.size(), ReasonLines);
         for (auto line = reason.end() - static_cast<std::ptrdiff_t>(shown); line != reason.end();
              ++line)
@@ -524,8 +513,7 @@ bool ConversionSession::refuseSource(PlannedFile& planned) {
     const std::string kind = m_finisher.notOfItsKind(file.input);
     if (kind.empty())
         return false;
-    addError(m_captions.text("NotOfItsKind", "\"%s\" is not in the %s format: it is not converted",
-                             {file.input, kind}));
+    addError(m_captions.text("NotOfItsKind", {file.input, kind}));
     skip(planned, "1");
     return true;
 }
@@ -539,11 +527,11 @@ void ConversionSession::endRun() {
     const bool aborted = aborting();
     addLine(-1, LogSeparator);
     if (aborted) {
-        addLine(-1, m_captions.text("OperationAborted", "Operation aborted by user!"));
+        addLine(-1, m_captions.text("OperationAborted"));
     } else {
-        addLine(-1, m_captions.text("ElapsedTime", "Elapsed time :") + " " +
+        addLine(-1, m_captions.text("ElapsedTime") + " " +
                         FormatElapsed(static_cast<std::uint64_t>(m_clock() - m_startTick), true));
-        addLine(-1, m_captions.text("Done", "Done"));
+        addLine(-1, m_captions.text("Done"));
     }
     // Said once per run, below its closing lines, so the saved log keeps it.
     if (m_priorityRefused && !m_plan.priorityNote.empty())
@@ -557,7 +545,7 @@ void ConversionSession::endRun() {
         summary.text = m_report.line(m_captions, m_clock() - m_startTick);
         summary.outputFolder = m_report.outputFolder();
     }
-    summary.closeCaption = m_captions.text("Close", "Close");
+    summary.closeCaption = m_captions.text("Close");
     summary.errorCount = m_errorCount;
     m_running = false;
     m_files.clear();

@@ -7,6 +7,7 @@
 #include "tagging/source_probe.h"
 #include "tagging/tag_store.h"
 #include "util/conversion_routines.h"
+#include "util/text_rules.h"
 
 #include <cmath>
 #include <cstdio>
@@ -41,18 +42,12 @@ FileFinisher::FileFinisher(TagStore& tags, Facts facts) : m_tags(tags), m_facts(
 }
 
 void FileFinisher::takeTexts(const RunCaptions& captions) {
-    m_texts.error = captions.text("Error", "Error!");
-    m_texts.tagError = captions.text("Error", "Error");
-    m_texts.outputIncomplete = captions.text(
-        "OutputIncomplete", "The output lasts %s of %s: the source is damaged or incomplete");
-    m_texts.lengthMismatch =
-        captions.text("LengthMismatch", "The input is kept: the output's length does not match it");
-    m_texts.addingTag = captions.text("AddingTag", "Adding ID3v2 Tag...");
-    m_texts.sourceTagsRepaired =
-        captions.text("SourceTagsRepaired", "Some tags of \"%s\" are not valid UTF-8; they "
-                                            "were repaired or left out");
-    m_texts.sourceTagsUnreadable =
-        captions.text("SourceTagsUnreadable", "Cannot read the tags of \"%s\"");
+    m_texts.error = captions.text("Error");
+    m_texts.outputIncomplete = captions.text("OutputIncomplete");
+    m_texts.lengthMismatch = captions.text("LengthMismatch");
+    m_texts.addingTag = captions.text("AddingTag");
+    m_texts.sourceTagsRepaired = captions.text("SourceTagsRepaired");
+    m_texts.sourceTagsUnreadable = captions.text("SourceTagsUnreadable");
 }
 
 void FileFinisher::addError(Result& result, const std::string& message,
@@ -102,9 +97,9 @@ bool FileFinisher::complete(const ConversionFile& file, const std::optional<doub
     if (output >= *source - std::max(*source * LengthTolerance, MinimumTolerance))
         return true;
     addError(result,
-             RunCaptions::RunCaptions::withArguments(
-                 m_texts.outputIncomplete, {RunReport::durationText(milliseconds(output)),
-                                            RunReport::durationText(milliseconds(*source))}) +
+             substituteArguments(m_texts.outputIncomplete,
+                                              {RunReport::durationText(milliseconds(output)),
+                                               RunReport::durationText(milliseconds(*source))}) +
                  "\n" + file.input);
     return false;
 }
@@ -138,7 +133,7 @@ bool FileFinisher::tag(const Work& work, Result& result) const {
     request.encoderInfoOnly = work.reencoding;
     request.sourceTags = source;
     const bool tagged = m_tags.write(request);
-    result.lines.push_back(addingTag + " " + (tagged ? std::string("OK") : m_texts.tagError));
+    result.lines.push_back(addingTag + " " + (tagged ? std::string("OK") : m_texts.error));
     // The output stays untagged; the input is kept, since the file did not complete.
     if (!tagged)
         addError(result, m_texts.error + "\n" + addingTag + " " + file.output, "AddTag");
@@ -155,9 +150,9 @@ TTagRec FileFinisher::sourceTags(const Work& work, Result& result) const {
     std::vector<std::string> repaired;
     if (std::optional<TTagRec> tags = m_tags.read(input, &repaired)) {
         if (!repaired.empty())
-            addError(result, RunCaptions::withArguments(m_texts.sourceTagsRepaired, {input}));
+            addError(result, substituteArguments(m_texts.sourceTagsRepaired, {input}));
         return *tags;
     }
-    addError(result, RunCaptions::withArguments(m_texts.sourceTagsUnreadable, {input}));
+    addError(result, substituteArguments(m_texts.sourceTagsUnreadable, {input}));
     return {};
 }

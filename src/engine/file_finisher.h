@@ -85,7 +85,6 @@ private:
     // The texts the finisher says, in the language of the run.
     struct Texts {
         std::string error;            // "Error!"
-        std::string tagError;         // "Error", after the tag line
         std::string outputIncomplete; // with the two lengths
         std::string lengthMismatch;
         std::string addingTag;

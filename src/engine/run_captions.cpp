@@ -1,32 +1,20 @@
 #include "engine/run_captions.h"
 
+#include "i18n/caption_table.h"
 #include "util/text_rules.h"
 
 RunCaptions::RunCaptions(Lookup lookup) : m_lookup(std::move(lookup)) {
     if (!m_lookup)
-        m_lookup = [](const std::string&, const std::string&, const std::string& builtIn) {
-            return expandLineBreaks(builtIn);
+        m_lookup = [](const std::string& key) {
+            return expandLineBreaks(CaptionTable::defaultText("MAIN", key));
         };
 }
 
-std::string RunCaptions::text(const std::string& key, const std::string& builtIn) const {
-    return m_lookup("MAIN", key, builtIn);
+std::string RunCaptions::text(const std::string& key) const {
+    return m_lookup(key);
 }
 
-std::string RunCaptions::text(const std::string& key, const std::string& builtIn,
+std::string RunCaptions::text(const std::string& key,
                               const std::vector<std::string>& arguments) const {
-    return withArguments(this->text(key, builtIn), arguments);
-}
-
-std::string RunCaptions::withArguments(std::string text,
-                                       const std::vector<std::string>& arguments) {
-    std::size_t at = 0;
-    for (const std::string& argument : arguments) {
-        at = text.find("%s", at);
-        if (at == std::string::npos)
-            break;
-        text.replace(at, 2, argument);
-        at += argument.size();
-    }
-    return text;
+    return substituteArguments(text(key), arguments);
 }

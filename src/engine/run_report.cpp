@@ -15,10 +15,9 @@ void RunReport::converted(const std::string& output, std::uintmax_t inputBytes,
 }
 
 std::string RunReport::line(const RunCaptions& captions, std::int64_t elapsedMilliseconds) const {
-    return captions.text(
-        "RunSummary", "%s converted, %s skipped, %s failed in %s (in %s -> out %s)",
-        {std::to_string(m_converted), std::to_string(m_skipped), std::to_string(m_failed),
-         durationText(elapsedMilliseconds), sizeText(m_inputBytes), sizeText(m_outputBytes)});
+    return captions.text("RunSummary", {std::to_string(m_converted), std::to_string(m_skipped),
+                                        std::to_string(m_failed), durationText(elapsedMilliseconds),
+                                        sizeText(m_inputBytes), sizeText(m_outputBytes)});
 }
 
 std::string RunReport::outputFolder() const {

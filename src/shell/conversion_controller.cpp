@@ -38,10 +38,7 @@ ConversionController::ConversionController(Parts parts, QObject* parent)
     const LangIni& lang = m_parts.lang;
     m_session = std::make_unique<ConversionSession>(
         *m_launcher, m_tagStore,
-        RunCaptions(
-            [&lang](const std::string& section, const std::string& key, const std::string& text) {
-                return lang.GetLangStr(section, key, text);
-            }),
+        RunCaptions([&lang](const std::string& key) { return lang.text("MAIN", key); }),
         ConversionSession::Clock(), facts);
     ConversionSession& session = *m_session;
     connect(&session, &ConversionSession::runStarted, this, &ConversionController::runStarted);

@@ -871,7 +871,7 @@ TEST_F(ConversionSessionTest, TagFailureIsLoggedAndKeepsTheInput) {
     options.deleteInput = true;
     start(false);
     host.drive();
-    EXPECT_EQ(std::count(host.memo.begin(), host.memo.end(), "Adding ID3v2 Tag... Error"), 2);
+    EXPECT_EQ(std::count(host.memo.begin(), host.memo.end(), "Adding ID3v2 Tag... Error!"), 2);
     ASSERT_EQ(host.errors.size(), 2u);
     EXPECT_EQ(host.errors[0], "Error!\nAdding ID3v2 Tag... " + path("a.mp3") + "|Main|AddTag");
     EXPECT_TRUE(exists(path("a.wav")));

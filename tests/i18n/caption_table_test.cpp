@@ -104,6 +104,8 @@ TEST(CaptionTable, ProgramAsksOnlyForCaptionsOfTheTable) {
     const std::regex byKey(
         R"re((?:\.|->|::)(?:text|textWith|defaultText)\(\s*"([A-Z][A-Z0-9_]*)"\s*,\s*"([^"]*)")re");
     const std::regex byControl(R"re(builtInText\(\s*"([^"]*)"\s*\))re");
+    // A conversion run's texts (RunCaptions) are keys of the "MAIN" section.
+    const std::regex byRunKey(R"re(captions\.text\(\s*"([A-Za-z0-9_]+)"\s*[,)])re");
     std::set<std::string> asked;
     for (const auto& file :
          std::filesystem::recursive_directory_iterator(BREVLIN_PROGRAM_SOURCE_DIR)) {
@@ -119,6 +121,12 @@ TEST(CaptionTable, ProgramAsksOnlyForCaptionsOfTheTable) {
             EXPECT_NE(CaptionTable::find(section, key), nullptr)
                 << name << " asks for " << section << "/" << key;
         }
+        for (std::sregex_iterator at(source.begin(), source.end(), byRunKey), end; at != end;
+             ++at) {
+            asked.insert("MAIN/" + (*at)[1].str());
+            EXPECT_NE(CaptionTable::find("MAIN", (*at)[1]), nullptr)
+                << name << " asks for the run's text MAIN/" << (*at)[1];
+        }
         for (std::sregex_iterator at(source.begin(), source.end(), byControl), end; at != end;
              ++at) {
             asked.insert((*at)[1]);
@@ -128,6 +136,7 @@ TEST(CaptionTable, ProgramAsksOnlyForCaptionsOfTheTable) {
     // The walk itself must have found the callers.
     EXPECT_TRUE(asked.count("MAIN/Module")) << "no caller of LangIni::text found";
     EXPECT_TRUE(asked.count("tsInOut")) << "no caller of CaptionApplier::builtInText found";
+    EXPECT_TRUE(asked.count("MAIN/OverwritePrompt")) << "no caller of RunCaptions::text found";
 }
 
 // The shipped translations: the same keys as English.ini, nothing empty, and the
