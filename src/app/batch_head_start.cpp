@@ -2,7 +2,7 @@
 
 #include "engine/partial_output.h"
 
-BatchHeadStart::BatchHeadStart(BatchConversion::Command command, std::string partialOutput,
+BatchHeadStart::BatchHeadStart(EncoderCommand command, std::string partialOutput,
                                ConsoleRunner::Started started, std::uint64_t startTick)
     : m_command(std::move(command)), m_partialOutput(std::move(partialOutput)),
       m_started(std::move(started)), m_startTick(startTick) {}
@@ -11,8 +11,7 @@ BatchHeadStart::~BatchHeadStart() {
     discard();
 }
 
-std::optional<ConsoleRunner::Started>
-BatchHeadStart::take(const BatchConversion::Command& command) {
+std::optional<ConsoleRunner::Started> BatchHeadStart::take(const EncoderCommand& command) {
     if (!(command == m_command)) {
         discard();
         return std::nullopt;

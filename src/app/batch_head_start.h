@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/batch_conversion.h"
 #include "engine/console_runner.h"
+#include "engine/encoder_command.h"
 
 #include <cstdint>
 #include <optional>
@@ -13,7 +13,7 @@
 // partial output removed: it never writes a file the run does not stand for.
 class BatchHeadStart {
 public:
-    BatchHeadStart(BatchConversion::Command command, std::string partialOutput,
+    BatchHeadStart(EncoderCommand command, std::string partialOutput,
                    ConsoleRunner::Started started, std::uint64_t startTick);
     ~BatchHeadStart();
     BatchHeadStart(const BatchHeadStart&) = delete;
@@ -21,7 +21,7 @@ public:
 
     // The started encoder when it runs exactly `command`, which the caller then owns.
     // Otherwise the encoder is stopped and its output removed before this returns.
-    std::optional<ConsoleRunner::Started> take(const BatchConversion::Command& command);
+    std::optional<ConsoleRunner::Started> take(const EncoderCommand& command);
     // The file the early encoder writes.
     const std::string& partialOutput() const { return m_partialOutput; }
     // When the encoder started, in the run's milliseconds.
@@ -30,7 +30,7 @@ public:
     void discard();
 
 private:
-    BatchConversion::Command m_command;
+    EncoderCommand m_command;
     std::string m_partialOutput;
     std::optional<ConsoleRunner::Started> m_started;
     std::uint64_t m_startTick;

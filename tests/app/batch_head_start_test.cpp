@@ -51,7 +51,7 @@ TEST_F(BatchTest, EarlyEncoderOfAnotherCommandIsStoppedAndItsOutputRemoved) {
     ASSERT_TRUE(eventually([this] { return !m_encoder.runs().empty(); }));
 
     const std::string partial = headStart->partialOutput();
-    const BatchConversion::Command other =
+    const EncoderCommand other =
         BatchConversion::CommandFor(parse({"-b", "-LP", "--abr 128", input}), sources(), partial);
     EXPECT_FALSE(headStart->take(other));
     EXPECT_FALSE(std::filesystem::exists(output));
@@ -124,7 +124,7 @@ TEST(BatchSourcesTest, ProgramFilesGiveTheCommandOfTheWindowSettings) {
                                        window.lamePath(), paths.presetsFolder());
         EXPECT_EQ(fromFiles.lamePath, "/opt/lame");
         EXPECT_EQ(fromFiles.lamePath, fromWindow.lamePath);
-        const BatchConversion::Command expected = BatchConversion::CommandFor(params, fromWindow);
+        const EncoderCommand expected = BatchConversion::CommandFor(params, fromWindow);
         EXPECT_TRUE(BatchConversion::CommandFor(params, fromFiles) == expected);
         EXPECT_EQ(fromFiles.encodingParams(), fromWindow.encodingParams());
         EXPECT_EQ(fromFiles.decodingParams(), fromWindow.decodingParams());
