@@ -89,20 +89,22 @@ class BatchConversion::Launcher : public PoolLauncher {
 public:
     Launcher(const TParamsRec& params, const BatchSources& sources, BatchHeadStart* headStart)
         : PoolLauncher(
-              [&params, &sources](const ConversionFile& file, const std::string& partial) {
-                  return CommandBuilder(params, sources).command(file.input, partial);
+              [&params, &sources](const ConversionFile&, const std::string& partial) {
+                  return BatchConversion::CommandFor(params, sources, partial);
               },
               nameOf(sources.decoderPath), sources.exitWait),
           m_params(params), m_sources(sources), m_headStart(headStart) {}
 
+    // The run's file comes with the partial output of the encoder started early. That
+    // encoder is taken over when it runs the very command the run would start; otherwise
+    // it is stopped and the run's own encoder writes the same partial output anew.
     Started start(const ConversionFile& file, const std::string& partialOutput) override {
         // An encoder started early was started only where no question was to be asked.
         if (m_headStart) {
-            const std::string early = m_headStart->partialOutput();
             if (std::optional<ConsoleRunner::Started> started = m_headStart->take(
-                    CommandBuilder(m_params, m_sources).command(file.input, early))) {
+                    BatchConversion::CommandFor(m_params, m_sources, partialOutput))) {
                 const bool niceRefused = started->child->niceRefused();
-                const Started adopted = adopt(std::move(*started), file, early);
+                const Started adopted = adopt(std::move(*started), file, partialOutput);
                 if (niceRefused)
                     emit priorityRefused();
                 return adopted;
@@ -260,6 +262,8 @@ void BatchConversion::start() {
     file.output = OutputPath(m_params);
     file.decoding = IsMpegAudioExt(ExtNoDot(file.input));
     file.makeFolder = true;
+    if (m_headStart)
+        file.partialOutput = m_headStart->partialOutput();
     m_errors.ClearErrors();
     RunPlan plan;
     plan.files = {file};

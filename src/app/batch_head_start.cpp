@@ -12,12 +12,11 @@ BatchHeadStart::~BatchHeadStart() {
 }
 
 std::optional<ConsoleRunner::Started> BatchHeadStart::take(const EncoderCommand& command) {
-    if (!(command == m_command)) {
-        discard();
-        return std::nullopt;
-    }
     std::optional<ConsoleRunner::Started> started = std::move(m_started);
     m_started.reset();
+    // An encoder of another command is killed and reaped as it goes.
+    if (!(command == m_command))
+        started.reset();
     return started;
 }
 
@@ -27,4 +26,5 @@ void BatchHeadStart::discard() {
     // The child is killed and reaped as it goes.
     m_started.reset();
     PartialOutput::discard(m_partialOutput);
+    m_partialOutput.clear();
 }
