@@ -1,7 +1,6 @@
 #include "app/batch_conversion.h"
 
 #include "app/batch_head_start.h"
-#include "engine/console_arguments.h"
 #include "engine/console_runner.h"
 #include "engine/error_log.h"
 #include "engine/partial_output.h"
@@ -91,20 +90,21 @@ public:
     Launcher(const TParamsRec& params, const BatchSources& sources, BatchHeadStart* headStart)
         : PoolLauncher(
               [&params, &sources](const ConversionFile&, const std::string& partial) {
-                  return encoderCommand(BatchConversion::CommandFor(params, sources, partial),
-                                        sources);
+                  return BatchConversion::CommandFor(params, sources, partial);
               },
               nameOf(sources.decoderPath), sources.exitWait),
           m_params(params), m_sources(sources), m_headStart(headStart) {}
 
+    // The run's file comes with the partial output of the encoder started early. That
+    // encoder is taken over when it runs the very command the run would start; otherwise
+    // it is stopped and the run's own encoder writes the same partial output anew.
     Started start(const ConversionFile& file, const std::string& partialOutput) override {
         // An encoder started early was started only where no question was to be asked.
         if (m_headStart) {
-            const std::string early = m_headStart->partialOutput();
-            if (std::optional<ConsoleRunner::Started> started =
-                    m_headStart->take(BatchConversion::CommandFor(m_params, m_sources, early))) {
+            if (std::optional<ConsoleRunner::Started> started = m_headStart->take(
+                    BatchConversion::CommandFor(m_params, m_sources, partialOutput))) {
                 const bool niceRefused = started->child->niceRefused();
-                const Started adopted = adopt(std::move(*started), file, early);
+                const Started adopted = adopt(std::move(*started), file, partialOutput);
                 if (niceRefused)
                     emit priorityRefused();
                 return adopted;
@@ -114,16 +114,6 @@ public:
     }
 
 private:
-    static EncoderCommand encoderCommand(const Command& command, const BatchSources& sources) {
-        EncoderCommand encoder;
-        encoder.program = sources.lamePath;
-        encoder.arguments = command.arguments;
-        encoder.niceValue = command.niceValue;
-        if (!command.decoderArguments.empty())
-            encoder.decoder = ConsoleRunner::Decoder{sources.decoderPath, command.decoderArguments};
-        return encoder;
-    }
-
     const TParamsRec& m_params;
     const BatchSources& m_sources;
     BatchHeadStart* m_headStart;
@@ -174,89 +164,66 @@ void BatchConversion::connectSession() {
 
 BatchConversion::~BatchConversion() = default;
 
-bool BatchConversion::Command::operator==(const Command& other) const {
-    return input == other.input && output == other.output && arguments == other.arguments &&
-           niceValue == other.niceValue && decoderArguments == other.decoderArguments;
-}
-
-std::string BatchConversion::OutputPath(const TParamsRec& params, bool encodable) {
+std::string BatchConversion::OutputPath(const TParamsRec& params) {
     if (!isBlankOnly(params.FileOut))
         return params.FileOut;
-    return withExtension(params.FileIn, encodable ? ".mp3" : ".wav");
+    return withExtension(params.FileIn, IsEncodableExt(ExtNoDot(params.FileIn)) ? ".mp3" : ".wav");
 }
 
-std::string BatchConversion::Parameters(const TParamsRec& params, bool encodable, bool decoding,
-                                        bool presetFileExists, const BatchSources& sources) {
-    std::string parameters = " --nohist ";
-    if (params.bPresetFile && presetFileExists) {
-        if (encodable)
-            parameters += " " + sources.encodingParams();
-        else if (decoding)
-            parameters = sources.decodingParams();
-    }
-    if (params.bPreset)
-        parameters += " --preset " + params.PresetName;
-    if (params.bLameParams)
-        parameters += " " + params.LameParams;
+EncoderCommandBuilder BatchConversion::CommandBuilder(const TParamsRec& params,
+                                                      const BatchSources& sources) {
+    const std::string kind = ExtNoDot(params.FileIn);
+    const bool encodable = IsEncodableExt(kind);
     // The input kind decides: MPEG audio is always decoded, with the decoding parameters
     // alone.
-    if (decoding)
-        parameters = sources.decodingParams();
-    return parameters;
-}
-
-BatchConversion::Command BatchConversion::CommandFor(const TParamsRec& params,
-                                                     const BatchSources& sources,
-                                                     const std::string& written) {
-    Command command;
-    command.input = params.FileIn;
-    const std::string kind = ExtNoDot(command.input);
-    const bool encodable = IsEncodableExt(kind);
     const bool decoding = IsMpegAudioExt(kind);
-    command.output = OutputPath(params, encodable);
     const bool presetFileExists =
         params.bPresetFile &&
         fileExists(CompletePresetFileName(params.PresetFileName, sources.presetsFolder));
-    command.arguments =
-        ConsoleArguments::split(Parameters(params, encodable, decoding, presetFileExists, sources));
-    // The two paths go in as whole arguments after everything else, whatever the
-    // parameter text holds. The kinds the encoder cannot open come through the decoder.
-    const bool throughDecoder = IsDecoderInputExt(kind);
-    if (throughDecoder)
-        command.decoderArguments = ConsoleArguments::decoderArguments(command.input);
-    for (auto& path : ConsoleArguments::withFiles(std::string(ConsoleArguments::InputPlaceholder) +
-                                                      " " + ConsoleArguments::OutputPlaceholder,
-                                                  throughDecoder ? ConsoleArguments::StandardInput
-                                                                 : command.input,
-                                                  written.empty() ? command.output : written))
-        command.arguments.push_back(std::move(path));
+    std::string parameters = " --nohist ";
+    if (decoding) {
+        parameters = sources.decodingParams();
+    } else {
+        if (presetFileExists && encodable)
+            parameters += " " + sources.encodingParams();
+        if (params.bPreset)
+            parameters += " --preset " + params.PresetName;
+        if (params.bLameParams)
+            parameters += " " + params.LameParams;
+    }
+    EncoderCommandBuilder builder(sources.lamePath, parameters,
+                                  EncoderCommandBuilder::Paths::Appended);
+    builder.setDecoder(sources.decoderPath);
     // The priority applies wherever the parameters come from the settings: a decoding, or
     // an encoding with the settings file named by "-PF".
     const bool fromSettings = decoding || (encodable && presetFileExists);
     if (fromSettings && sources.niceValue)
-        command.niceValue = sources.niceValue(decoding);
-    return command;
+        builder.setNiceValue(sources.niceValue(decoding));
+    return builder;
 }
 
-ConsoleRunner::Started BatchConversion::Start(const Command& command, const BatchSources& sources) {
-    if (command.decoderArguments.empty())
-        return ConsoleRunner::Start(sources.lamePath, command.arguments, command.niceValue);
-    return ConsoleRunner::StartPipeline({sources.decoderPath, command.decoderArguments},
-                                        sources.lamePath, command.arguments, command.niceValue);
+EncoderCommand BatchConversion::CommandFor(const TParamsRec& params, const BatchSources& sources,
+                                           const std::string& written) {
+    return CommandBuilder(params, sources)
+        .command(params.FileIn, written.empty() ? OutputPath(params) : written);
 }
 
 std::unique_ptr<BatchHeadStart> BatchConversion::StartEarly(const TParamsRec& params,
                                                             const BatchSources& sources) {
-    const Command planned = CommandFor(params, sources);
-    if (isBlankOnly(planned.input) || !fileExists(planned.input) ||
-        SameFile(planned.input, planned.output) ||
-        (PartialOutput::nameTaken(planned.output) && !params.bOverwrite))
+    const std::string& input = params.FileIn;
+    const std::string output = OutputPath(params);
+    if (isBlankOnly(input) || !fileExists(input) || SameFile(input, output) ||
+        (PartialOutput::nameTaken(output) && !params.bOverwrite))
         return nullptr;
-    createFolderOf(planned.output);
-    const std::string partial = PartialOutput::reserve(planned.output);
-    Command command = CommandFor(params, sources, partial);
+    createFolderOf(output);
+    const std::string partial = PartialOutput::reserve(output);
+    EncoderCommand command = CommandFor(params, sources, partial);
     try {
-        ConsoleRunner::Started started = Start(command, sources);
+        ConsoleRunner::Started started =
+            command.decoder
+                ? ConsoleRunner::StartPipeline(*command.decoder, command.program, command.arguments,
+                                               command.niceValue)
+                : ConsoleRunner::Start(command.program, command.arguments, command.niceValue);
         return std::make_unique<BatchHeadStart>(std::move(command), partial, std::move(started),
                                                 sources.tickCount());
     } catch (const std::exception&) {
@@ -285,13 +252,14 @@ void BatchConversion::start() {
         saveAndFinish();
         return;
     }
-    const Command command = CommandFor(m_params, m_sources);
     ConversionFile file;
     file.fileNo = 1;
-    file.input = command.input;
-    file.output = command.output;
-    file.decoding = IsMpegAudioExt(ExtNoDot(command.input));
+    file.input = m_params.FileIn;
+    file.output = OutputPath(m_params);
+    file.decoding = IsMpegAudioExt(ExtNoDot(file.input));
     file.makeFolder = true;
+    if (m_headStart)
+        file.partialOutput = m_headStart->partialOutput();
     m_errors.ClearErrors();
     RunPlan plan;
     plan.files = {file};

@@ -3,6 +3,7 @@
 #include "app/params_rec.h"
 #include "engine/console_runner.h"
 #include "engine/conversion_session.h"
+#include "engine/encoder_command_builder.h"
 #include "engine/overwrite_answerer.h"
 #include "engine/pool_launcher.h"
 #include "tagging/tag_store.h"
@@ -86,18 +87,6 @@ class BatchConversion : public QObject {
     Q_OBJECT
 
 public:
-    // What the run hands the encoder.
-    struct Command {
-        std::string input;
-        std::string output;
-        std::vector<std::string> arguments;
-        std::optional<int> niceValue;
-        // The decoder's arguments where the encoder reads the input through it (empty
-        // otherwise); the encoder then reads its standard input.
-        std::vector<std::string> decoderArguments;
-        bool operator==(const Command& other) const;
-    };
-
     // headStart, when given, is the encoder started before the windows; the run takes it
     // over when it runs the very command the run would start.
     // lang gives the run's texts.
@@ -121,18 +110,18 @@ public:
     // and output are the same file, or the run was aborted at its question.
     int status() const { return m_status; }
 
-    // The encoder's parameter text before the two paths, in the shapes of the batch run.
-    static std::string Parameters(const TParamsRec& params, bool encodable, bool decoding,
-                                  bool presetFileExists, const BatchSources& sources);
+    // The encoder's start in a batch run: the parameter text in the batch run's shapes
+    // ("-PF" settings, "-PRESET", "-LP", or the settings' decoding text for MPEG audio), the
+    // two paths after it as whole arguments, and the settings' nice value where the text
+    // comes from the settings.
+    static EncoderCommandBuilder CommandBuilder(const TParamsRec& params,
+                                                const BatchSources& sources);
     // The output named on the command line, or the input with ".mp3" (encodable input)
     // or ".wav".
-    static std::string OutputPath(const TParamsRec& params, bool encodable);
-    // The paths, the argument vector and the nice value of the run. The encoder writes
-    // `written` (the output when empty).
-    static Command CommandFor(const TParamsRec& params, const BatchSources& sources,
-                              const std::string& written = {});
-    // Starts the command's encoder, and its decoder where it has one.
-    static ConsoleRunner::Started Start(const Command& command, const BatchSources& sources);
+    static std::string OutputPath(const TParamsRec& params);
+    // The encoder's start on the run's input, writing `written` (the output when empty).
+    static EncoderCommand CommandFor(const TParamsRec& params, const BatchSources& sources,
+                                     const std::string& written = {});
 
 private:
     class Launcher;

@@ -2,7 +2,7 @@
 
 #include "engine/partial_output.h"
 
-BatchHeadStart::BatchHeadStart(BatchConversion::Command command, std::string partialOutput,
+BatchHeadStart::BatchHeadStart(EncoderCommand command, std::string partialOutput,
                                ConsoleRunner::Started started, std::uint64_t startTick)
     : m_command(std::move(command)), m_partialOutput(std::move(partialOutput)),
       m_started(std::move(started)), m_startTick(startTick) {}
@@ -11,14 +11,12 @@ BatchHeadStart::~BatchHeadStart() {
     discard();
 }
 
-std::optional<ConsoleRunner::Started>
-BatchHeadStart::take(const BatchConversion::Command& command) {
-    if (!(command == m_command)) {
-        discard();
-        return std::nullopt;
-    }
+std::optional<ConsoleRunner::Started> BatchHeadStart::take(const EncoderCommand& command) {
     std::optional<ConsoleRunner::Started> started = std::move(m_started);
     m_started.reset();
+    // An encoder of another command is killed and reaped as it goes.
+    if (!(command == m_command))
+        started.reset();
     return started;
 }
 
@@ -28,4 +26,5 @@ void BatchHeadStart::discard() {
     // The child is killed and reaped as it goes.
     m_started.reset();
     PartialOutput::discard(m_partialOutput);
+    m_partialOutput.clear();
 }

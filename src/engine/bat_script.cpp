@@ -1,7 +1,7 @@
 #include "engine/bat_script.h"
 
+#include "engine/encoder_command_builder.h"
 #include "engine/shell_script.h"
-#include "filelist/file_kinds.h"
 #include "util/case_insensitive.h"
 #include "util/path_text.h"
 #include "util/safe_file_writer.h"
@@ -59,7 +59,7 @@ std::vector<ScriptCall> BatScript::calls() const {
         const ConversionFile planned = plan.file(static_cast<int>(index));
         // Without a re-encode mode the MPEG audio rows are decoded, as in a run.
         ScriptCall call{!planned.decoding,
-                        IsDecoderInputExt(KindOf(planned.input)),
+                        EncoderCommandBuilder::readsThroughDecoder(planned.input),
                         planned.input,
                         planned.output,
                         {}};

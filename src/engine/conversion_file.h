@@ -12,4 +12,7 @@ struct ConversionFile {
     bool makeFolder = false; // the output's folder is made when missing
     // The output is named from the tags, so the title placeholder takes the input's name.
     bool namedFromTags = false;
+    // The partial output reserved before the run, which an encoder started early writes;
+    // empty: the session reserves one when the file starts.
+    std::string partialOutput = {};
 };

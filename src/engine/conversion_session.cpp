@@ -343,7 +343,9 @@ std::string ConversionSession::fileCaption(bool decoding, int number) const {
 }
 
 void ConversionSession::startEncoder(PlannedFile& planned) {
-    planned.partial = PartialOutput::reserve(planned.file.output);
+    planned.partial = planned.file.partialOutput.empty()
+                          ? PartialOutput::reserve(planned.file.output)
+                          : planned.file.partialOutput;
     planned.stage = Stage::Running;
     ++m_runningFiles;
     try {

@@ -13,4 +13,12 @@ struct EncoderCommand {
     std::vector<std::string> arguments;
     std::optional<int> niceValue; // none: this process's level
     std::optional<ConsoleRunner::Decoder> decoder;
+
+    bool operator==(const EncoderCommand& other) const {
+        const bool sameDecoder = decoder.has_value() == other.decoder.has_value() &&
+                                 (!decoder || (decoder->program == other.decoder->program &&
+                                               decoder->arguments == other.decoder->arguments));
+        return program == other.program && arguments == other.arguments &&
+               niceValue == other.niceValue && sameDecoder;
+    }
 };

@@ -1,6 +1,6 @@
 #include "engine/shell_script.h"
 
-#include "engine/console_arguments.h"
+#include "engine/encoder_command_builder.h"
 
 #include <algorithm>
 #include <set>
@@ -33,19 +33,19 @@ std::string ShellScript::text() const {
     for (const auto& call : m_calls) {
         if (!call.folder.empty() && made.insert(call.folder).second)
             script += "mkdir -p -- " + quote(call.folder) + "\n";
-        const std::string& params = call.encode ? m_encodingParams : m_decodingParams;
-        std::vector<std::string> words;
-        if (call.throughDecoder) {
+        EncoderCommandBuilder builder(m_lamePath,
+                                      call.encode ? m_encodingParams : m_decodingParams);
+        builder.setDecoder(m_decoderPath);
+        // The programs are named by the script's variables.
+        const EncoderCommand command = builder.command(call.input, call.output);
+        if (command.decoder) {
             script += "\"$DecodeExe\"";
-            for (const auto& word : ConsoleArguments::decoderArguments(call.input))
+            for (const auto& word : command.decoder->arguments)
                 script += " " + quote(word);
             script += " | ";
-            words = ConsoleArguments::withStandardInput(params, call.output);
-        } else {
-            words = ConsoleArguments::withFiles(params, call.input, call.output);
         }
         script += "\"$LameExe\"";
-        for (const auto& word : words)
+        for (const auto& word : command.arguments)
             script += " " + quote(word);
         script += "\n";
     }

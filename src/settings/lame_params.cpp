@@ -1,12 +1,10 @@
 #include "settings/lame_params.h"
 
-#include "engine/console_arguments.h"
+#include "engine/encoder_command_builder.h"
 #include "i18n/lang_ini.h"
 #include "settings/simple_scale.h"
 #include "util/number_text.h"
 #include "util/trim_blanks.h"
-
-#include <cstring>
 
 namespace {
 
@@ -246,18 +244,12 @@ std::string GetDecodingParams(const LameSettings& settings, bool batch, LameTarg
 std::string GetMCLText(const LameSettings& settings, const std::string& lamePath,
                        const std::string& decoderPath) {
     const bool encoding = settings.GENERAL.CLParams == CLParamsChoice::Encoding;
-    const std::string params =
-        encoding ? GetEncodingParams(settings, false) : GetDecodingParams(settings, false);
-    const std::string text = lamePath + " " + params;
+    EncoderCommandBuilder builder(lamePath, encoding ? GetEncodingParams(settings, false)
+                                                     : GetDecodingParams(settings, false));
     if (!encoding || decoderPath.empty())
-        return text;
-    std::string piped = params;
-    const auto input = piped.find(ConsoleArguments::InputPlaceholder);
-    if (input != std::string::npos)
-        piped.replace(input, std::strlen(ConsoleArguments::InputPlaceholder),
-                      ConsoleArguments::StandardInput);
-    return text + "\n" + decoderPath + " " + ConsoleArguments::InputPlaceholder + " | " + lamePath +
-           " " + piped;
+        return builder.text();
+    builder.setDecoder(decoderPath);
+    return builder.text() + "\n" + builder.pipelineText();
 }
 
 std::optional<int> EncoderNiceValue(const LameSettings& settings, bool decoding) {

@@ -1,7 +1,7 @@
 #include "shell/conversion_controller.h"
 
-#include "engine/console_arguments.h"
 #include "engine/decoded_length.h"
+#include "engine/encoder_command_builder.h"
 #include "engine/exception_report.h"
 #include "engine/form_errors.h"
 #include "engine/form_progress.h"
@@ -64,21 +64,12 @@ ConversionController::~ConversionController() = default;
 EncoderCommand ConversionController::commandFor(const ConversionFile& file,
                                                 const std::string& partial) const {
     const LameSettings& settings = m_parts.settings.settings();
-    const std::string parameters = file.decoding
-                                       ? GetDecodingParams(settings, false)
-                                       : " --nohist " + GetEncodingParams(settings, false);
-    EncoderCommand command;
-    command.program = m_parts.lamePath;
-    command.niceValue = EncoderNiceValue(settings, file.decoding);
-    // The kinds the encoder cannot open reach it through the decoder, as a WAV stream.
-    if (IsDecoderInputExt(KindOf(file.input))) {
-        command.decoder = ConsoleRunner::Decoder{m_parts.decoderPath,
-                                                 ConsoleArguments::decoderArguments(file.input)};
-        command.arguments = ConsoleArguments::withStandardInput(parameters, partial);
-    } else {
-        command.arguments = ConsoleArguments::withFiles(parameters, file.input, partial);
-    }
-    return command;
+    EncoderCommandBuilder builder(
+        m_parts.lamePath, file.decoding ? GetDecodingParams(settings, false)
+                                        : " --nohist " + GetEncodingParams(settings, false));
+    builder.setDecoder(m_parts.decoderPath);
+    builder.setNiceValue(EncoderNiceValue(settings, file.decoding));
+    return builder.command(file.input, partial);
 }
 
 void ConversionController::start(RunPlan plan, bool progressInNewWindow) {

@@ -98,6 +98,63 @@ TEST_F(BatchTest, ParameterShapes) {
     }
 }
 
+// The settings' priority goes with the settings' text only: a "-PF" encoding and every
+// decoding get it, "-PRESET" and "-LP" alone run at the program's own level.
+TEST_F(BatchTest, NiceValueComesWithTheSettingsText) {
+    const std::string wav = m_folder.file("in.wav");
+    const std::string m4a = m_folder.file("in.m4a");
+    const std::string mp3 = m_folder.file("in.mp3");
+    std::filesystem::create_directories(m_folder.file("presets"));
+    m_folder.write("presets/Radio.ini", "[GENERAL]\n");
+    BatchSources batchSources = sources();
+    batchSources.niceValue = [](bool decoding) { return decoding ? 19 : 10; };
+    const struct {
+        const char* name;
+        Arguments arguments;
+        Arguments expected;
+        std::optional<int> niceValue;
+        Arguments decoderArguments; // empty: no decoder
+    } cases[] = {
+        {"-PF",
+         {"-b", "-PF", "Radio", wav},
+         {"--nohist", "-V", "2", "--vbr-new", wav, m_folder.file("in.mp3")},
+         10,
+         {}},
+        {"-PF through the decoder",
+         {"-b", "-PF", "Radio", m4a},
+         {"--nohist", "-V", "2", "--vbr-new", "/dev/stdin", m_folder.file("in.mp3")},
+         10,
+         {m4a}},
+        {"-PRESET",
+         {"-b", "-PRESET", "extreme", wav},
+         {"--nohist", "--preset", "extreme", wav, m_folder.file("in.mp3")},
+         std::nullopt,
+         {}},
+        {"-LP",
+         {"-b", "-LP", "-q 0", wav},
+         {"--nohist", "-q", "0", wav, m_folder.file("in.mp3")},
+         std::nullopt,
+         {}},
+        {"decode",
+         {"-b", "-PRESET", "x", mp3},
+         {"--decode", "-t", mp3, m_folder.file("in.wav")},
+         19,
+         {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const EncoderCommand command =
+            BatchConversion::CommandFor(parse(c.arguments), batchSources);
+        EXPECT_EQ(command.program, m_lamePath);
+        EXPECT_EQ(command.arguments, c.expected);
+        EXPECT_EQ(command.niceValue, c.niceValue);
+        ASSERT_EQ(command.decoder.has_value(), !c.decoderArguments.empty());
+        if (command.decoder) {
+            EXPECT_EQ(command.decoder->arguments, c.decoderArguments);
+        }
+    }
+}
+
 TEST_F(BatchTest, PresetFileInSimpleAndExpertMode) {
     const std::string wav = m_folder.write("in.wav", "RIFF");
     std::filesystem::create_directories(m_folder.file("presets"));

@@ -1,6 +1,7 @@
 // The encoder a batch run starts before its windows exist: the run takes it over only for
-// the very command it would run itself, an encoder of another command is stopped with its
-// output removed, and none starts where the run still has a question to ask.
+// the very command it would run itself, an encoder of another command is stopped and the
+// run's own writes the same partial output, and none starts where the run still has a
+// question to ask.
 #include "app/batch_head_start.h"
 #include "app/params_rec.h"
 #include "settings/lame_settings_model.h"
@@ -39,7 +40,9 @@ TEST_F(BatchTest, EarlyEncoderIsTakenOverAndNotAskedAbout) {
         << "in.wav, in.mp3 and the encoder's log, no partial file";
 }
 
-TEST_F(BatchTest, EarlyEncoderOfAnotherCommandIsStoppedAndItsOutputRemoved) {
+// The run's own encoder replaces an early encoder of another command and writes the same
+// partial output anew: one partial output in all, and no early encoder left running.
+TEST_F(BatchTest, EarlyEncoderOfAnotherCommandIsStoppedAndTheRunWritesItsPartialOutput) {
     const std::string input = m_folder.file("in.wav");
     const std::string output = m_folder.file("in.mp3");
     writeSineWav(input, 0.1);
@@ -49,14 +52,23 @@ TEST_F(BatchTest, EarlyEncoderOfAnotherCommandIsStoppedAndItsOutputRemoved) {
         BatchConversion::StartEarly(parse({"-b", input}), sources());
     ASSERT_TRUE(headStart);
     ASSERT_TRUE(eventually([this] { return !m_encoder.runs().empty(); }));
-
     const std::string partial = headStart->partialOutput();
-    const BatchConversion::Command other =
-        BatchConversion::CommandFor(parse({"-b", "-LP", "--abr 128", input}), sources(), partial);
-    EXPECT_FALSE(headStart->take(other));
-    EXPECT_FALSE(std::filesystem::exists(output));
-    EXPECT_FALSE(std::filesystem::exists(partial));
+
+    m_encoder.waitSeconds(0);
+    m_encoder.print("second");
+    BatchConversion conversion(parse({"-b", "-LP", "--abr 128", input}), sources(), m_state,
+                               m_errors, m_lang, m_view, headStart.get());
+    EXPECT_EQ(runToTheEnd(conversion), 0);
+    const auto runs = m_encoder.runs();
+    ASSERT_EQ(runs.size(), 2u);
+    EXPECT_EQ(runs[1].back(), partial);
+    EXPECT_EQ(withRealOutput(runs[1], output),
+              (std::vector<std::string>{"--nohist", "--abr", "128", input, output}));
+    EXPECT_EQ(m_state.OutputLines, (std::vector<std::string>{"second"}));
     EXPECT_TRUE(ProcessesWithArgument(partial).empty());
+    EXPECT_EQ(TempFolder::read(output), "partial output");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_folder.path()), {}), 3)
+        << "in.wav, in.mp3 and the encoder's log, no partial file";
 }
 
 // Where the run must ask, or must refuse, nothing starts early and nothing is touched.
@@ -124,7 +136,7 @@ TEST(BatchSourcesTest, ProgramFilesGiveTheCommandOfTheWindowSettings) {
                                        window.lamePath(), paths.presetsFolder());
         EXPECT_EQ(fromFiles.lamePath, "/opt/lame");
         EXPECT_EQ(fromFiles.lamePath, fromWindow.lamePath);
-        const BatchConversion::Command expected = BatchConversion::CommandFor(params, fromWindow);
+        const EncoderCommand expected = BatchConversion::CommandFor(params, fromWindow);
         EXPECT_TRUE(BatchConversion::CommandFor(params, fromFiles) == expected);
         EXPECT_EQ(fromFiles.encodingParams(), fromWindow.encodingParams());
         EXPECT_EQ(fromFiles.decodingParams(), fromWindow.decodingParams());
