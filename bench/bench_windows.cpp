@@ -11,7 +11,7 @@
 
 BenchWindows::BenchWindows(const std::string& folder, bool started)
     : paths(folder + "/brevlin", folder + "/cfg"), form(paths, lang),
-      progress(runState, lang, paths.lastOperationFile()), errors(paths, lang) {
+      progress(lang, paths.lastOperationFile()), errors(paths, lang) {
     if (started)
         form.start();
     form.setCompanionWindows(&progress, &errors);

@@ -2,7 +2,6 @@
 
 #include "engine/form_errors.h"
 #include "engine/form_progress.h"
-#include "engine/run_state.h"
 #include "i18n/lang_ini.h"
 #include "shell/form_main.h"
 #include "util/program_paths.h"
@@ -25,7 +24,6 @@ public:
     ProgramPaths paths;
     LangIni lang;
     TFormMain form;
-    RunState runState;
     TFormProgress progress;
     TFormErrors errors;
 };

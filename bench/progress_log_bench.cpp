@@ -1,7 +1,6 @@
 // The progress window mirroring an encoder that floods its output: the time per line must
 // stay flat however many lines came before (compare the per-line time of the sizes).
 #include "engine/form_progress.h"
-#include "engine/run_state.h"
 
 #include "i18n/lang_ini.h"
 #include "temp_folder.h"
@@ -14,15 +13,15 @@ void BM_ProgressLogFlood(benchmark::State& state) {
     const auto lines = static_cast<std::size_t>(state.range(0));
     TempFolder folder;
     LangIni lang;
-    RunState runState;
-    TFormProgress progress(runState, lang, folder.file("last_operation.txt"));
+    TFormProgress progress(lang, folder.file("last_operation.txt"));
+    std::vector<std::string> console;
     for (auto _ : state) {
         progress.BeginEncoding();
-        runState.OutputLines.clear();
-        runState.LineCount = 0;
+        progress.setFile(1, false);
+        console.clear();
         for (std::size_t i = 0; i < lines; ++i) {
-            runState.OutputLines.push_back("Frame# " + std::to_string(i) + "/99999 128 kbps");
-            progress.conev(0, runState.OutputLines.back());
+            console.push_back("Frame# " + std::to_string(i) + "/99999 128 kbps");
+            progress.showConsole(console);
         }
         benchmark::DoNotOptimize(progress.memoLines().size());
     }

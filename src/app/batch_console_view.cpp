@@ -1,7 +1,6 @@
 #include "app/batch_console_view.h"
 
 #include "engine/progress_rules.h"
-#include "engine/run_state.h"
 #include "i18n/lang_ini.h"
 
 #include <QSocketNotifier>
@@ -11,11 +10,30 @@
 #include <unistd.h>
 #include <utility>
 
-BatchConsoleView::BatchConsoleView(const LangIni& lang, const RunState& state, int input, int error)
-    : m_lang(lang), m_state(state), m_input(input), m_error(error),
-      m_errorIsTerminal(::isatty(error) == 1) {}
+BatchConsoleView::BatchConsoleView(const LangIni& lang, int input, int error)
+    : m_lang(lang), m_input(input), m_error(error), m_errorIsTerminal(::isatty(error) == 1) {}
 
 BatchConsoleView::~BatchConsoleView() = default;
+
+void BatchConsoleView::watch(BatchConversion& conversion) {
+    QObject::connect(&conversion, &BatchConversion::fileStarted,
+                     [this](const std::string& caption, bool decoding) {
+                         m_caption = caption;
+                         m_decoding = decoding;
+                     });
+    QObject::connect(&conversion, &BatchConversion::consoleChanged,
+                     [this](const std::vector<std::string>& console) {
+                         if (!console.empty())
+                             encoderLine(console.back());
+                     });
+    QObject::connect(
+        &conversion, &BatchConversion::overwriteQuestion,
+        [this, &conversion](const std::string& message) {
+            askOverwrite(message, [&conversion](QueryAnswer answer) { conversion.answer(answer); });
+        });
+    QObject::connect(&conversion, &BatchConversion::finished,
+                     [this](int status, const std::string&) { finished(status); });
+}
 
 void BatchConsoleView::write(const std::string& text) const {
     std::size_t written = 0;
@@ -39,7 +57,7 @@ void BatchConsoleView::endProgressLine() {
 void BatchConsoleView::encoderLine(const std::string& line) {
     if (!m_errorIsTerminal)
         return;
-    const std::optional<int> percent = FileProgressFromLine(line, m_state.bDecoding);
+    const std::optional<int> percent = FileProgressFromLine(line, m_decoding);
     if (!percent || *percent == m_percent)
         return;
     m_percent = *percent;

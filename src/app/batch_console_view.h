@@ -9,7 +9,6 @@
 
 class LangIni;
 class QSocketNotifier;
-struct RunState;
 
 // The view of a batch run without windows (no display to open: an ssh session, a cron
 // job, a script on a server). While standard error is a terminal the progress is one
@@ -17,12 +16,15 @@ struct RunState;
 // entries go to standard error as they are logged. An existing output is overwritten
 // only when a terminal on standard input answers "y"; otherwise it is kept, the run says
 // so and ends with status 1.
-class BatchConsoleView : public BatchView {
+class BatchConsoleView {
 public:
     // input and error are the descriptors of standard input and standard error.
     // lang gives the view's own texts.
-    BatchConsoleView(const LangIni& lang, const RunState& state, int input = 0, int error = 2);
-    ~BatchConsoleView() override;
+    explicit BatchConsoleView(const LangIni& lang, int input = 0, int error = 2);
+    ~BatchConsoleView();
+
+    // Shows the run of conversion and answers its question.
+    void watch(BatchConversion& conversion);
 
     // Called with the status the process ends with, once the run is over.
     void setFinishedHandler(std::function<void(int status)> handler) {
@@ -33,17 +35,13 @@ public:
     // The error log's lines after a change; those not shown yet go to standard error.
     void showErrorLines(const std::vector<std::string>& lines);
 
-    void prepare() override {}
-    void askOverwrite(const std::string& message,
-                      std::function<void(QueryAnswer)> answered) override;
-    void setCaption(const std::string& caption) override { m_caption = caption; }
-    void encoderLine(const std::string& line) override;
-    void addLogLine(const std::string&) override {}
-    void appendToLastLogLine(const std::string&) override {}
-    void setAbortCaption(const std::string&) override {}
-    void finished(int status) override;
+    // Asks on the terminal whether to replace the existing output, or keeps it when no
+    // terminal can answer.
+    void askOverwrite(const std::string& message, std::function<void(QueryAnswer)> answered);
 
 private:
+    void encoderLine(const std::string& line);
+    void finished(int status);
     void readAnswer();
     void answer(QueryAnswer answer);
     void keep(const std::string& message);
@@ -52,7 +50,7 @@ private:
     void write(const std::string& text) const;
 
     const LangIni& m_lang;
-    const RunState& m_state;
+    bool m_decoding = false; // the file is decoded to WAV
     int m_input;
     int m_error;
     bool m_errorIsTerminal;

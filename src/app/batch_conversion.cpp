@@ -4,7 +4,6 @@
 #include "engine/console_runner.h"
 #include "engine/error_log.h"
 #include "engine/partial_output.h"
-#include "engine/run_state.h"
 #include "filelist/file_kinds.h"
 #include "i18n/lang_ini.h"
 #include "settings/lame_params.h"
@@ -119,11 +118,10 @@ private:
     BatchHeadStart* m_headStart;
 };
 
-BatchConversion::BatchConversion(TParamsRec params, BatchSources sources, RunState& state,
-                                 ErrorLog& errors, const LangIni& lang, BatchView& view,
-                                 BatchHeadStart* headStart)
-    : m_params(std::move(params)), m_sources(std::move(sources)), m_state(state), m_errors(errors),
-      m_lang(lang), m_view(view), m_headStart(headStart),
+BatchConversion::BatchConversion(TParamsRec params, BatchSources sources, ErrorLog& errors,
+                                 const LangIni& lang, BatchHeadStart* headStart)
+    : m_params(std::move(params)), m_sources(std::move(sources)), m_errors(errors), m_lang(lang),
+      m_headStart(headStart),
       m_launcher(std::make_unique<Launcher>(m_params, m_sources, headStart)) {
     m_session = std::make_unique<ConversionSession>(
         *m_launcher, m_tags,
@@ -134,31 +132,27 @@ BatchConversion::BatchConversion(TParamsRec params, BatchSources sources, RunSta
 
 void BatchConversion::connectSession() {
     ConversionSession& session = *m_session;
-    connect(&session, &ConversionSession::runStarted, this, [this] {
-        m_state.CurrentFileNo = 1;
-        m_state.FileCount = 0;
-        m_state.bAbort = false;
-        m_state.bAbortAfterCurrent = false;
-        m_state.bConverting = true;
-        m_view.prepare();
-    });
-    connect(&session, &ConversionSession::fileStarted, this, [this](const FileStart& file) {
-        m_state.bDecoding = file.decoding;
-        m_view.setCaption(file.caption);
-        m_state.OutputLines.clear();
-        m_state.LineCount = 0;
-    });
+    connect(&session, &ConversionSession::runStarted, this, &BatchConversion::runStarted);
+    connect(&session, &ConversionSession::fileStarted, this,
+            [this](const FileStart& file) { emit fileStarted(file.caption, file.decoding); });
     connect(&session, &ConversionSession::consoleChanged, this,
-            [this](int, const std::vector<std::string>& console) { consoleChanged(console); });
+            [this](int, const std::vector<std::string>& console) { emit consoleChanged(console); });
     connect(&session, &ConversionSession::logLine, this,
-            [this](int, const std::string& line) { m_view.addLogLine(line); });
+            [this](int, const std::string& line) { emit logLine(line); });
     connect(&session, &ConversionSession::errorAdded, this, [this](const RunError& error) {
         m_errors.AddError(error.message, error.module, error.function);
     });
     connect(&session, &ConversionSession::fileFinished, this, &BatchConversion::fileFinished);
-    connect(&session, &ConversionSession::overwriteQuestion, this, &BatchConversion::askOverwrite);
+    connect(&session, &ConversionSession::overwriteQuestion, this,
+            [this](int question, const std::string& message) {
+                m_question = question;
+                emit overwriteQuestion(message);
+            });
     // A termination while the question was open is an abort: nothing is converted.
-    connect(&session, &ConversionSession::questionWithdrawn, this, [this] { m_status = 1; });
+    connect(&session, &ConversionSession::questionWithdrawn, this, [this] {
+        m_question = 0;
+        m_status = 1;
+    });
     connect(&session, &ConversionSession::runFinished, this, &BatchConversion::runFinished);
 }
 
@@ -275,21 +269,11 @@ void BatchConversion::start() {
 }
 
 void BatchConversion::abort() {
-    m_state.bAbort = true;
     m_session->abort();
 }
 
-void BatchConversion::consoleChanged(const std::vector<std::string>& console) {
-    // The view reads the console from the run state, as the progress window does.
-    PoolLauncher::mirrorConsole(m_state.OutputLines, console);
-    if (!console.empty())
-        m_view.encoderLine(console.back());
-}
-
-void BatchConversion::askOverwrite(int question, const std::string& message) {
-    m_view.askOverwrite(message, [session = m_session.get(), question](QueryAnswer answer) {
-        session->answer(question, answer);
-    });
+void BatchConversion::answer(QueryAnswer choice) {
+    m_session->answer(std::exchange(m_question, 0), choice);
 }
 
 void BatchConversion::fileFinished(const FileResult& result) {
@@ -298,8 +282,6 @@ void BatchConversion::fileFinished(const FileResult& result) {
 }
 
 void BatchConversion::runFinished(const RunSummary& summary) {
-    m_state.bConverting = false;
-    m_view.setAbortCaption(summary.closeCaption);
     if (summary.startFailure) {
         try {
             std::rethrow_exception(summary.startFailure);
@@ -308,14 +290,14 @@ void BatchConversion::runFinished(const RunSummary& summary) {
         }
         m_status = 1;
     }
-    saveAndFinish();
+    saveAndFinish(summary.closeCaption);
 }
 
 // The error log is saved once every entry of the run is in, a failed start's included.
-void BatchConversion::saveAndFinish() {
+void BatchConversion::saveAndFinish(const std::string& closeCaption) {
     if (m_errors.bSaveErrorLog)
         m_errors.SaveErrorLog();
-    m_view.finished(m_status);
+    emit finished(m_status, closeCaption);
 }
 
 std::optional<TTagRec> BatchConversion::SourceTags::read(const std::string& input,

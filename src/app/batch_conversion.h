@@ -22,29 +22,6 @@ class LameSettingsModel;
 class LangIni;
 class ProgramArguments;
 class ProgramPaths;
-struct RunState;
-
-// The windows of a batch run, as the conversion needs them.
-class BatchView {
-public:
-    virtual ~BatchView() = default;
-    // Shows the progress window (file gauge only).
-    virtual void prepare() = 0;
-    // Asks before an existing output is overwritten; answered gets the answer.
-    virtual void askOverwrite(const std::string& message,
-                              std::function<void(QueryAnswer)> answered) = 0;
-    // The caption of the progress window while the encoder runs.
-    virtual void setCaption(const std::string& caption) = 0;
-    // Every line of the encoder, as it comes (the run state holds them all).
-    virtual void encoderLine(const std::string& line) = 0;
-    // A line below the encoder's output in the log, and more text at its end.
-    virtual void addLogLine(const std::string& line) = 0;
-    virtual void appendToLastLogLine(const std::string& text) = 0;
-    // The Abort button turns into Close at the end of the run.
-    virtual void setAbortCaption(const std::string& caption) = 0;
-    // The run is over; status is what the process ends with.
-    virtual void finished(int status) = 0;
-};
 
 // What a batch run reads besides the parsed command line.
 struct BatchSources {
@@ -90,8 +67,8 @@ public:
     // headStart, when given, is the encoder started before the windows; the run takes it
     // over when it runs the very command the run would start.
     // lang gives the run's texts.
-    BatchConversion(TParamsRec params, BatchSources sources, RunState& state, ErrorLog& errors,
-                    const LangIni& lang, BatchView& view, BatchHeadStart* headStart = nullptr);
+    BatchConversion(TParamsRec params, BatchSources sources, ErrorLog& errors, const LangIni& lang,
+                    BatchHeadStart* headStart = nullptr);
     ~BatchConversion() override;
 
     // Starts the encoder of a run that goes straight to it, before any window exists: the
@@ -105,6 +82,8 @@ public:
     // Abort (a termination request too): the encoder is stopped at once, or an open
     // question is withdrawn and nothing is converted.
     void abort();
+    // The answer to the open overwrite question.
+    void answer(QueryAnswer choice);
     // The status the process ends with: the encoder's exit code (at most 255), 0 when
     // the user declined to overwrite, and 1 when the encoder could not be started, input
     // and output are the same file, or the run was aborted at its question.
@@ -123,6 +102,22 @@ public:
     static EncoderCommand CommandFor(const TParamsRec& params, const BatchSources& sources,
                                      const std::string& written = {});
 
+signals:
+    // The run begins (not for a run refused before it began).
+    void runStarted();
+    // The encoder has started: the caption the progress window shows, and whether the file
+    // is decoded.
+    void fileStarted(const std::string& caption, bool decoding);
+    // The encoder's console so far, as a console window shows it.
+    void consoleChanged(const std::vector<std::string>& console);
+    // A line of the log below the encoder's output.
+    void logLine(const std::string& line);
+    // Whether to replace the existing output; answered with answer().
+    void overwriteQuestion(const std::string& message);
+    // The run is over; status is what the process ends with. closeCaption is the abort
+    // button's caption from now on ("" when the run was refused before it began).
+    void finished(int status, const std::string& closeCaption);
+
 private:
     class Launcher;
     // A batch run has no tag page; the tags and the cover of a FLAC or Ogg file are the
@@ -136,22 +131,19 @@ private:
     };
 
     void connectSession();
-    void consoleChanged(const std::vector<std::string>& console);
-    void askOverwrite(int question, const std::string& message);
     void fileFinished(const FileResult& result);
     void runFinished(const RunSummary& summary);
-    void saveAndFinish();
+    void saveAndFinish(const std::string& closeCaption = {});
     RunOptions options() const;
 
     TParamsRec m_params;
     BatchSources m_sources;
-    RunState& m_state;
     ErrorLog& m_errors;
     const LangIni& m_lang;
-    BatchView& m_view;
     BatchHeadStart* m_headStart;
     SourceTags m_tags;
     std::unique_ptr<Launcher> m_launcher;
     std::unique_ptr<ConversionSession> m_session;
     int m_status = 0;
+    int m_question = 0; // the open question's number, 0 for none
 };

@@ -4,7 +4,6 @@
 #include "app/instance_report.h"
 #include "engine/form_errors.h"
 #include "engine/form_progress.h"
-#include "engine/run_state.h"
 
 #include <QAction>
 #include <QLabel>
@@ -16,14 +15,15 @@ TBatchEncode::TBatchEncode(QWidget& owner, const LangIni& lang, TFormProgress& p
                            BatchHeadStart* headStart)
     : QObject(&owner), m_progress(progress), m_errors(errors), m_query(query), m_lang(lang),
       m_sources(std::move(sources)), m_headStart(headStart) {
-    m_progress.setAbortHandler([this] { abort(); });
+    connect(&m_progress, &TFormProgress::abortChosen, this, &TBatchEncode::abort);
 }
 
 TBatchEncode::~TBatchEncode() = default;
 
 void TBatchEncode::start(const TParamsRec& params) {
-    m_conversion = std::make_unique<BatchConversion>(
-        params, m_sources, m_progress.runState(), m_errors.errorLog(), m_lang, *this, m_headStart);
+    m_conversion = std::make_unique<BatchConversion>(params, m_sources, m_errors.errorLog(), m_lang,
+                                                     m_headStart);
+    connectConversion();
     m_conversion->start();
 }
 
@@ -43,36 +43,34 @@ void TBatchEncode::prepare() {
     m_progress.btnMinimizeToTray->hide();
 }
 
-void TBatchEncode::askOverwrite(const std::string& message,
-                                std::function<void(QueryAnswer)> answered) {
-    m_query.ask(message, [answered = std::move(answered)](int answer) {
-        answered(static_cast<QueryAnswer>(answer));
+void TBatchEncode::connectConversion() {
+    BatchConversion& conversion = *m_conversion;
+    connect(&conversion, &BatchConversion::runStarted, this, &TBatchEncode::prepare);
+    connect(&conversion, &BatchConversion::fileStarted, this,
+            [this](const std::string& caption, bool decoding) {
+                m_progress.setFile(1, decoding);
+                m_progress.setWindowTitle(QString::fromStdString(caption));
+                m_progress.raise();
+            });
+    connect(&conversion, &BatchConversion::consoleChanged, this,
+            [this](const std::vector<std::string>& console) { m_progress.showConsole(console); });
+    connect(&conversion, &BatchConversion::logLine, this,
+            [this](const std::string& line) { m_progress.addMemoLine(line); });
+    connect(&conversion, &BatchConversion::overwriteQuestion, this, &TBatchEncode::askOverwrite);
+    connect(&conversion, &BatchConversion::finished, this, &TBatchEncode::finished);
+}
+
+void TBatchEncode::askOverwrite(const std::string& message) {
+    m_query.ask(message, [conversion = m_conversion.get()](int answer) {
+        conversion->answer(static_cast<QueryAnswer>(answer));
     });
     InstanceReport("question");
 }
 
-void TBatchEncode::setCaption(const std::string& caption) {
-    m_progress.setWindowTitle(QString::fromStdString(caption));
-    m_progress.raise();
-}
-
-void TBatchEncode::encoderLine(const std::string& line) {
-    m_progress.conev(0, line);
-}
-
-void TBatchEncode::addLogLine(const std::string& line) {
-    m_progress.addMemoLine(line);
-}
-
-void TBatchEncode::appendToLastLogLine(const std::string& text) {
-    m_progress.appendToLastMemoLine(text);
-}
-
-void TBatchEncode::setAbortCaption(const std::string& caption) {
-    m_progress.actAbort->setText(QString::fromStdString(caption));
-}
-
-void TBatchEncode::finished(int status) {
+void TBatchEncode::finished(int status, const std::string& closeCaption) {
+    if (!closeCaption.empty())
+        m_progress.actAbort->setText(QString::fromStdString(closeCaption));
+    m_progress.markRunEnded();
     m_progress.showProgressNow();
     m_status = status;
     emit runEnded(status);

@@ -16,7 +16,7 @@ class TFormQuery;
 // with the progress window as the view and the query dialog for the overwrite question.
 // The run goes on in the event loop; finished() tells its status, which the program's
 // entry returns from main.
-class TBatchEncode : public QObject, public BatchView {
+class TBatchEncode : public QObject {
     Q_OBJECT
 public:
     // sources: the LAME path, the presets folder and the parameter builders of the LAME
@@ -34,20 +34,16 @@ public:
     // once, or an open overwrite question is withdrawn and nothing is converted.
     void abort();
 
-    void prepare() override;
-    void askOverwrite(const std::string& message,
-                      std::function<void(QueryAnswer)> answered) override;
-    void setCaption(const std::string& caption) override;
-    void encoderLine(const std::string& line) override;
-    void addLogLine(const std::string& line) override;
-    void appendToLastLogLine(const std::string& text) override;
-    void setAbortCaption(const std::string& caption) override;
-    void finished(int status) override;
-
 signals:
     void runEnded(int status);
 
 private:
+    void connectConversion();
+    // Shows the progress window with the file gauge only.
+    void prepare();
+    void askOverwrite(const std::string& message);
+    void finished(int status, const std::string& closeCaption);
+
     TFormProgress& m_progress;
     TFormErrors& m_errors;
     TFormQuery& m_query;

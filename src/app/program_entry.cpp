@@ -10,7 +10,6 @@
 #include "app/windows_module.h"
 #include "engine/console_runner.h"
 #include "engine/error_log.h"
-#include "engine/run_state.h"
 #include "i18n/lang_ini.h"
 #include "i18n/language_choice.h"
 #include "shell/program_settings.h"
@@ -196,12 +195,12 @@ int ProgramEntry::runBatchWithoutWindows(const TParamsRec& params, const BatchSo
     QCoreApplication application(m_argc, m_argv);
     ErrorLog errors(m_paths.errorLogFile());
     errors.bSaveErrorLog = IniFile(m_paths.settingsFile()).readBool("MAIN", "bSaveErrorLog", true);
-    RunState state;
-    BatchConsoleView view(m_lang, state);
+    BatchConsoleView view(m_lang);
     errors.setChangeListener([&view, &errors] { view.showErrorLines(errors.lines()); });
     view.setFinishedHandler(exitWhenRunning);
     errors.LoadStrings(m_lang);
-    BatchConversion conversion(params, sources, state, errors, m_lang, view, headStart);
+    BatchConversion conversion(params, sources, errors, m_lang, headStart);
+    view.watch(conversion);
     QuitSignals quitSignals;
     QObject::connect(&quitSignals, &QuitSignals::quitRequested, [&conversion, &view] {
         conversion.abort();

@@ -10,7 +10,6 @@
 #include "app/query_answerer.h"
 #include "engine/form_errors.h"
 #include "engine/form_progress.h"
-#include "engine/run_state.h"
 #include "filelist/file_intake.h"
 #include "filelist/file_list.h"
 #include "shell/form_main.h"
@@ -73,10 +72,9 @@ int runInteractive(BrevlinApplication& application, TFormMain& formMain,
 int runBatch(BrevlinApplication& application, const WindowsStart& start,
              const IniFile& programSettings) {
     const ProgramPaths& paths = *start.paths;
-    RunState runState;
     QWidget owner;
     owner.setObjectName("FormBatch");
-    TFormProgress formProgress(runState, *start.lang, paths.lastOperationFile(), &owner);
+    TFormProgress formProgress(*start.lang, paths.lastOperationFile(), &owner);
     TFormErrors formErrors(paths, *start.lang, &owner);
     formErrors.errorLog().bSaveErrorLog = programSettings.readBool("MAIN", "bSaveErrorLog", true);
     application.setErrorWindow(&formErrors);
@@ -131,8 +129,7 @@ extern "C" __attribute__((visibility("default"))) int brevlinRunWindows(const Wi
         *start->arguments, paths.presetsFolder(), formMain.lameSettings(),
         [&formMain](const std::string& name) { formMain.fileIntake().appendPending(name); });
     formMain.fileIntake().start();
-    RunState runState;
-    TFormProgress formProgress(runState, *start->lang, paths.lastOperationFile(), &formMain);
+    TFormProgress formProgress(*start->lang, paths.lastOperationFile(), &formMain);
     TFormErrors formErrors(paths, *start->lang, &formMain);
     formErrors.errorLog().bSaveErrorLog = programSettings.readBool("MAIN", "bSaveErrorLog", true);
     application.setErrorWindow(&formErrors);

@@ -96,11 +96,10 @@ bool FileFinisher::complete(const ConversionFile& file, const std::optional<doub
     const double output = outputLength.value_or(0.0);
     if (output >= *source - std::max(*source * LengthTolerance, MinimumTolerance))
         return true;
-    addError(result,
-             substituteArguments(m_texts.outputIncomplete,
-                                              {RunReport::durationText(milliseconds(output)),
-                                               RunReport::durationText(milliseconds(*source))}) +
-                 "\n" + file.input);
+    addError(result, substituteArguments(m_texts.outputIncomplete,
+                                         {RunReport::durationText(milliseconds(output)),
+                                          RunReport::durationText(milliseconds(*source))}) +
+                         "\n" + file.input);
     return false;
 }
 

@@ -5,7 +5,6 @@
 #include "engine/log_memo.h"
 #include "engine/progress_panel.h"
 #include "engine/progress_rules.h"
-#include "engine/run_state.h"
 #include "engine/running_files_view.h"
 #include "i18n/caption_applier.h"
 #include "i18n/lang_ini.h"
@@ -39,10 +38,9 @@ QAction* makeAction(const char* name, QWidget* parent) {
 
 } // namespace
 
-TFormProgress::TFormProgress(RunState& state, const LangIni& lang, std::string lastOperationFile,
-                             QWidget* parent)
-    : QDialog(parent), m_state(state), m_lang(lang),
-      m_lastOperationFile(std::move(lastOperationFile)), m_selectedCount([] { return 0; }) {
+TFormProgress::TFormProgress(const LangIni& lang, std::string lastOperationFile, QWidget* parent)
+    : QDialog(parent), m_lang(lang), m_lastOperationFile(std::move(lastOperationFile)),
+      m_selectedCount([] { return 0; }) {
     setObjectName("FormProgress");
     setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint);
     resize(640, 396);
@@ -107,10 +105,6 @@ void TFormProgress::bindMinimizeToTray(QAction* minimizeToTray) {
     btnMinimizeToTray->setAction(minimizeToTray, TButtonEx::ActionCaption::AsHint);
 }
 
-void TFormProgress::setAbortHandler(std::function<void()> handler) {
-    m_abortHandler = std::move(handler);
-}
-
 void TFormProgress::setSelectedCountSource(std::function<int()> source) {
     m_selectedCount = std::move(source);
 }
@@ -132,7 +126,10 @@ void TFormProgress::fitAbortAButtons() {
                                              actAbortA->text());
 }
 
-void TFormProgress::BeginEncoding() {
+void TFormProgress::BeginEncoding(int fileCount) {
+    m_run = Run();
+    m_run.converting = true;
+    m_run.fileCount = fileCount;
     clearMemo();
     setGauges(0, 0);
     actAbortA->setVisible(m_selectedCount() > 1);
@@ -140,16 +137,17 @@ void TFormProgress::BeginEncoding() {
     LoadStrings();
 }
 
-void TFormProgress::EndEncoding() {
+void TFormProgress::EndEncoding(bool aborted) {
+    m_run.converting = false;
     // After an Abort the gauges show what was done; the log shows its last line.
     showProgressNow();
-    if (!m_state.bAbort)
+    if (!aborted)
         setGauges(100, 100);
     me->moveCursor(QTextCursor::End);
     me->ensureCursorVisible();
     actAbortA->setVisible(false);
     setWindowTitle(
-        QString::fromStdString(m_lang.text("MAIN", m_state.bAbort ? "OperationAborted" : "Done")));
+        QString::fromStdString(m_lang.text("MAIN", aborted ? "OperationAborted" : "Done")));
     SafeFileWriter::replace(m_lastOperationFile, joinLines(memoLines()));
     if (m_mainPanel)
         m_mainPanel->hide();
@@ -167,16 +165,25 @@ void TFormProgress::showRunningFiles(const std::vector<std::pair<std::string, in
     setTotalGauges(total);
 }
 
-void TFormProgress::conev(int, const std::string&) {
+void TFormProgress::setFile(int fileNo, bool decoding) {
+    m_run.fileNo = fileNo;
+    m_run.decoding = decoding;
+    m_run.console.clear();
+    m_run.changes = 0;
+    m_run.linesTaken = 0;
+    m_run.finalLines = 0;
+}
+
+void TFormProgress::showConsole(const std::vector<std::string>& console) {
     try {
-        ++m_state.LineCount;
-        removeNewAmplificationLines();
-        if (RefreshLogAt(m_state.LineCount, m_state.bDecoding))
+        ++m_run.changes;
+        m_newOutput = m_newOutput || m_run.changes == 1;
+        mirror(console);
+        if (RefreshLogAt(m_run.changes, m_run.decoding))
             refreshMemo();
-        if (m_state.OutputLines.empty())
+        if (m_run.console.empty())
             return;
-        if (const auto percent =
-                FileProgressFromLine(m_state.OutputLines.back(), m_state.bDecoding)) {
+        if (const auto percent = FileProgressFromLine(m_run.console.back(), m_run.decoding)) {
             SetFileProgress(*percent);
             SetTotalProgress(*percent);
         }
@@ -185,17 +192,22 @@ void TFormProgress::conev(int, const std::string&) {
     }
 }
 
-// Each line is looked at once, so a flood of output costs time in proportion to it.
-void TFormProgress::removeNewAmplificationLines() {
-    std::vector<std::string>& lines = m_state.OutputLines;
-    if (m_state.LineCount == 1) { // a new file's output
-        m_checkedLines = 0;
-        m_newOutput = true;
+// Each line is looked at once, so a flood of output costs time in proportion to it: the
+// lines before the console's newest are final (an encoder rewrites only its newest line),
+// so only the newest and the lines after it are taken again.
+void TFormProgress::mirror(const std::vector<std::string>& console) {
+    std::vector<std::string>& lines = m_run.console;
+    if (console.size() < m_run.linesTaken) { // replaced by another output
+        m_run.linesTaken = 0;
+        m_run.finalLines = 0;
     }
-    // The newest line is always looked at, also when the list was replaced meanwhile.
-    m_checkedLines = std::min(m_checkedLines, lines.empty() ? 0 : lines.size() - 1);
-    RemoveAmplificationLines(lines, m_checkedLines);
-    m_checkedLines = lines.size();
+    lines.resize(m_run.finalLines);
+    for (std::size_t i = m_run.linesTaken; i < console.size(); ++i)
+        if (!IsAmplificationLine(console[i]))
+            lines.push_back(console[i]);
+    m_run.linesTaken = console.empty() ? 0 : console.size() - 1;
+    const bool newestShown = !console.empty() && !IsAmplificationLine(console.back());
+    m_run.finalLines = lines.size() - (newestShown ? 1 : 0);
 }
 
 // The memo mirrors the encoder's output: lines that arrived since the last refresh are
@@ -203,7 +215,7 @@ void TFormProgress::removeNewAmplificationLines() {
 // file, lines added below the mirror) is the memo filled anew. The memo keeps the last
 // MaxMemoLines lines; the log saved at the end of the run keeps every line.
 void TFormProgress::refreshMemo() {
-    const std::vector<std::string>& output = m_state.OutputLines;
+    const std::vector<std::string>& output = m_run.console;
     const bool continues = !m_newOutput && m_mirrored == m_log.size() &&
                            output.size() >= m_mirrored &&
                            (m_mirrored == 0 || output[m_mirrored - 1] == m_log.back());
@@ -236,7 +248,7 @@ void TFormProgress::showProgressNow() {
 }
 
 void TFormProgress::SetTotalProgress(int filePercent) {
-    if (const auto total = TotalProgress(m_state.CurrentFileNo, m_state.FileCount, filePercent))
+    if (const auto total = TotalProgress(m_run.fileNo, m_run.fileCount, filePercent))
         setTotalGauges(*total);
 }
 
@@ -274,23 +286,20 @@ const std::vector<std::string>& TFormProgress::memoLines() const {
 }
 
 void TFormProgress::actAbortExecute() {
-    if (!m_state.bConverting) {
+    if (!m_run.converting) {
         close();
         return;
     }
-    m_state.bAbort = true;
-    if (m_abortHandler)
-        m_abortHandler();
+    emit abortChosen();
 }
 
 void TFormProgress::actAbortAExecute() {
-    m_state.bAbortAfterCurrent = true;
     setAbortAColour(Qt::red);
     emit abortAfterCurrentChosen();
 }
 
 void TFormProgress::actEscExecute() {
-    if (!m_state.bConverting)
+    if (!m_run.converting)
         close();
 }
 
@@ -309,13 +318,13 @@ void TFormProgress::setAbortAColour(const QColor& colour) {
 }
 
 void TFormProgress::closeEvent(QCloseEvent* event) {
-    if (m_state.bConverting)
+    if (m_run.converting)
         event->ignore();
     else
         QDialog::closeEvent(event);
 }
 
 void TFormProgress::reject() {
-    if (!m_state.bConverting)
+    if (!m_run.converting)
         QDialog::reject();
 }

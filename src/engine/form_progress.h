@@ -15,29 +15,37 @@ class QWidget;
 class TProgressPanel;
 class TRunningFilesView;
 class LangIni;
-struct RunState;
 
 // The progress window: the encoder's console mirror and the file and total gauges, kept
 // in step with the main window's progress panel, and the two ways to stop a run.
 class TFormProgress : public QDialog {
     Q_OBJECT
 public:
-    TFormProgress(RunState& state, const LangIni& lang, std::string lastOperationFile,
-                  QWidget* parent = nullptr);
+    TFormProgress(const LangIni& lang, std::string lastOperationFile, QWidget* parent = nullptr);
 
-    // The per-line event of the encoder: mirrors the output and moves the gauges. It
-    // never lets an error escape.
-    void conev(int processId, const std::string& line);
-    RunState& runState() const { return m_state; }
-    // What Abort does besides setting the run state's flag: stop the running encoders.
-    void setAbortHandler(std::function<void()> handler);
+    // The file whose encoder's console the window mirrors now: its place in the run and
+    // whether it is decoded. Its output starts anew.
+    void setFile(int fileNo, bool decoding);
+    // The encoder's console so far, as a console window shows it (the newest line last):
+    // mirrors it without the encoder's warnings about amplification and moves the gauges.
+    // It never lets an error escape.
+    void showConsole(const std::vector<std::string>& console);
+    // The mirrored console of the current file, and how many times it changed.
+    const std::vector<std::string>& console() const { return m_run.console; }
+    int consoleChanges() const { return m_run.changes; }
+    // Whether a run is in progress: the window then refuses to close.
+    bool converting() const { return m_run.converting; }
     void SetFileProgress(int percent);
     // Shows at once the progress a refresh still holds back (the end of a run).
     void showProgressNow();
     void SetTotalProgress(int filePercent);
     void LoadStrings();
-    void BeginEncoding();
-    void EndEncoding();
+    // A run of fileCount files begins (0: a batch run, whose total gauge follows its file).
+    void BeginEncoding(int fileCount = 0);
+    // The run has ended; after an Abort the gauges stay where the run stopped.
+    void EndEncoding(bool aborted = false);
+    // The run has ended and the window shows it as it stands (a batch run's end).
+    void markRunEnded() { m_run.converting = false; }
     // With several files at once, both displays show a line per running file above the
     // total gauge; the file gauge shows the one its caller follows (SetFileProgress).
     void clearRunningFiles();
@@ -76,6 +84,8 @@ public:
     QAction* actEsc;
 
 signals:
+    // Abort was chosen during a run: the running encoders are to stop at once.
+    void abortChosen();
     // "Abort after current file" was chosen: the files running now finish, no other starts.
     void abortAfterCurrentChosen();
 
@@ -96,18 +106,28 @@ private:
     void setAbortAColour(const QColor& colour);
     void fitAbortAButtons();
     void refreshMemo();
-    void removeNewAmplificationLines();
+    void mirror(const std::vector<std::string>& console);
     void clearMemo();
 
-    RunState& m_state;
+    // The run the window shows.
+    struct Run {
+        bool converting = false;
+        bool decoding = false; // the current file is decoded to WAV
+        int fileNo = 0;        // 1-based place of the current file in the run
+        int fileCount = 0;     // files in the run; 0 in batch runs
+        int changes = 0;       // console changes received for the current file
+        std::vector<std::string> console;
+        std::size_t linesTaken = 0; // lines of the encoder's console that are final here
+        std::size_t finalLines = 0; // lines of console made of them
+    };
+
+    Run m_run;
     const LangIni& m_lang;
     std::string m_lastOperationFile;
     TProgressPanel* m_mainPanel = nullptr;
     std::function<int()> m_selectedCount;
-    std::function<void()> m_abortHandler;
     std::vector<std::string> m_log; // every line of the memo
     std::size_t m_mirrored = 0;     // encoder lines mirrored at the start of m_log
-    std::size_t m_checkedLines = 0; // encoder lines looked at for amplification warnings
     bool m_newOutput = false;       // a new file's output began since the last refresh
     GaugeRefresh m_gauges;
 };

@@ -65,19 +65,11 @@ void PoolLauncher::stopAll() {
     m_pool.stopAll();
 }
 
-void PoolLauncher::encoderLine(int job, const std::string& line) {
+void PoolLauncher::encoderLine(int job, const std::string&) {
+    // The pool has put the line in the job's console already.
     const auto found = m_consoles.find(job);
-    if (found == m_consoles.end())
-        return;
-    (void)line; // the pool has put it in the console already
-    Console& console = found->second;
-    if (console.lines.empty())
-        return;
-    // The newest line is always looked at: a line rewritten in place may change.
-    console.checked = std::min(console.checked, console.lines.size() - 1);
-    RemoveAmplificationLines(console.lines, console.checked);
-    console.checked = console.lines.size();
-    emit consoleChanged(job, console.lines);
+    if (found != m_consoles.end())
+        emit consoleChanged(job, found->second.lines);
 }
 
 void PoolLauncher::decoderFailed(int job, const std::vector<std::string>& reason) {
@@ -85,7 +77,7 @@ void PoolLauncher::decoderFailed(int job, const std::vector<std::string>& reason
 }
 
 // A decoder's failure is said in the decoder's words, any other failure in the encoder's
-// last lines that are not blank.
+// last lines that are not blank (its warnings about amplification aside).
 void PoolLauncher::encoderEnded(int job, std::uint32_t exitCode) {
     Console console = std::move(m_consoles[job]);
     m_consoles.erase(job);
@@ -93,7 +85,8 @@ void PoolLauncher::encoderEnded(int job, std::uint32_t exitCode) {
     if (reason.empty())
         for (auto line = console.lines.rbegin();
              line != console.lines.rend() && reason.size() < ConversionSession::ReasonLines; ++line)
-            if (line->find_first_not_of(" \t\r\b") != std::string::npos)
+            if (line->find_first_not_of(" \t\r\b") != std::string::npos &&
+                !IsAmplificationLine(*line))
                 reason.insert(reason.begin(), *line);
     emit ended(job, exitCode, reason);
 }

@@ -11,9 +11,8 @@
 #include <vector>
 
 // The encoders of a session, run by an EncoderPool with the command each file gets. Each
-// job's console is kept as a console window shows it, without the encoder's warnings about
-// amplification; its end carries its last lines that are not blank, or a failed decoder's
-// words.
+// job's console is kept as a console window shows it; its end carries its last lines that
+// are not blank, or a failed decoder's words.
 class PoolLauncher : public EncoderLauncher, private EncoderPool::Listener {
     Q_OBJECT
 public:
@@ -46,7 +45,6 @@ private:
 
     struct Console {
         std::vector<std::string> lines;
-        std::size_t checked = 0; // lines looked at for amplification warnings
         std::vector<std::string> decoderReason;
     };
 

@@ -62,14 +62,13 @@ std::optional<int> TotalProgress(int currentFileNo, int fileCount, int filePerce
     return std::clamp((currentFileNo - 1) * 100 / fileCount + (100 / fileCount) * p / 100, 0, 100);
 }
 
+bool IsAmplificationLine(const std::string& line) {
+    return line.find("Amplification of some bands") != std::string::npos;
+}
+
 void RemoveAmplificationLines(std::vector<std::string>& lines, std::size_t from) {
     const auto begin = lines.begin() + static_cast<std::ptrdiff_t>(std::min(from, lines.size()));
-    lines.erase(std::remove_if(begin, lines.end(),
-                               [](const std::string& line) {
-                                   return line.find("Amplification of some bands") !=
-                                          std::string::npos;
-                               }),
-                lines.end());
+    lines.erase(std::remove_if(begin, lines.end(), IsAmplificationLine), lines.end());
 }
 
 bool RefreshLogAt(int lineCount, bool decoding) {

@@ -18,6 +18,8 @@ std::optional<int> TotalProgress(int currentFileNo, int fileCount, int filePerce
 
 // Removes the "Amplification of some bands" lines that lame repeats while it works, from
 // the line at `from` on (the lines before it were looked at already).
+// The encoder's warning about amplification, which the log leaves out.
+bool IsAmplificationLine(const std::string& line);
 void RemoveAmplificationLines(std::vector<std::string>& lines, std::size_t from = 0);
 
 // Whether the log is redrawn at this line event: always while encoding, but only at every

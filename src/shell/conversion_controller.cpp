@@ -85,23 +85,15 @@ void ConversionController::start(RunPlan plan, bool progressInNewWindow) {
     } else {
         emit progressPanelShown();
     }
-    m_parts.progress.runState().bReencoding = plan.reencoding;
     m_session->start(std::move(plan));
 }
 
 void ConversionController::abort() {
-    m_parts.progress.runState().bAbort = true;
     m_session->abort();
 }
 
 void ConversionController::runStarted(int fileCount, int encoderSlots) {
-    RunState& state = m_parts.progress.runState();
-    m_parts.progress.BeginEncoding();
-    state.bAbort = false;
-    state.bAbortAfterCurrent = false;
-    state.CurrentFileNo = 0;
-    state.FileCount = fileCount;
-    state.bConverting = true;
+    m_parts.progress.BeginEncoding(fileCount);
     m_fileCount = fileCount;
     m_finishedCount = 0;
     m_logBlocks.clear();
@@ -112,15 +104,9 @@ void ConversionController::runStarted(int fileCount, int encoderSlots) {
 }
 
 void ConversionController::fileStarted(const FileStart& file) {
-    RunState& state = m_parts.progress.runState();
-    state.CurrentFileNo = file.fileNo;
-    state.bDecoding = file.decoding;
+    m_parts.progress.setFile(file.fileNo, file.decoding);
     m_parts.progress.setWindowTitle(QString::fromStdString(file.caption));
     emit trayHintChanged(file.caption);
-    if (!m_severalAtOnce) {
-        state.OutputLines.clear();
-        state.LineCount = 0;
-    }
     m_jobs[file.job] = {nameOf(file.input), file.decoding, 0, {}};
     if (m_severalAtOnce)
         m_logBlocks.push_back({file.job, {}, false});
@@ -133,9 +119,7 @@ void ConversionController::consoleChanged(int job, const std::vector<std::string
         return;
     Job& running = found->second;
     if (!m_severalAtOnce) {
-        PoolLauncher::mirrorConsole(m_parts.progress.runState().OutputLines, console);
-        if (!console.empty())
-            m_parts.progress.conev(job, console.back());
+        m_parts.progress.showConsole(console);
         return;
     }
     PoolLauncher::mirrorConsole(running.console, console);
@@ -153,9 +137,11 @@ void ConversionController::closeConsole(int job) {
     const auto running = m_jobs.find(job);
     if (running == m_jobs.end())
         return;
-    if (LogBlock* block = logBlockOf(job))
-        block->lines.insert(block->lines.end(), running->second.console.begin(),
-                            running->second.console.end());
+    if (LogBlock* block = logBlockOf(job)) {
+        std::vector<std::string>& console = running->second.console;
+        RemoveAmplificationLines(console);
+        block->lines.insert(block->lines.end(), console.begin(), console.end());
+    }
     m_jobs.erase(running);
     runningChanged();
 }
@@ -243,19 +229,14 @@ void ConversionController::runFinished(const RunSummary& summary) {
     for (LogBlock& block : m_logBlocks)
         block.ended = true;
     flushLogBlocks();
-    RunState& state = m_parts.progress.runState();
-    state.bConverting = false;
-    state.CurrentFileNo = 0;
-    state.bDecoding = false;
     m_parts.progress.actAbort->setText(QString::fromStdString(summary.closeCaption));
-    m_parts.progress.EndEncoding();
+    m_parts.progress.EndEncoding(summary.stopped);
     emit trayHintChanged(ProductInfo::Title);
     // A user busy elsewhere learns of the end from the desktop.
     if (!summary.text.empty() && !QApplication::activeWindow())
         m_notifier.notify(ProductInfo::Title, summary.text);
     emit busyChanged(false);
     emit runEnded(summary);
-    state.bReencoding = false;
 }
 
 std::optional<double> ConversionController::inputSeconds(const std::string& path) const {

@@ -4,7 +4,6 @@
 #include "engine/encoder_command.h"
 #include "engine/overwrite_answerer.h"
 #include "engine/run_events.h"
-#include "engine/run_state.h"
 #include "shell/desktop_notifier.h"
 #include "tagging/template_tag_store.h"
 

@@ -12,7 +12,6 @@
 #include "engine/lame_encoder_check.h"
 #include "engine/progress_panel.h"
 #include "engine/run_end_steps.h"
-#include "engine/run_state.h"
 #include "filelist/file_dialog_filters.h"
 #include "filelist/file_intake.h"
 #include "filelist/file_list.h"
@@ -614,7 +613,7 @@ void TFormMain::setCompanionWindows(TFormProgress* progress, TFormErrors* errors
     connect(m_conversion.get(), &ConversionController::trayHintChanged, this,
             &TFormMain::setTrayHint);
     connect(m_conversion.get(), &ConversionController::runEnded, this, &TFormMain::runEnded);
-    progress->setAbortHandler([this] { abortConversion(); });
+    connect(progress, &TFormProgress::abortChosen, this, &TFormMain::abortConversion);
     m_desktopActions = new DesktopIntegrationActions(
         m_desktop, errors->errorLog(), [errors] { errors->ShowErrors(); },
         [this] { return m_lang.textWith("MAIN", "OpenWith", {ProductInfo::Title}); }, this);

@@ -179,7 +179,7 @@ TEST_F(BatchTest, PresetFileInSimpleAndExpertMode) {
         BatchSources batchSources =
             BatchSources::fromSettings(model, m_lamePath, m_folder.file("presets"));
         batchSources.facts = sources().facts;
-        BatchConversion conversion(params, batchSources, m_state, m_errors, m_lang, m_view);
+        BatchConversion conversion(params, batchSources, m_errors, m_lang);
         std::filesystem::remove(m_folder.file("arguments.log"));
         EXPECT_EQ(runToTheEnd(conversion), 0);
         Arguments arguments = ConsoleArguments::split(GetEncodingParams(model->settings(), true));

@@ -4,7 +4,6 @@
 #include "app/params_rec.h"
 #include "engine/form_errors.h"
 #include "engine/form_progress.h"
-#include "engine/run_state.h"
 #include "fake_encoder.h"
 #include "i18n/lang_ini.h"
 #include "temp_folder.h"
@@ -45,7 +44,6 @@ protected:
         sources.decodingParams = [] { return std::string("--decode"); };
         // The sources are a few bytes of their kind's header: what they are is not checked.
         sources.facts.notOfItsKind = [](const std::string&) { return std::string(); };
-        m_state = RunState();
         m_batch = std::make_unique<TBatchEncode>(m_main, m_lang, m_progress, m_errors, m_query,
                                                  std::move(sources));
         QEventLoop ended;
@@ -74,8 +72,7 @@ protected:
     std::string m_lamePath = FakeEncoder::path();
     QWidget m_main;
     LangIni m_lang;
-    RunState m_state;
-    TFormProgress m_progress{m_state, m_lang, m_folder.file("last_operation.txt")};
+    TFormProgress m_progress{m_lang, m_folder.file("last_operation.txt")};
     TFormErrors m_errors{ProgramPaths(m_folder.file("brevlin"), "/nonexistent"), m_lang};
     TFormQuery m_query{m_lang, &m_main};
     std::unique_ptr<TBatchEncode> m_batch;
@@ -154,7 +151,7 @@ TEST_F(BatchEncodeTest, AbortKillsTheEncoderAtOnce) {
     m_encoder.waitSeconds(60);
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (m_state.LineCount > 0) {
+        if (m_progress.consoleChanges() > 0) {
             poll.stop();
             m_progress.btnAbort->click();
         }

@@ -3,7 +3,6 @@
 #include "app/batch_conversion.h"
 #include "app/params_rec.h"
 #include "engine/error_log.h"
-#include "engine/run_state.h"
 #include "fake_encoder.h"
 #include "i18n/lang_ini.h"
 #include "temp_folder.h"
@@ -16,22 +15,28 @@
 
 // A batch run against the fake encoder in a temporary folder, with the windows replaced
 // by a recorder.
-class RecordingView : public BatchView {
+class RecordingView {
 public:
-    void prepare() override { prepared = true; }
-    void askOverwrite(const std::string& message,
-                      std::function<void(QueryAnswer)> answered) override {
-        questions.push_back(message);
-        answered(answer);
-    }
-    void setCaption(const std::string& caption) override { captions.push_back(caption); }
-    void encoderLine(const std::string&) override {}
-    void addLogLine(const std::string& line) override { log.push_back(line); }
-    void appendToLastLogLine(const std::string& text) override { log.back() += text; }
-    void setAbortCaption(const std::string& caption) override { abortCaption = caption; }
-    void finished(int runStatus) override {
-        status = runStatus;
-        ended.quit();
+    void watch(BatchConversion& conversion) {
+        QObject::connect(&conversion, &BatchConversion::runStarted, [this] { prepared = true; });
+        QObject::connect(&conversion, &BatchConversion::fileStarted,
+                         [this](const std::string& caption, bool) { captions.push_back(caption); });
+        QObject::connect(&conversion, &BatchConversion::consoleChanged,
+                         [this](const std::vector<std::string>& lines) { console = lines; });
+        QObject::connect(&conversion, &BatchConversion::logLine,
+                         [this](const std::string& line) { log.push_back(line); });
+        QObject::connect(&conversion, &BatchConversion::overwriteQuestion,
+                         [this, &conversion](const std::string& message) {
+                             questions.push_back(message);
+                             conversion.answer(answer);
+                         });
+        QObject::connect(&conversion, &BatchConversion::finished,
+                         [this](int runStatus, const std::string& closeCaption) {
+                             if (!closeCaption.empty())
+                                 abortCaption = closeCaption;
+                             status = runStatus;
+                             ended.quit();
+                         });
     }
 
     bool prepared = false;
@@ -42,6 +47,7 @@ public:
     std::vector<std::string> captions;
     std::vector<std::string> log;
     std::string abortCaption;
+    std::vector<std::string> console; // the encoder's console, as last shown
 };
 
 class BatchTest : public ::testing::Test {
@@ -64,11 +70,12 @@ protected:
         return ParseParams(arguments, actions);
     }
     int run(const std::vector<std::string>& arguments) {
-        BatchConversion conversion(parse(arguments), sources(), m_state, m_errors, m_lang, m_view);
+        BatchConversion conversion(parse(arguments), sources(), m_errors, m_lang);
         return runToTheEnd(conversion);
     }
     // Starts the run and waits on the event loop until it has ended.
     int runToTheEnd(BatchConversion& conversion) {
+        m_view.watch(conversion);
         m_view.status.reset();
         conversion.start();
         if (!m_view.status)
@@ -92,7 +99,6 @@ protected:
     FakeEncoder m_encoder{m_folder.file("arguments.log")};
     std::string m_lamePath = FakeEncoder::path();
     LangIni m_lang;
-    RunState m_state;
     ErrorLog m_errors{m_folder.file("Errors.log"), [] { return std::string("T"); }};
     RecordingView m_view;
 };

@@ -28,13 +28,12 @@ TEST_F(BatchTest, EarlyEncoderIsTakenOverAndNotAskedAbout) {
     std::unique_ptr<BatchHeadStart> headStart = BatchConversion::StartEarly(params, sources());
     ASSERT_TRUE(headStart);
 
-    BatchConversion conversion(params, sources(), m_state, m_errors, m_lang, m_view,
-                               headStart.get());
+    BatchConversion conversion(params, sources(), m_errors, m_lang, headStart.get());
     EXPECT_EQ(runToTheEnd(conversion), 0);
     // One encoder in all; the output it wrote is no reason for the overwrite question.
     EXPECT_EQ(m_encoder.runs().size(), 1u);
     EXPECT_TRUE(m_view.questions.empty());
-    EXPECT_EQ(m_state.OutputLines, (std::vector<std::string>{"first", "second"}));
+    EXPECT_EQ(m_view.console, (std::vector<std::string>{"first", "second"}));
     EXPECT_EQ(TempFolder::read(m_folder.file("in.mp3")), "partial output");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_folder.path()), {}), 3)
         << "in.wav, in.mp3 and the encoder's log, no partial file";
@@ -56,15 +55,15 @@ TEST_F(BatchTest, EarlyEncoderOfAnotherCommandIsStoppedAndTheRunWritesItsPartial
 
     m_encoder.waitSeconds(0);
     m_encoder.print("second");
-    BatchConversion conversion(parse({"-b", "-LP", "--abr 128", input}), sources(), m_state,
-                               m_errors, m_lang, m_view, headStart.get());
+    BatchConversion conversion(parse({"-b", "-LP", "--abr 128", input}), sources(), m_errors,
+                               m_lang, headStart.get());
     EXPECT_EQ(runToTheEnd(conversion), 0);
     const auto runs = m_encoder.runs();
     ASSERT_EQ(runs.size(), 2u);
     EXPECT_EQ(runs[1].back(), partial);
     EXPECT_EQ(withRealOutput(runs[1], output),
               (std::vector<std::string>{"--nohist", "--abr", "128", input, output}));
-    EXPECT_EQ(m_state.OutputLines, (std::vector<std::string>{"second"}));
+    EXPECT_EQ(m_view.console, (std::vector<std::string>{"second"}));
     EXPECT_TRUE(ProcessesWithArgument(partial).empty());
     EXPECT_EQ(TempFolder::read(output), "partial output");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_folder.path()), {}), 3)

@@ -3,7 +3,6 @@
 #include "engine/form_errors.h"
 #include "engine/form_progress.h"
 #include "engine/overwrite_answerer.h"
-#include "engine/run_state.h"
 #include "i18n/lang_ini.h"
 #include "temp_folder.h"
 #include "util/program_paths.h"
@@ -14,6 +13,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -68,12 +68,12 @@ TEST(FormQuery, LooksAndAnswers) {
 // Abort in the progress window must still reach the run while the question is open.
 TEST(FormQuery, OpensAboveTheProgressWindowWhoseAbortStillWorks) {
     TempFolder folder;
-    RunState state;
-    state.bConverting = true;
     QWidget main;
     main.show();
     LangIni lang;
-    TFormProgress progress(state, lang, folder.file("last_operation.txt"), &main);
+    TFormProgress progress(lang, folder.file("last_operation.txt"), &main);
+    QSignalSpy aborts(&progress, &TFormProgress::abortChosen);
+    progress.BeginEncoding();
     progress.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&progress));
     TFormQuery query(lang, &main);
@@ -90,7 +90,7 @@ TEST(FormQuery, OpensAboveTheProgressWindowWhoseAbortStillWorks) {
     EXPECT_TRUE(above);
     EXPECT_TRUE(active);
     EXPECT_EQ(result, QueryClosed);
-    EXPECT_TRUE(state.bAbort);
+    EXPECT_EQ(aborts.count(), 1);
     EXPECT_FALSE(query.isVisible());
     EXPECT_EQ(query.parentWidget(), &main);
 

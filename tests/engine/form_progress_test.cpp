@@ -2,7 +2,6 @@
 
 #include "encoder_run.h"
 #include "engine/progress_panel.h"
-#include "engine/run_state.h"
 #include "i18n/lang_ini.h"
 #include "temp_folder.h"
 
@@ -25,9 +24,15 @@ class FormProgressTest : public ::testing::Test {
 protected:
     FormProgressTest() { m_progress.setMainPanel(&m_panel); }
 
+    // The encoder prints a line.
     void line(const std::string& text) {
-        m_state.OutputLines.push_back(text);
-        m_progress.conev(0, text);
+        m_console.push_back(text);
+        m_progress.showConsole(m_console);
+    }
+    // A run of fileCount files is at file fileNo.
+    void atFile(int fileNo, int fileCount, bool decoding = false) {
+        m_progress.BeginEncoding(fileCount);
+        m_progress.setFile(fileNo, decoding);
     }
     void expectGauges(int file, int total) {
         EXPECT_EQ(m_progress.pbFile->value(), file);
@@ -38,9 +43,9 @@ protected:
 
     TempFolder m_folder;
     LangIni m_lang;
-    RunState m_state;
+    std::vector<std::string> m_console;
     TProgressPanel m_panel;
-    TFormProgress m_progress{m_state, m_lang, m_folder.file("last_operation.txt")};
+    TFormProgress m_progress{m_lang, m_folder.file("last_operation.txt")};
 };
 
 TEST_F(FormProgressTest, Looks) {
@@ -56,15 +61,14 @@ TEST_F(FormProgressTest, Looks) {
 }
 
 TEST_F(FormProgressTest, EncodingLineMovesBothPairsOfGauges) {
-    m_state.CurrentFileNo = 2;
-    m_state.FileCount = 3;
+    atFile(2, 3);
     line("   100/384    (22%)|    0:00/    0:01|");
     expectGauges(22, 33 + 33 * 22 / 100);
     line("LAME 3.100 64bits (http://lame.sf.net)"); // "(" without "%"
     expectGauges(22, 40);
     line("(x%)");
     expectGauges(22, 40);
-    EXPECT_EQ(m_state.LineCount, 3);
+    EXPECT_EQ(m_progress.consoleChanges(), 3);
     EXPECT_EQ(
         m_progress.me->toPlainText().toStdString(),
         "   100/384    (22%)|    0:00/    0:01|\nLAME 3.100 64bits (http://lame.sf.net)\n(x%)");
@@ -85,8 +89,7 @@ public:
 // which shows the newest value: the gauge is painted twice, not once per line. Its twin on
 // the main panel keeps the same pace.
 TEST_F(FormProgressTest, GaugesMoveAtOnceThenAtTheRefreshPace) {
-    m_state.CurrentFileNo = 1;
-    m_state.FileCount = 0;
+    atFile(1, 0);
     m_progress.show();
     QCoreApplication::processEvents();
     PaintCounter counter(m_progress.pbFile);
@@ -104,37 +107,29 @@ TEST_F(FormProgressTest, GaugesMoveAtOnceThenAtTheRefreshPace) {
 
 // The end of a run shows at once what a refresh still held back.
 TEST_F(FormProgressTest, EndOfAnAbortedRunShowsTheLastProgress) {
-    m_state.CurrentFileNo = 1;
-    m_state.FileCount = 2;
+    atFile(1, 2);
     line("(10%)");
     line("(80%)");
     expectGauges(10, 5);
-    m_state.bAbort = true;
-    m_progress.EndEncoding();
+    m_progress.EndEncoding(true);
     expectGauges(80, 40);
 }
 
 TEST_F(FormProgressTest, BatchRunSetsTheFileGaugeOnly) {
-    m_state.CurrentFileNo = 1;
-    m_state.FileCount = 0;
+    atFile(1, 0);
     line("(57%)");
     expectGauges(57, 0);
 }
 
 TEST_F(FormProgressTest, DecodingRefreshesTheMemoAtEvery96thLine) {
-    m_state.bDecoding = true;
-    m_state.CurrentFileNo = 1;
-    m_state.FileCount = 1;
-    for (int frame = 1; frame <= 95; ++frame) {
-        m_state.OutputLines = {"Frame# " + std::to_string(frame) + "/200 128 kbps"};
-        m_progress.conev(0, m_state.OutputLines.back());
-    }
+    atFile(1, 1, true);
+    for (int frame = 1; frame <= 95; ++frame)
+        m_progress.showConsole({"Frame# " + std::to_string(frame) + "/200 128 kbps"});
     EXPECT_TRUE(m_progress.me->toPlainText().isEmpty());
     QSignalSpy refreshed(m_progress.pbTotal, &QProgressBar::valueChanged);
     ASSERT_TRUE(refreshed.wait());
     expectGauges(47, 47);
-    m_state.OutputLines = {"Frame# 96/200 128 kbps"};
-    m_progress.conev(0, m_state.OutputLines.back());
+    m_progress.showConsole({"Frame# 96/200 128 kbps"});
     EXPECT_EQ(m_progress.me->toPlainText(), "Frame# 96/200 128 kbps");
 }
 
@@ -142,9 +137,8 @@ TEST_F(FormProgressTest, AmplificationLinesNeverReachTheLog) {
     line("first");
     line("WARNING: Amplification of some bands");
     line("last");
-    m_state.bConverting = false;
     m_progress.EndEncoding();
-    EXPECT_EQ(m_state.OutputLines, (std::vector<std::string>{"first", "last"}));
+    EXPECT_EQ(m_progress.console(), (std::vector<std::string>{"first", "last"}));
     EXPECT_EQ(TempFolder::read(m_folder.file("last_operation.txt")), "first\nlast\n");
 }
 
@@ -155,8 +149,8 @@ TEST_F(FormProgressTest, FloodOfOutputIsShownBoundedAndSavedWhole) {
     for (int i = 0; i < 3; ++i)
         line("first file " + std::to_string(i));
     m_progress.addMemoLine("OK");
-    m_state.OutputLines.clear();
-    m_state.LineCount = 0;
+    m_progress.setFile(2, false);
+    m_console.clear();
     std::string expected;
     for (std::size_t i = 0; i < count; ++i) {
         const std::string text =
@@ -171,14 +165,14 @@ TEST_F(FormProgressTest, FloodOfOutputIsShownBoundedAndSavedWhole) {
     EXPECT_EQ(static_cast<std::size_t>(m_progress.me->blockCount()), TFormProgress::MaxMemoLines);
     EXPECT_TRUE(m_progress.me->toPlainText().endsWith("Frame " + QString::number(count - 1) +
                                                       "\nOK and more"));
-    EXPECT_EQ(m_state.OutputLines.size(), count - 1);
+    EXPECT_EQ(m_progress.console().size(), count - 1);
     m_progress.EndEncoding();
     EXPECT_EQ(TempFolder::read(m_folder.file("last_operation.txt")), expected);
 }
 
-TEST_F(FormProgressTest, ConevSwallowsAnEmptyOutputList) {
-    EXPECT_NO_THROW(m_progress.conev(0, ""));
-    EXPECT_EQ(m_state.LineCount, 1);
+TEST_F(FormProgressTest, ShowConsoleSwallowsAnEmptyConsole) {
+    EXPECT_NO_THROW(m_progress.showConsole({}));
+    EXPECT_EQ(m_progress.consoleChanges(), 1);
 }
 
 TEST_F(FormProgressTest, BeginAndEndOfARun) {
@@ -199,47 +193,49 @@ TEST_F(FormProgressTest, BeginAndEndOfARun) {
     EXPECT_EQ(m_progress.windowTitle(), "Done");
     EXPECT_FALSE(m_panel.isVisible());
     EXPECT_EQ(TempFolder::read(m_folder.file("last_operation.txt")), "OK\n");
-    m_state.bAbort = true;
-    m_progress.EndEncoding();
+    m_progress.EndEncoding(true);
     EXPECT_EQ(m_progress.windowTitle(), "Operation aborted by user!");
 }
 
 TEST_F(FormProgressTest, UnwritableLastOperationFileIsIgnored) {
-    TFormProgress progress(m_state, m_lang, m_folder.file("missing/last_operation.txt"));
+    TFormProgress progress(m_lang, m_folder.file("missing/last_operation.txt"));
     EXPECT_NO_THROW(progress.EndEncoding());
     EXPECT_EQ(progress.windowTitle(), "Done");
 }
 
 TEST_F(FormProgressTest, ClosingIsRefusedDuringARun) {
     m_progress.show();
-    m_state.bConverting = true;
+    m_progress.BeginEncoding();
     m_progress.actEsc->trigger();
     EXPECT_TRUE(m_progress.isVisible());
     QTest::keyClick(&m_progress, Qt::Key_Escape);
     EXPECT_TRUE(m_progress.isVisible());
     m_progress.close();
     EXPECT_TRUE(m_progress.isVisible());
-    m_state.bConverting = false;
+    m_progress.EndEncoding();
     m_progress.actEsc->trigger();
     EXPECT_FALSE(m_progress.isVisible());
 }
 
 TEST_F(FormProgressTest, AbortAfterTheRunClosesTheWindow) {
+    QSignalSpy aborts(&m_progress, &TFormProgress::abortChosen);
     m_progress.show();
     m_progress.btnAbort->click();
     EXPECT_FALSE(m_progress.isVisible());
-    EXPECT_FALSE(m_state.bAbort);
+    EXPECT_EQ(aborts.count(), 0);
 }
 
 TEST_F(FormProgressTest, AbortAfterCurrentFileSetsItsFlagAndTurnsRedInEveryLook) {
-    m_state.bConverting = true;
+    QSignalSpy aborts(&m_progress, &TFormProgress::abortChosen);
+    QSignalSpy abortsAfterCurrent(&m_progress, &TFormProgress::abortAfterCurrentChosen);
+    m_progress.BeginEncoding();
     m_progress.actAbortA->setVisible(true);
     m_progress.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_progress));
     // Clicked with the mouse, the button keeps the focus and the mouse stays over it.
     QTest::mouseClick(m_progress.btnAbortA, Qt::LeftButton);
-    EXPECT_TRUE(m_state.bAbortAfterCurrent);
-    EXPECT_FALSE(m_state.bAbort);
+    EXPECT_EQ(abortsAfterCurrent.count(), 1);
+    EXPECT_EQ(aborts.count(), 0);
     const QColor red(Qt::red);
     const QColor windowText = m_progress.palette().color(QPalette::WindowText);
     EXPECT_EQ(m_progress.btnAbortA->look(m_progress.btnAbortA->currentState()).text.color, red);
@@ -262,13 +258,14 @@ TEST_F(FormProgressTest, AbortAfterCurrentFileSetsItsFlagAndTurnsRedInEveryLook)
 TEST_F(FormProgressTest, AbortStopsASilentScriptEncoderAndItsChildren) {
     const std::string script = m_folder.write("encoder", "#!/bin/sh\nsleep 600\n");
     ::chmod(script.c_str(), 0700);
-    m_state.bConverting = true;
+    m_progress.BeginEncoding();
+    QSignalSpy aborts(&m_progress, &TFormProgress::abortChosen);
     EncoderRun run;
-    m_progress.setAbortHandler([&run] { run.pool.stopAll(); });
+    QObject::connect(&m_progress, &TFormProgress::abortChosen, [&run] { run.pool.stopAll(); });
     run.onStarted = [this] { QTimer::singleShot(0, [this] { m_progress.btnAbort->click(); }); };
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(run.run(script, {}, &m_state.OutputLines), 1u);
-    EXPECT_TRUE(m_state.bAbort);
+    EXPECT_EQ(run.run(script, {}, &m_console), 1u);
+    EXPECT_EQ(aborts.count(), 1);
     // The pipe closed, so the script's "sleep" (holding it) is gone too.
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(60));
 }

@@ -1,7 +1,6 @@
 #include "app/form_query.h"
 #include "engine/form_errors.h"
 #include "engine/form_progress.h"
-#include "engine/run_state.h"
 #include "filelist/file_list_dialogs.h"
 #include "i18n/caption_applier.h"
 #include "i18n/caption_table.h"
@@ -115,8 +114,7 @@ protected:
     TempFolder m_folder;
     ProgramPaths m_paths{m_folder.file("brevlin"), m_folder.file("cfg")};
     LangIni m_lang;
-    RunState m_state;
-    TFormProgress m_progress{m_state, m_lang, m_folder.file("last_operation.txt")};
+    TFormProgress m_progress{m_lang, m_folder.file("last_operation.txt")};
     TFormErrors m_errors{m_paths, m_lang};
     std::unique_ptr<TFormMain> m_main;
     std::unique_ptr<TFormQuery> m_query;

@@ -2,7 +2,6 @@
 #include "engine/form_errors.h"
 #include "engine/form_progress.h"
 #include "engine/progress_panel.h"
-#include "engine/run_state.h"
 #include "i18n/caption_applier.h"
 #include "i18n/caption_table.h"
 #include "i18n/lang_ini.h"
@@ -46,9 +45,8 @@ protected:
 
     TempFolder m_folder;
     LangIni m_lang;
-    RunState m_state;
     TProgressPanel m_panel;
-    TFormProgress m_progress{m_state, m_lang, m_folder.file("last_operation.txt")};
+    TFormProgress m_progress{m_lang, m_folder.file("last_operation.txt")};
     TFormErrors m_errors{ProgramPaths(m_folder.file("brevlin"), "/nonexistent"), m_lang};
     TFormQuery m_query{m_lang};
 };
@@ -150,8 +148,7 @@ TEST_F(WindowCaptionsTest, ShippedLanguagesFitTheProgressErrorAndQueryWindows) {
 TEST_F(WindowCaptionsTest, WindowsKeepToTheirOwnCaptionSource) {
     LangIni german;
     german.open(m_folder.write("German.ini", "[MAIN]\nAbort=Abbrechen\n"));
-    RunState state;
-    TFormProgress germanProgress(state, german, m_folder.file("last_operation.txt"));
+    TFormProgress germanProgress(german, m_folder.file("last_operation.txt"));
     m_lang.open(m_folder.write("French.ini", "[MAIN]\nAbort=Annuler\n"));
     m_progress.LoadStrings();
     germanProgress.LoadStrings();

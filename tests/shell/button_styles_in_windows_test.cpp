@@ -4,7 +4,6 @@
 #include "engine/form_errors.h"
 #include "engine/form_progress.h"
 #include "engine/progress_panel.h"
-#include "engine/run_state.h"
 #include "i18n/lang_ini.h"
 #include "shell/form_main.h"
 #include "shell/in_out_page.h"
@@ -92,8 +91,7 @@ TEST_F(ButtonStylesInWindows, MainWindowButtonsWearTheirStyles) {
 }
 
 TEST_F(ButtonStylesInWindows, ProgressAndErrorWindowButtonsWearTheirStyles) {
-    RunState state;
-    TFormProgress progress(state, lang, folder.file("last_operation.txt"));
+    TFormProgress progress(lang, folder.file("last_operation.txt"));
     TFormErrors errors(paths(), lang);
     expectLook(progress.btnMinimizeToTray, Look::FlatTool);
     for (const TButtonEx* button : {progress.btnAbort, progress.btnAbortA, errors.btnTerminate,

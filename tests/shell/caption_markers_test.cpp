@@ -12,7 +12,7 @@
 #include "engine/error_log.h"
 #include "engine/form_errors.h"
 #include "engine/form_progress.h"
-#include "engine/run_state.h"
+#include "engine/overwrite_answerer.h"
 #include "filelist/file_intake.h"
 #include "filelist/file_list.h"
 #include "filelist/file_list_dialogs.h"
@@ -22,7 +22,6 @@
 #include "settings/lame_params.h"
 #include "settings/lame_settings.h"
 #include "shell/desktop_integration.h"
-#include "engine/overwrite_answerer.h"
 #include "shell/form_main.h"
 #include "shell/in_out_page.h"
 #include "shell/main_actions.h"
@@ -105,25 +104,36 @@ private:
 };
 
 // A batch run's view that notes the lines it is given.
-class RecordingBatchView : public BatchView {
-public:
-    explicit RecordingBatchView(Shown& shown) : m_shown(shown) {}
-    void prepare() override {}
-    void askOverwrite(const std::string& message,
-                      std::function<void(QueryAnswer)> answered) override {
-        m_shown.add(message);
-        answered(QueryAnswer::No);
-    }
-    void setCaption(const std::string& caption) override { m_shown.add(caption); }
-    void encoderLine(const std::string& line) override { m_shown.add(line); }
-    void addLogLine(const std::string& line) override { m_shown.add(line); }
-    void appendToLastLogLine(const std::string& text) override { m_shown.add(text); }
-    void setAbortCaption(const std::string& caption) override { m_shown.add(caption); }
-    void finished(int) override {}
-
-private:
-    Shown& m_shown;
-};
+// Runs a batch conversion to its end, keeping every text it shows; its question is
+// answered No.
+void runShowingBatch(BatchConversion& conversion, Shown& shown) {
+    QEventLoop ended;
+    QObject::connect(&conversion, &BatchConversion::fileStarted,
+                     [&shown](const std::string& caption, bool) { shown.add(caption); });
+    QObject::connect(&conversion, &BatchConversion::consoleChanged,
+                     [&shown](const std::vector<std::string>& console) {
+                         if (!console.empty())
+                             shown.add(console.back());
+                     });
+    QObject::connect(&conversion, &BatchConversion::logLine,
+                     [&shown](const std::string& line) { shown.add(line); });
+    QObject::connect(&conversion, &BatchConversion::overwriteQuestion,
+                     [&shown, &conversion](const std::string& message) {
+                         shown.add(message);
+                         conversion.answer(QueryAnswer::No);
+                     });
+    bool finished = false;
+    QObject::connect(&conversion, &BatchConversion::finished,
+                     [&shown, &ended, &finished](int, const std::string& closeCaption) {
+                         if (!closeCaption.empty())
+                             shown.add(closeCaption);
+                         finished = true;
+                         ended.quit();
+                     });
+    conversion.start();
+    if (!finished)
+        ended.exec();
+}
 
 class CaptionMarkersTest : public ::testing::Test {
 protected:
@@ -138,7 +148,7 @@ protected:
         // opens the language file.
         m_form = std::make_unique<TFormMain>(m_paths, m_lang);
         m_form->start();
-        m_progress = std::make_unique<TFormProgress>(m_state, m_lang, m_paths.lastOperationFile());
+        m_progress = std::make_unique<TFormProgress>(m_lang, m_paths.lastOperationFile());
         m_errors = std::make_unique<TFormErrors>(m_paths, m_lang);
         m_form->setCompanionWindows(m_progress.get(), m_errors.get());
         m_form->setDialogs(&m_dialogs);
@@ -199,7 +209,6 @@ protected:
     TempFolder m_folder;
     ProgramPaths m_paths{m_folder.file("brevlin"), m_folder.file("cfg")};
     LangIni m_lang;
-    RunState m_state;
     Shown m_shown;
     RecordingDialogs m_dialogs{m_shown};
     RecordingAnswerer m_answerer{m_shown};
@@ -306,12 +315,11 @@ TEST_F(CaptionMarkersTest, EveryMessageAndDialogTextComesFromTheLanguageFile) {
     TParamsRec params;
     params.bBatchMode = params.bFileOut = true;
     params.FileIn = params.FileOut = audio("same.wav");
-    RunState batchState;
     ErrorLog batchErrors(m_folder.file("BatchErrors.log"));
-    RecordingBatchView batchView(m_shown);
     BatchSources sources;
     sources.lamePath = FAKE_LAME;
-    BatchConversion(params, sources, batchState, batchErrors, m_lang, batchView).start();
+    BatchConversion same(params, sources, batchErrors, m_lang);
+    runShowingBatch(same, m_shown);
     for (const std::string& line : batchErrors.lines())
         m_shown.add(line);
     // A batch run asks about its one existing output in its turn.
@@ -319,10 +327,12 @@ TEST_F(CaptionMarkersTest, EveryMessageAndDialogTextComesFromTheLanguageFile) {
     existing.bBatchMode = existing.bFileOut = true;
     existing.FileIn = audio("batch.wav");
     existing.FileOut = m_folder.write("batch.mp3", "old");
-    BatchConversion(existing, sources, batchState, batchErrors, m_lang, batchView).start();
+    BatchConversion asking(existing, sources, batchErrors, m_lang);
+    runShowingBatch(asking, m_shown);
     TParamsRec unnamed;
     unnamed.bBatchMode = true;
-    BatchConversion(unnamed, sources, batchState, batchErrors, m_lang, batchView).start();
+    BatchConversion refused(unnamed, sources, batchErrors, m_lang);
+    runShowingBatch(refused, m_shown);
     for (const std::string& line : batchErrors.lines())
         m_shown.add(line);
     m_shown.add(PriorityNotRaisedNote(m_lang, LameSettings{}));
@@ -330,7 +340,7 @@ TEST_F(CaptionMarkersTest, EveryMessageAndDialogTextComesFromTheLanguageFile) {
     int pipeEnds[2];
     ASSERT_EQ(::pipe(pipeEnds), 0);
     {
-        BatchConsoleView console(m_lang, batchState, pipeEnds[0], pipeEnds[1]);
+        BatchConsoleView console(m_lang, pipeEnds[0], pipeEnds[1]);
         console.askOverwrite("File exists", [](QueryAnswer) {});
     }
     ::close(pipeEnds[1]);

@@ -5,7 +5,6 @@
 // and nothing under an output name.
 #include "engine/form_errors.h"
 #include "engine/form_progress.h"
-#include "engine/run_state.h"
 #include "filelist/file_list.h"
 #include "engine/overwrite_answerer.h"
 #include "shell/form_main.h"
@@ -86,7 +85,7 @@ public:
         if (!fs::exists(folder + "/../prog/brevlin-decode"))
             fs::create_symlink(BREVLIN_DECODER, folder + "/../prog/brevlin-decode");
         m_form = std::make_unique<TFormMain>(m_paths, m_lang);
-        m_progress = std::make_unique<TFormProgress>(m_state, m_lang, m_paths.lastOperationFile());
+        m_progress = std::make_unique<TFormProgress>(m_lang, m_paths.lastOperationFile());
         m_errors = std::make_unique<TFormErrors>(m_paths, m_lang);
         m_form->setCompanionWindows(m_progress.get(), m_errors.get());
         m_form->setOverwriteAnswerer(&answerer);
@@ -126,7 +125,6 @@ private:
     std::string m_music;
     ProgramPaths m_paths;
     LangIni m_lang;
-    RunState m_state;
     std::unique_ptr<TFormMain> m_form;
     std::unique_ptr<TFormProgress> m_progress;
     std::unique_ptr<TFormErrors> m_errors;

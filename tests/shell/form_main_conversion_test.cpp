@@ -11,7 +11,6 @@
 #include "engine/form_errors.h"
 #include "engine/form_progress.h"
 #include "engine/progress_panel.h"
-#include "engine/run_state.h"
 #include "engine/running_files_view.h"
 #include "filelist/file_intake.h"
 #include "filelist/file_list.h"
@@ -118,7 +117,6 @@ protected:
     TempFolder folder;
     ProgramPaths paths{folder.file("brevlin"), folder.file("cfg")};
     LangIni lang;
-    RunState state;
     std::unique_ptr<TFormMain> form;
     std::unique_ptr<TFormProgress> progress;
     std::unique_ptr<TFormErrors> errors;
@@ -127,7 +125,7 @@ protected:
     void SetUp() override {
         form = std::make_unique<TFormMain>(paths, lang);
         form->start();
-        progress = std::make_unique<TFormProgress>(state, lang, paths.lastOperationFile());
+        progress = std::make_unique<TFormProgress>(lang, paths.lastOperationFile());
         errors = std::make_unique<TFormErrors>(paths, lang);
         form->setCompanionWindows(progress.get(), errors.get());
         QObject::connect(progress.get(), &QWidget::windowTitleChanged, [this](const QString& t) {
@@ -562,7 +560,7 @@ TEST_F(ConversionTest, ReencodingWritesNewFilesWithOnlyTheEncoderFrames) {
     before.erase("TSSE");
     after.erase("TSSE");
     EXPECT_EQ(after, before);
-    EXPECT_FALSE(state.bReencoding);
+    EXPECT_FALSE(form->converting()); // the re-encode run is over
 }
 
 // The fields and the cover a FLAC or Ogg test file carries, with texts beyond Latin-1.

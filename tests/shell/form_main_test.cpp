@@ -5,7 +5,6 @@
 #include "engine/form_progress.h"
 #include "engine/lame_encoder_check.h"
 #include "engine/progress_panel.h"
-#include "engine/run_state.h"
 #include "filelist/file_list.h"
 #include "filelist/file_list_view.h"
 #include "settings/lame_params.h"
@@ -317,8 +316,7 @@ TEST_F(FormMainTest, LameSettingsDialogsStartInThePresetsFolder) {
     form->actions()->actLoadPreset->trigger();
     EXPECT_FALSE(form->isExpertMode());
     // A FIFO or a device is reported in the error log and not read; the settings stay.
-    RunState state;
-    TFormProgress progress(state, lang, paths().lastOperationFile());
+    TFormProgress progress(lang, paths().lastOperationFile());
     TFormErrors errors(paths(), lang);
     form->setCompanionWindows(&progress, &errors);
     form->actions()->actSwitchMode->trigger();
@@ -348,8 +346,7 @@ void makeUnwritable(const TempFolder& folder, const std::string& settingsFile) {
 TEST_F(FormMainTest, UnwritableSettingsFileKeepsTheWindowOpen) {
     makeUnwritable(folder, settingsFile());
     auto form = start();
-    RunState state;
-    TFormProgress progress(state, lang, paths().lastOperationFile());
+    TFormProgress progress(lang, paths().lastOperationFile());
     TFormErrors errors(paths(), lang);
     form->setCompanionWindows(&progress, &errors);
     form->show();
@@ -366,8 +363,7 @@ TEST_F(FormMainTest, TerminationSignalEndsEvenWhenTheSettingsCannotBeWritten) {
     makeUnwritable(folder, settingsFile());
     auto form = start();
     form->handleQuitRequests();
-    RunState state;
-    TFormProgress progress(state, lang, paths().lastOperationFile());
+    TFormProgress progress(lang, paths().lastOperationFile());
     TFormErrors errors(paths(), lang);
     form->setCompanionWindows(&progress, &errors);
     form->show();
@@ -392,8 +388,7 @@ TEST_F(FormMainTest, SettingsFilesToKeepSurviveStartsAndCloses) {
         ::chmod(settingsFile().c_str(), content == readOnly ? 0444 : 0644);
         for (int start = 0; start < 2; ++start) {
             auto form = this->start();
-            RunState state;
-            TFormProgress progress(state, lang, paths().lastOperationFile());
+            TFormProgress progress(lang, paths().lastOperationFile());
             TFormErrors errors(paths(), lang);
             form->setCompanionWindows(&progress, &errors);
             form->actions()->actSwitchMode->trigger();
@@ -432,8 +427,7 @@ TEST_F(FormMainTest, DeleteRegistryKeysAndExitLeavesTheProgramsFilesAlone) {
     folder.write("presets/__Last.ini", lastBefore);
     {
         auto form = start();
-        RunState state;
-        TFormProgress progress(state, lang, paths().lastOperationFile());
+        TFormProgress progress(lang, paths().lastOperationFile());
         TFormErrors errors(paths(), lang);
         form->setCompanionWindows(&progress, &errors);
         errors.AddError("an entry of this session", "Main", "Test");

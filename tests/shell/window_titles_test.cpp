@@ -3,7 +3,6 @@
 // variant of the shell tests) and is skipped elsewhere.
 #include "engine/form_errors.h"
 #include "engine/form_progress.h"
-#include "engine/run_state.h"
 #include "shell/form_main.h"
 
 #include "i18n/lang_ini.h"
@@ -36,8 +35,7 @@ TEST(WindowTitlesTest, EveryWindowShowsItsOwnTitleAlone) {
     LangIni lang;
     TFormMain form(paths, lang);
     form.start();
-    RunState state;
-    TFormProgress progress(state, lang, paths.lastOperationFile());
+    TFormProgress progress(lang, paths.lastOperationFile());
     TFormErrors errors(paths, lang);
     form.setCompanionWindows(&progress, &errors);
     for (QWidget* window : {static_cast<QWidget*>(&form), static_cast<QWidget*>(&progress),
