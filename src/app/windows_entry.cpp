@@ -13,6 +13,7 @@
 #include "engine/run_state.h"
 #include "filelist/file_intake.h"
 #include "filelist/file_list.h"
+#include "shell/close_sequence.h"
 #include "shell/form_main.h"
 #include "shell/quit_signals.h"
 #include "util/hex_text.h"
@@ -125,7 +126,7 @@ extern "C" __attribute__((visibility("default"))) int brevlinRunWindows(const Wi
     // the command line comes after them, so "-PF" overrides the last run's settings.
     TFormMain formMain(paths, *start->lang);
     formMain.start();
-    formMain.handleQuitRequests();
+    formMain.closeSequence().handleQuitRequests();
     // Names of the command line are queued whole: a line break is part of a name.
     ParseProgramParams(
         *start->arguments, paths.presetsFolder(), formMain.lameSettings(),

@@ -12,6 +12,7 @@
 #include "engine/error_log.h"
 #include "engine/form_errors.h"
 #include "engine/form_progress.h"
+#include "engine/overwrite_answerer.h"
 #include "engine/run_state.h"
 #include "filelist/file_intake.h"
 #include "filelist/file_list.h"
@@ -21,8 +22,8 @@
 #include "i18n/lang_ini.h"
 #include "settings/lame_params.h"
 #include "settings/lame_settings.h"
+#include "shell/conversion_commands.h"
 #include "shell/desktop_integration.h"
-#include "engine/overwrite_answerer.h"
 #include "shell/form_main.h"
 #include "shell/in_out_page.h"
 #include "shell/main_actions.h"
@@ -282,7 +283,7 @@ TEST_F(CaptionMarkersTest, EveryMessageAndDialogTextComesFromTheLanguageFile) {
     m_form->fileIntake().dropFiles({audio("left out.mka")});
     m_shown.add(m_form->summaryBar()->currentMessage().toStdString());
     // The batch file's note on a kind only the program's decoder reads.
-    ScriptInput script = m_form->scriptInput();
+    ScriptInput script = m_form->conversionCommands().scriptInput();
     FileListEntry m4a;
     m4a.FileName = "song.m4a";
     m4a.Directory = m_folder.path();

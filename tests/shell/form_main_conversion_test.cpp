@@ -1,6 +1,8 @@
 // Conversions started from the main window, with the real encoder, id3lib and an
 // independent tag reader, and with a fake encoder where timing or exit codes matter.
 #include "engine/overwrite_answerer.h"
+#include "shell/close_sequence.h"
+#include "shell/conversion_commands.h"
 #include "shell/form_main.h"
 
 #include "app/form_query.h"
@@ -932,7 +934,7 @@ TEST_F(ConversionTest, ATildeOutputFolderIsTheHomeFolder) {
     QTest::keyClick(page->edOutDir, Qt::Key_Return);
     EXPECT_EQ(page->edOutDir->text().toStdString(), home + "/Music-mp3");
     page->edOutDir->setText("Music-mp3");
-    EXPECT_EQ(form->scriptInput().outputFolder, home + "/Music-mp3");
+    EXPECT_EQ(form->conversionCommands().scriptInput().outputFolder, home + "/Music-mp3");
     page->chNamesFromTags->setChecked(false);
     press(Qt::Key_F9);
 
@@ -1235,7 +1237,7 @@ TEST_F(FakeEncoderTest, WithoutATrayMinimizeToTrayMinimizesAndAHandOffRestores) 
 
 TEST_F(FakeEncoderTest, TerminationDuringARunAbortsAndClosesAfterIt) {
     gate("2.wav");
-    form->handleQuitRequests();
+    form->closeSequence().handleQuitRequests();
     bool closed = false;
     QObject::connect(form.get(), &TFormMain::closed, [&closed] { closed = true; });
     whenFileStarts(2, [] { std::raise(SIGTERM); });
@@ -1338,7 +1340,7 @@ TEST_F(FakeEncoderTest, TheQueryDialogAsksOnceAboutExistingOutputsBeforeTheRun) 
 // SIGTERM while the question is open: the question goes, nothing more is converted, the
 // file it asked about stays as it was, and the program closes.
 TEST_F(FakeEncoderTest, TerminationWhileTheQuestionIsOpenEndsTheRunAndCloses) {
-    form->handleQuitRequests();
+    form->closeSequence().handleQuitRequests();
     TFormQuery query(lang, form.get());
     QueryAnswerer answerer(query);
     form->setOverwriteAnswerer(&answerer);

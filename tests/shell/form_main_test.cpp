@@ -1,3 +1,4 @@
+#include "shell/close_sequence.h"
 #include "shell/form_main.h"
 
 #include "controls/link_label.h"
@@ -355,7 +356,7 @@ TEST_F(FormMainTest, UnwritableSettingsFileKeepsTheWindowOpen) {
     form->show();
     EXPECT_FALSE(form->close());
     EXPECT_TRUE(form->isVisible());
-    EXPECT_EQ(form->lastCloseError(), "Unable to write to " + settingsFile());
+    EXPECT_EQ(form->closeSequence().lastCloseError(), "Unable to write to " + settingsFile());
     EXPECT_EQ(errors.ErrorCount(), 1);
     EXPECT_TRUE(errors.isVisible());
 }
@@ -365,7 +366,7 @@ TEST_F(FormMainTest, UnwritableSettingsFileKeepsTheWindowOpen) {
 TEST_F(FormMainTest, TerminationSignalEndsEvenWhenTheSettingsCannotBeWritten) {
     makeUnwritable(folder, settingsFile());
     auto form = start();
-    form->handleQuitRequests();
+    form->closeSequence().handleQuitRequests();
     RunState state;
     TFormProgress progress(state, lang, paths().lastOperationFile());
     TFormErrors errors(paths(), lang);
@@ -377,7 +378,7 @@ TEST_F(FormMainTest, TerminationSignalEndsEvenWhenTheSettingsCannotBeWritten) {
     std::raise(SIGTERM);
     EXPECT_TRUE(QTest::qWaitFor([&closed] { return closed; }));
     EXPECT_FALSE(form->isVisible());
-    EXPECT_EQ(form->lastCloseError(), "Unable to write to " + settingsFile());
+    EXPECT_EQ(form->closeSequence().lastCloseError(), "Unable to write to " + settingsFile());
     EXPECT_EQ(errors.ErrorCount(), 2); // the close box's try and the signal's
 }
 
@@ -411,7 +412,7 @@ TEST_F(FormMainTest, SettingsFilesToKeepSurviveStartsAndCloses) {
 
 TEST_F(FormMainTest, TerminationSignalRunsTheCloseSequence) {
     auto form = start();
-    form->handleQuitRequests();
+    form->closeSequence().handleQuitRequests();
     form->show();
     bool closed = false;
     QObject::connect(form.get(), &TFormMain::closed, [&closed] { closed = true; });
