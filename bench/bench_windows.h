@@ -2,9 +2,9 @@
 
 #include "engine/form_errors.h"
 #include "engine/form_progress.h"
-#include "engine/run_state.h"
 #include "i18n/lang_ini.h"
 #include "shell/form_main.h"
+#include "shell/main_window_assembly.h"
 #include "util/program_paths.h"
 
 #include <string>
@@ -24,8 +24,7 @@ public:
 
     ProgramPaths paths;
     LangIni lang;
-    TFormMain form;
-    RunState runState;
-    TFormProgress progress;
-    TFormErrors errors;
+    MainWindowAssembly assembly;
+    TFormMain& form;
+    TFormErrors& errors;
 };

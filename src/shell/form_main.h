@@ -50,8 +50,11 @@ class RunSummaryBar;
 class SelectionCountHint;
 class UrlOpener;
 
-// The main window: file list, settings pages, tag page, options and the commands. It
-// binds its controls to the core objects that own the rules and forwards to them.
+// The main window: file list, settings pages, tag page, options, bars and tray. It binds
+// its controls to the core objects that own the rules and forwards to them; its program
+// settings, languages, conversion, preset and path commands and its close sequence are
+// parts of their own that reach the controls through it. MainWindowAssembly builds it
+// with its companion windows.
 class TFormMain : public QMainWindow, private LameSettingsObserver {
     Q_OBJECT
 public:

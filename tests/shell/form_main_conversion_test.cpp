@@ -4,6 +4,7 @@
 #include "shell/close_sequence.h"
 #include "shell/conversion_commands.h"
 #include "shell/form_main.h"
+#include "shell/main_window_assembly.h"
 
 #include "app/form_query.h"
 #include "app/query_answerer.h"
@@ -120,35 +121,29 @@ protected:
     TempFolder folder;
     ProgramPaths paths{folder.file("brevlin"), folder.file("cfg")};
     LangIni lang;
-    RunState state;
-    std::unique_ptr<TFormMain> form;
-    std::unique_ptr<TFormProgress> progress;
-    std::unique_ptr<TFormErrors> errors;
+    std::unique_ptr<MainWindowAssembly> windows;
+    TFormMain* form = nullptr;
+    TFormProgress* progress = nullptr;
+    TFormErrors* errors = nullptr;
     QStringList captions;
 
     void SetUp() override {
-        form = std::make_unique<TFormMain>(paths, lang);
-        form->start();
-        progress = std::make_unique<TFormProgress>(state, lang, paths.lastOperationFile());
-        errors = std::make_unique<TFormErrors>(paths, lang);
-        form->setCompanionWindows(progress.get(), errors.get());
-        QObject::connect(progress.get(), &QWidget::windowTitleChanged, [this](const QString& t) {
+        windows = std::make_unique<MainWindowAssembly>(paths, lang);
+        form = &windows->window();
+        progress = &windows->progress();
+        errors = &windows->errors();
+        QObject::connect(progress, &QWidget::windowTitleChanged, [this](const QString& t) {
             if (t.contains(" / "))
                 captions << t;
         });
         form->show();
-        QApplication::setActiveWindow(form.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        QApplication::setActiveWindow(form);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form));
         // One file after the other, as a settings file from before parallel runs keeps it;
         // the parallel tests choose their number.
         form->tsOptions->cbParallelJobs->setCurrentIndex(1);
     }
-    void TearDown() override {
-        // Forms go before the run state they share.
-        form.reset();
-        progress.reset();
-        errors.reset();
-    }
+    void TearDown() override { windows.reset(); }
     std::string wav(const std::string& name, double seconds = 0.5) {
         const std::string path = folder.file(name);
         writeSineWav(path, seconds);
@@ -157,12 +152,12 @@ protected:
     // Presses a key in the main window, which has to be the active one for its shortcuts.
     // A conversion it starts is waited for on the event loop until it has ended.
     void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-        QApplication::setActiveWindow(form.get());
+        QApplication::setActiveWindow(form);
         QEventLoop conversion;
-        const auto ended = QObject::connect(form.get(), &TFormMain::conversionEnded, &conversion,
-                                            &QEventLoop::quit);
+        const auto ended =
+            QObject::connect(form, &TFormMain::conversionEnded, &conversion, &QEventLoop::quit);
         const bool converting = form->converting();
-        QTest::keyClick(form.get(), static_cast<Qt::Key>(key), modifiers);
+        QTest::keyClick(form, static_cast<Qt::Key>(key), modifiers);
         if (!converting && form->converting())
             conversion.exec();
         QObject::disconnect(ended);
@@ -502,17 +497,16 @@ TEST_F(LibraryKindsTest, AbortDuringADecodeLeavesNoProcess) {
     std::filesystem::remove(input);
     ASSERT_EQ(::mkfifo(input.c_str(), 0600), 0);
     std::vector<int> encoders;
-    QObject::connect(progress.get(), &QWidget::windowTitleChanged, form.get(),
-                     [&](const QString& title) {
-                         if (!title.endsWith(" (1 / 1)"))
-                             return;
-                         QTimer::singleShot(0, [&] {
-                             // Both were started before the caption's turn ended.
-                             encoders = pipedEncoders();
-                             EXPECT_EQ(ProcessesWithArgument(input).size(), 1u);
-                             progress->actAbort->trigger();
-                         });
-                     });
+    QObject::connect(progress, &QWidget::windowTitleChanged, form, [&](const QString& title) {
+        if (!title.endsWith(" (1 / 1)"))
+            return;
+        QTimer::singleShot(0, [&] {
+            // Both were started before the caption's turn ended.
+            encoders = pipedEncoders();
+            EXPECT_EQ(ProcessesWithArgument(input).size(), 1u);
+            progress->actAbort->trigger();
+        });
+    });
     press(Qt::Key_F9);
     EXPECT_EQ(lastLogLine(), "Operation aborted by user!");
     EXPECT_EQ(encoders.size(), 1u);
@@ -564,7 +558,7 @@ TEST_F(ConversionTest, ReencodingWritesNewFilesWithOnlyTheEncoderFrames) {
     before.erase("TSSE");
     after.erase("TSSE");
     EXPECT_EQ(after, before);
-    EXPECT_FALSE(state.bReencoding);
+    EXPECT_FALSE(windows->runState().bReencoding);
 }
 
 // The fields and the cover a FLAC or Ogg test file carries, with texts beyond Latin-1.
@@ -824,7 +818,7 @@ TEST_F(ConversionTest, TheDiscsOfAnAlbumGetTheirOwnNamesAndARunOverThemAsksOnce)
             writeSourceFile(folder.file("tone.wav"), folder.file(name), tags);
             add(folder.file(name));
         }
-    TFormQuery query(lang, form.get());
+    TFormQuery query(lang, form);
     QueryAnswerer answerer(query);
     form->setOverwriteAnswerer(&answerer);
     WhenShown keepBoth(&query, [&query] { query.btnKeepBoth->click(); });
@@ -1043,10 +1037,10 @@ TEST_F(ConversionTest, FilesDroppedOnTheWindowJoinTheList) {
                   QUrl::fromLocalFile(QString::fromStdString(folder.file("Notes.TXT"))),
                   QUrl::fromLocalFile(QString::fromStdString(folder.file("b.mka")))});
     QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(form.get(), &enter);
+    QApplication::sendEvent(form, &enter);
     EXPECT_TRUE(enter.isAccepted());
     QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(form.get(), &drop);
+    QApplication::sendEvent(form, &drop);
     ASSERT_EQ(form->fileList().count(), 1);
     EXPECT_EQ(form->fileList().entry(0).FileName, "dropped.wav");
     // What the list does not take is counted in the status bar, with its kinds.
@@ -1089,7 +1083,7 @@ protected:
     // Runs `what` from inside the run once the caption of file `fileNo` shows.
     void whenFileStarts(int fileNo, std::function<void()> what, int fileCount = 3) {
         const QString tail = QString(" (%1 / %2)").arg(fileNo).arg(fileCount);
-        QObject::connect(progress.get(), &QWidget::windowTitleChanged, form.get(),
+        QObject::connect(progress, &QWidget::windowTitleChanged, form,
                          [tail, what](const QString& title) {
                              if (title.endsWith(tail))
                                  QTimer::singleShot(0, what);
@@ -1239,7 +1233,7 @@ TEST_F(FakeEncoderTest, TerminationDuringARunAbortsAndClosesAfterIt) {
     gate("2.wav");
     form->closeSequence().handleQuitRequests();
     bool closed = false;
-    QObject::connect(form.get(), &TFormMain::closed, [&closed] { closed = true; });
+    QObject::connect(form, &TFormMain::closed, [&closed] { closed = true; });
     whenFileStarts(2, [] { std::raise(SIGTERM); });
     press(Qt::Key_F9);
     EXPECT_TRUE(closed);
@@ -1253,12 +1247,12 @@ TEST_F(FakeEncoderTest, TerminateApplicationDuringARunStopsTheEncoderAndEndsWith
     gate("2.wav");
     std::vector<int> requested;
     bool runningAtEnd = true;
-    QObject::connect(form.get(), &TFormMain::programEndRequested, [&](int status) {
+    QObject::connect(form, &TFormMain::programEndRequested, [&](int status) {
         requested.push_back(status);
         runningAtEnd = form->converting();
     });
     bool closed = false;
-    QObject::connect(form.get(), &TFormMain::closed, [&closed] { closed = true; });
+    QObject::connect(form, &TFormMain::closed, [&closed] { closed = true; });
     whenFileStarts(2, [this] { errors->btnTerminate->click(); });
     press(Qt::Key_F9);
     EXPECT_EQ(requested, std::vector<int>{1});
@@ -1289,7 +1283,7 @@ TEST_F(FakeEncoderTest, ExistingOutputsAreSkippedWithoutAnyoneToAsk) {
 // The query dialog asks once, before the first file starts, about every output that exists
 // already; its answer holds for all of them.
 TEST_F(FakeEncoderTest, TheQueryDialogAsksOnceAboutExistingOutputsBeforeTheRun) {
-    TFormQuery query(lang, form.get());
+    TFormQuery query(lang, form);
     QueryAnswerer answerer(query);
     form->setOverwriteAnswerer(&answerer);
     struct Case {
@@ -1341,12 +1335,12 @@ TEST_F(FakeEncoderTest, TheQueryDialogAsksOnceAboutExistingOutputsBeforeTheRun) 
 // file it asked about stays as it was, and the program closes.
 TEST_F(FakeEncoderTest, TerminationWhileTheQuestionIsOpenEndsTheRunAndCloses) {
     form->closeSequence().handleQuitRequests();
-    TFormQuery query(lang, form.get());
+    TFormQuery query(lang, form);
     QueryAnswerer answerer(query);
     form->setOverwriteAnswerer(&answerer);
     folder.write("2.mp3", "old");
     bool closed = false;
-    QObject::connect(form.get(), &TFormMain::closed, [&closed] { closed = true; });
+    QObject::connect(form, &TFormMain::closed, [&closed] { closed = true; });
     QTimer terminate;
     QObject::connect(&terminate, &QTimer::timeout, [&] {
         if (query.isVisible()) {
@@ -1540,11 +1534,10 @@ TEST_F(ParallelFakeEncoderTest, AbortStopsEveryRunningEncoderAtOnceAndRemovesThe
 // says so: both running files finish, no more start.
 TEST_F(ParallelFakeEncoderTest, AbortAfterCurrentLetsTheRunningFilesFinishAndStartsNoMore) {
     shortRuns();
-    QObject::connect(progress.get(), &QWidget::windowTitleChanged, form.get(),
-                     [this](const QString& title) {
-                         if (title.endsWith(" (2 / 4)"))
-                             progress->actAbortA->trigger();
-                     });
+    QObject::connect(progress, &QWidget::windowTitleChanged, form, [this](const QString& title) {
+        if (title.endsWith(" (2 / 4)"))
+            progress->actAbortA->trigger();
+    });
     press(Qt::Key_F9);
     EXPECT_EQ(codes(), (std::vector<std::string>{"0", "0", "", ""}));
     for (const char* name : {"1.mp3", "2.mp3"})
@@ -1567,25 +1560,24 @@ TEST_F(ParallelFakeEncoderTest, CaptionCountsStartedFilesAndTheLogKeepsTheListOr
     bool heldBack = false;
     bool released = false;
     std::vector<int> fileGauge; // the file gauge's values while the first file runs
-    QObject::connect(progress->pbFile, &QProgressBar::valueChanged, form.get(), [&](int value) {
+    QObject::connect(progress->pbFile, &QProgressBar::valueChanged, form, [&](int value) {
         if (!released && !captions.isEmpty())
             fileGauge.push_back(value);
     });
-    QObject::connect(progress.get(), &QWidget::windowTitleChanged, form.get(),
-                     [&](const QString& title) {
-                         if (!title.endsWith(" (4 / 4)"))
-                             return;
-                         // 2 and 3 have ended, 1 waits at its gate: their lines wait for it.
-                         gaugeShown = progress->pbFile->isVisibleTo(progress.get()) &&
-                                      progress->lblFile->isVisibleTo(progress.get());
-                         heldBack = !memoHas("OK");
-                         QTimer::singleShot(0, form.get(), [&] {
-                             released = true;
-                             const int fd = ::open(fifo.c_str(), O_WRONLY);
-                             ASSERT_GE(fd, 0);
-                             ::close(fd);
-                         });
-                     });
+    QObject::connect(progress, &QWidget::windowTitleChanged, form, [&](const QString& title) {
+        if (!title.endsWith(" (4 / 4)"))
+            return;
+        // 2 and 3 have ended, 1 waits at its gate: their lines wait for it.
+        gaugeShown =
+            progress->pbFile->isVisibleTo(progress) && progress->lblFile->isVisibleTo(progress);
+        heldBack = !memoHas("OK");
+        QTimer::singleShot(0, form, [&] {
+            released = true;
+            const int fd = ::open(fifo.c_str(), O_WRONLY);
+            ASSERT_GE(fd, 0);
+            ::close(fd);
+        });
+    });
     press(Qt::Key_F9);
     qunsetenv("FAKE_LAME_GATE");
     qunsetenv("FAKE_LAME_GATED");

@@ -5,6 +5,7 @@
 #include "engine/form_progress.h"
 #include "engine/run_state.h"
 #include "shell/form_main.h"
+#include "shell/main_window_assembly.h"
 
 #include "i18n/lang_ini.h"
 #include "temp_folder.h"
@@ -34,12 +35,10 @@ TEST(WindowTitlesTest, EveryWindowShowsItsOwnTitleAlone) {
     TempFolder folder;
     const ProgramPaths paths(folder.file("brevlin"), folder.file("cfg"));
     LangIni lang;
-    TFormMain form(paths, lang);
-    form.start();
-    RunState state;
-    TFormProgress progress(state, lang, paths.lastOperationFile());
-    TFormErrors errors(paths, lang);
-    form.setCompanionWindows(&progress, &errors);
+    MainWindowAssembly windows(paths, lang);
+    TFormMain& form = windows.window();
+    TFormProgress& progress = windows.progress();
+    TFormErrors& errors = windows.errors();
     for (QWidget* window : {static_cast<QWidget*>(&form), static_cast<QWidget*>(&progress),
                             static_cast<QWidget*>(&errors)}) {
         window->show();
