@@ -9,12 +9,19 @@
 #include <QComboBox>
 #include <QEventLoop>
 
+namespace {
+
+MainWindowAssembly::Services startedOrNot(bool started) {
+    MainWindowAssembly::Services services;
+    services.started = started;
+    return services;
+}
+
+} // namespace
+
 BenchWindows::BenchWindows(const std::string& folder, bool started)
-    : paths(folder + "/brevlin", folder + "/cfg"), form(paths, lang),
-      progress(lang, paths.lastOperationFile()), errors(paths, lang) {
-    if (started)
-        form.start();
-    form.setCompanionWindows(&progress, &errors);
+    : paths(folder + "/brevlin", folder + "/cfg"), assembly(paths, lang, startedOrNot(started)),
+      form(assembly.window()), errors(assembly.errors()) {
     form.show();
 }
 

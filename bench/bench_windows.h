@@ -4,6 +4,7 @@
 #include "engine/form_progress.h"
 #include "i18n/lang_ini.h"
 #include "shell/form_main.h"
+#include "shell/main_window_assembly.h"
 #include "util/program_paths.h"
 
 #include <string>
@@ -23,7 +24,7 @@ public:
 
     ProgramPaths paths;
     LangIni lang;
-    TFormMain form;
-    TFormProgress progress;
-    TFormErrors errors;
+    MainWindowAssembly assembly;
+    TFormMain& form;
+    TFormErrors& errors;
 };

@@ -7,12 +7,13 @@
 #include "app/instance_report.h"
 #include "app/instance_server.h"
 #include "app/params_rec.h"
-#include "app/query_answerer.h"
 #include "engine/form_errors.h"
 #include "engine/form_progress.h"
 #include "filelist/file_intake.h"
 #include "filelist/file_list.h"
+#include "shell/close_sequence.h"
 #include "shell/form_main.h"
+#include "shell/main_window_assembly.h"
 #include "shell/quit_signals.h"
 #include "util/hex_text.h"
 #include "util/ini_file.h"
@@ -121,21 +122,16 @@ extern "C" __attribute__((visibility("default"))) int brevlinRunWindows(const Wi
     }
     // The main window loads the program settings and the LAME settings of the last run;
     // the command line comes after them, so "-PF" overrides the last run's settings.
-    TFormMain formMain(paths, *start->lang);
-    formMain.start();
-    formMain.handleQuitRequests();
+    MainWindowAssembly::Services services;
+    services.queryWindow = true;
+    MainWindowAssembly windows(paths, *start->lang, services);
+    TFormMain& formMain = windows.window();
+    application.setErrorWindow(&windows.errors());
+    formMain.closeSequence().handleQuitRequests();
     // Names of the command line are queued whole: a line break is part of a name.
     ParseProgramParams(
         *start->arguments, paths.presetsFolder(), formMain.lameSettings(),
         [&formMain](const std::string& name) { formMain.fileIntake().appendPending(name); });
     formMain.fileIntake().start();
-    TFormProgress formProgress(*start->lang, paths.lastOperationFile(), &formMain);
-    TFormErrors formErrors(paths, *start->lang, &formMain);
-    formErrors.errorLog().bSaveErrorLog = programSettings.readBool("MAIN", "bSaveErrorLog", true);
-    application.setErrorWindow(&formErrors);
-    formMain.setCompanionWindows(&formProgress, &formErrors);
-    TFormQuery formQuery(*start->lang, &formMain);
-    QueryAnswerer answerer(formQuery);
-    formMain.setOverwriteAnswerer(&answerer);
     return runInteractive(application, formMain, *start);
 }

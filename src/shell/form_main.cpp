@@ -2,60 +2,49 @@
 
 #include "shell/named.h"
 
-#include "app/form_query.h"
 #include "controls/page_control_ex.h"
 #include "controls/tray_icon.h"
 #include "engine/bat_script.h"
 #include "engine/exception_report.h"
 #include "engine/form_errors.h"
 #include "engine/form_progress.h"
-#include "engine/lame_encoder_check.h"
 #include "engine/progress_panel.h"
-#include "engine/run_end_steps.h"
-#include "filelist/file_dialog_filters.h"
 #include "filelist/file_intake.h"
 #include "filelist/file_list.h"
-#include "filelist/file_list_dialogs.h"
 #include "filelist/file_list_view.h"
 #include "i18n/caption_applier.h"
 #include "i18n/lang_ini.h"
-#include "i18n/language_choice.h"
-#include "i18n/language_menu.h"
 #include "settings/command_line_view.h"
 #include "settings/expert_advanced_page.h"
 #include "settings/expert_basic_page.h"
 #include "settings/lame_choices.h"
-#include "settings/lame_params.h"
 #include "settings/settings_binder.h"
 #include "settings/simple_page.h"
 #include "shell/about_page.h"
 #include "shell/action_rules.h"
-#include "shell/conversion_controller.h"
+#include "shell/browse_commands.h"
+#include "shell/close_sequence.h"
+#include "shell/conversion_commands.h"
 #include "shell/desktop_integration_actions.h"
 #include "shell/desktop_url_opener.h"
 #include "shell/in_out_page.h"
+#include "shell/language_commands.h"
 #include "shell/main_actions.h"
 #include "shell/main_dialogs.h"
 #include "shell/main_file_commands.h"
 #include "shell/main_tool_bar.h"
+#include "shell/main_window_settings.h"
 #include "shell/options_page.h"
 #include "shell/output_name_preview.h"
-#include "shell/quit_signals.h"
+#include "shell/preset_commands.h"
 #include "shell/run_summary_bar.h"
 #include "shell/selection_count_hint.h"
 #include "tagging/tag_page.h"
-#include "util/byte_text.h"
-#include "util/home_path.h"
-#include "util/ini_file.h"
 #include "util/product_info.h"
-#include "util/regular_file.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QComboBox>
-#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
@@ -67,12 +56,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
-#include <QStandardPaths>
 #include <QStyle>
 #include <QTabWidget>
-#include <QToolButton>
-#include <QUrl>
 #include <QVBoxLayout>
 
 namespace {
@@ -88,10 +73,6 @@ QString qs(const std::string& text) {
     return QString::fromStdString(text);
 }
 
-std::string desktopFolder() {
-    return QStandardPaths::writableLocation(QStandardPaths::DesktopLocation).toStdString();
-}
-
 } // namespace
 
 TFormMain::TFormMain(const ProgramPaths& paths, LangIni& lang, QWidget* parent)
@@ -102,9 +83,8 @@ TFormMain::TFormMain(const ProgramPaths& paths, LangIni& lang, QWidget* parent)
 }
 
 TFormMain::~TFormMain() {
-    // Dropping Qt's translation tells every window of the language change: this one while
-    // it is still whole.
-    m_qtTranslations.follow(std::string());
+    // The languages end first, while the window is still whole.
+    m_languageCommands.reset();
 }
 
 void TFormMain::FormCreate() {
@@ -119,9 +99,15 @@ void TFormMain::FormCreate() {
     m_dialogs = m_ownDialogs.get();
     m_actions = new MainActions(this);
     m_actions->buildMenuBar(menuBar());
-    m_languages = new LanguageMenu(m_lang, menuBar()->findChild<QMenu*>("mnuLang"),
-                                   m_paths.langFolder(), this);
-    m_languages->setReloadCaptions([this] { reloadCaptions(); });
+    m_windowSettings = std::make_unique<MainWindowSettings>(*this, m_lang);
+    m_conversionCommands = new ConversionCommands(*this, m_lang);
+    // The window tells of a run's end first; a close or end asked for meanwhile follows.
+    connect(m_conversionCommands, &ConversionCommands::ended, this, &TFormMain::conversionEnded);
+    m_closeSequence = new CloseSequence(*this, *m_conversionCommands);
+    connect(m_closeSequence, &CloseSequence::closed, this, &TFormMain::closed);
+    connect(m_closeSequence, &CloseSequence::programEndRequested, this,
+            &TFormMain::programEndRequested);
+    m_languageCommands = std::make_unique<LanguageCommands>(*this, m_lang);
     buildPages();
     buildBars();
     m_summaryBar = new RunSummaryBar(this);
@@ -145,15 +131,10 @@ void TFormMain::FormCreate() {
 
     setLamePath(m_paths.defaultLamePath());
     m_binder->setDecoderPath(m_paths.decoderPath());
-    tsInOut->edOutDir->setText(qs(desktopFolder()));
-    m_helpFile = m_paths.helpFolder() + "/Bvn.chm";
-    m_settings.HelpFile = m_helpFile;
+    tsInOut->edOutDir->setText(qs(MainWindowSettings::desktopFolder()));
     m_binder->InitTbSimpleBitrate();
     m_binder->InitControls();
     m_binder->tbSimpleBitrateChange();
-    m_presetsDialogFolder = qs(m_paths.presetsFolder());
-    m_programDialogFolder = qs(m_paths.programFolder());
-    m_lameExeDialogFolder = m_programDialogFolder;
 
     setAcceptDrops(true);
     connectCommands();
@@ -164,27 +145,17 @@ void TFormMain::start() {
     m_paths.createStartFolders();
     m_tagPage->InitComboBoxes(m_paths.genresFile(), m_paths.categoriesFile());
     m_tagPage->ClearTagControls();
-    LoadInfoFromIni();
-    InitLang();
-    LoadStrings();
+    m_windowSettings->LoadInfoFromIni();
+    m_languageCommands->InitLang();
+    m_languageCommands->LoadStrings();
     pnMenu->btnAddFiles->setText({});
     pnMenu->btnRemoveSelected->setText({});
-    if (ProgramSettings::isExistingFile(m_lamePath))
-        m_lameExeDialogFolder = QFileInfo(qs(m_lamePath)).absolutePath();
+    m_browseCommands->followLamePath();
     setMinimumSize(ProgramSettings::MinimumWidth, ProgramSettings::MinimumHeight);
     if (pc->isTabVisible(pc->indexOf(tsSimple)) && pc->isTabVisible(pc->indexOf(tsExpert)))
         actSetSimpleModeExecute();
     pc->setCurrentWidget(tsInOut);
     ti->Loaded();
-}
-
-void TFormMain::handleQuitRequests() {
-    m_quitSignals = new QuitSignals(this);
-    connect(m_quitSignals, &QuitSignals::quitRequested, this, &TFormMain::requestQuit);
-    // The close sequence belongs to closing this window (Exit, the title bar, a request
-    // from the system), never to the application's quit: "Remove the program's "Open with
-    // ..." entry and exit" quits without it and leaves every file of the program alone.
-    connect(qApp, &QGuiApplication::commitDataRequest, this, &TFormMain::requestQuit);
 }
 
 void TFormMain::buildPages() {
@@ -270,13 +241,11 @@ void TFormMain::connectCommands() {
             [this] { toggleWindow(m_errorsWindow); });
     connect(a.actVisitLameHP, &QAction::triggered, this,
             [this] { m_opener->openTrimmed(MainActions::LameHomePage); });
-    connect(a.actDefaultSettings, &QAction::triggered, this, &TFormMain::actDefaultSettingsExecute);
-    connect(a.actDefaultLAMESettings, &QAction::triggered, this,
-            &TFormMain::actDefaultLAMESettingsExecute);
-    connect(a.actLoadPreset, &QAction::triggered, this, &TFormMain::actLoadPresetExecute);
-    connect(a.actSavePreset, &QAction::triggered, this, &TFormMain::actSavePresetExecute);
-    connect(a.actEncode, &QAction::triggered, this, [this] { runConversion(false); });
-    connect(a.actReencode, &QAction::triggered, this, [this] { runConversion(true); });
+    new PresetCommands(*this, m_lang);
+    connect(a.actEncode, &QAction::triggered, this,
+            [this] { m_conversionCommands->runConversion(false); });
+    connect(a.actReencode, &QAction::triggered, this,
+            [this] { m_conversionCommands->runConversion(true); });
     connect(a.popLvFiles, &QMenu::aboutToShow, this, &TFormMain::InitActions);
     connect(a.actInitControls, &QAction::triggered, m_binder, &SettingsBinder::InitControls);
     connect(m_binder, &SettingsBinder::otherPagesInterlocks, this,
@@ -288,174 +257,29 @@ void TFormMain::connectCommands() {
             [this](const QPoint& at) { m_actions->popLvFiles->popup(at); });
     connect(m_fileList, &FileList::actionsChanged, this, &TFormMain::InitActions);
     auto* preview = new OutputNamePreview(
-        *tsInOut, *m_fileList, [this] { return firstPlannedOutput(); }, this);
+        *tsInOut, *m_fileList, [this] { return m_conversionCommands->firstPlannedOutput(); }, this);
     m_selectionHint = new SelectionCountHint(*m_fileList, *m_actions->actEncode,
                                              *m_summaryBar->lblSelectedToConvert, m_lang, this);
     // The tag page's texts are part of the names.
     connect(pc, &QTabWidget::currentChanged, preview, &OutputNamePreview::refresh);
     connect(ti, &TTrayIcon::OnClick, this, &TFormMain::bringToFront);
-    m_fileCommands = new MainFileCommands(
-        {this, *m_fileList, *m_intake, *m_actions, [this] { return scriptInput(); },
-         [this](const std::string& message) { reportFailure(message); }});
+    m_fileCommands =
+        new MainFileCommands({this, *m_fileList, *m_intake, *m_actions,
+                              [this] { return m_conversionCommands->scriptInput(); },
+                              [this](const std::string& message) { reportFailure(message); }});
     connect(lvFiles, &FileListView::intakeFailed, this,
             [this](const QString& message) { reportFailure(message.toStdString()); });
-    connect(tsInOut->btnBrowseOutDir, &QPushButton::clicked, this,
-            &TFormMain::btnBrowseOutDirClick);
-    connect(tsOptions->btnBrowseLameExe, &QPushButton::clicked, this,
-            &TFormMain::btnBrowseLameExeClick);
-    connect(tsOptions->edLameExe, &QLineEdit::textChanged, this, &TFormMain::edLameExeChange);
-}
-
-// ---- settings file ----
-
-ProgramSettings TFormMain::currentProgramSettings() const {
-    ProgramSettings s = m_settings;
-    // The checked language's file, or the stored value when there is none to write.
-    const std::string checked = LanguageChoice::langFileToSave(GetCurrentLangItem());
-    s.LangFile = checked.empty() ? m_langFile : checked;
-    s.ExpertMode = isExpertMode();
-    s.Maximized = isMaximized();
-    s.Left = x();
-    s.Top = y();
-    s.Width = width();
-    s.Height = height();
-    tsInOut->takeOptions(s);
-    s.OutDir = ByteText::toBytes(tsInOut->edOutDir->text());
-    s.chClose = chClose->isChecked();
-    s.TAG_AutoNumbering = m_tagPage->chAutoNumbering->isChecked();
-    s.TAG_AddEncoderInfo = m_tagPage->chAddEncoderInfo->isChecked();
-    s.TAG_Save = m_tagPage->chAddId3Tag->isChecked();
-    s.TAG_FromSource = m_tagPage->chTagFromSource->isChecked();
-    s.HelpFile = m_helpFile;
-    s.LameExe = m_lamePath;
-    s.ProgressInNewWindow = tsOptions->chProgressInNewWindow->isChecked();
-    s.ParallelJobs = tsOptions->cbParallelJobs->currentIndex();
-    return s;
-}
-
-void TFormMain::LoadInfoFromIni() {
-    const QSize screen = QGuiApplication::primaryScreen()->availableGeometry().size();
-    const ProgramSettings::Environment environment{m_paths.helpFolder(), desktopFolder(),
-                                                   screen.width(), screen.height()};
-    const IniFile ini(m_paths.settingsFile());
-    applyProgramSettings(ProgramSettings::load(ini, currentProgramSettings(), environment));
-    if (!m_langFile.empty()) {
-        m_lang.close();
-        m_lang.open(m_langFile);
-    }
-    // The last run's LAME settings carry their own mode, which wins.
-    if (ProgramSettings::isExistingFile(m_paths.lastSettingsFile()))
-        m_lameSettings.LoadLameSettings(m_paths.lastSettingsFile());
-}
-
-void TFormMain::applyProgramSettings(const ProgramSettings& s) {
-    m_settings = s;
-    m_langFile = s.LangFile;
-    if (s.ExpertMode)
-        actSetExpertModeExecute();
-    else
-        actSetSimpleModeExecute();
-    // The state only: in a batch run the window is never shown.
-    if (s.Maximized) {
-        setWindowState(windowState() | Qt::WindowMaximized);
-    } else {
-        resize(s.Width, s.Height);
-        move(s.Left, s.Top);
-    }
-    tsInOut->showOptions(s);
-    tsInOut->setOutputFolder(s.OutDir);
-    chClose->setChecked(s.chClose);
-    setTagSwitches(s.TAG_AutoNumbering, s.TAG_AddEncoderInfo, s.TAG_Save);
-    m_tagPage->chTagFromSource->setChecked(s.TAG_FromSource);
-    m_helpFile = s.HelpFile;
-    setLamePath(s.LameExe);
-    // The path in use, also when it is the bare name that PATH resolves.
-    tsOptions->showLamePath(m_lamePath);
-    tsOptions->chProgressInNewWindow->setChecked(s.ProgressInNewWindow);
-    tsOptions->cbParallelJobs->setCurrentIndex(s.ParallelJobs);
-}
-
-void TFormMain::SaveInfoToIni() {
-    IniFile ini(m_paths.settingsFile());
-    // A read-only or unreadable file stays as it is, byte for byte; the log says why.
-    const std::string reason = ProgramSettings::reasonToKeep(ini);
-    if (!reason.empty()) {
-        if (m_errorsWindow)
-            m_errorsWindow->AddError(reason, "Main", "SaveInfoToIni");
-        return;
-    }
-    currentProgramSettings().save(ini);
+    m_browseCommands = new BrowseCommands(*this, m_lang);
 }
 
 // ---- closing ----
 
 bool TFormMain::converting() const {
-    return m_conversion && m_conversion->isRunning();
+    return m_conversionCommands->converting();
 }
 
 void TFormMain::closeEvent(QCloseEvent* event) {
-    if (m_closeDone) {
-        event->accept();
-        return;
-    }
-    // Closing under a running conversion would pull the window from under its loop.
-    if (converting()) {
-        event->ignore();
-        return;
-    }
-    // A failed save keeps the window open for the user's close; a request from the
-    // system still ends the program, with the failure in the error log.
-    if (!FormClose() && !m_quitRequested) {
-        event->ignore();
-        return;
-    }
-    m_closeDone = true;
-    event->accept();
-    emit closed();
-}
-
-bool TFormMain::FormClose() {
-    // A failure to write the last LAME settings is not reported; the close goes on.
-    m_lameSettings.SaveLameSettings(m_paths.lastSettingsFile());
-    setAcceptDrops(false);
-    try {
-        SaveInfoToIni();
-    } catch (const IniWriteError& error) {
-        // The close ends here and the window stays open; the error goes to the log.
-        m_lastCloseError = error.what();
-        reportException();
-        setAcceptDrops(true);
-        return false;
-    }
-    // After the settings, so that a settings file left as it was is in the log too.
-    if (m_errorsWindow && m_settings.bSaveErrorLog)
-        m_errorsWindow->SaveErrorLog();
-    m_closeDone = true;
-    return true;
-}
-
-void TFormMain::closeWindow() {
-    close();
-}
-
-void TFormMain::requestQuit() {
-    m_quitRequested = true;
-    // The system asks to quit during a conversion: abort it and close once it has ended.
-    if (converting()) {
-        m_closeAfterRun = true;
-        abortConversion();
-        return;
-    }
-    close();
-}
-
-void TFormMain::endProgram(int status) {
-    if (converting()) {
-        m_endAfterRun = status;
-        abortConversion();
-        return;
-    }
-    emit programEndRequested(status);
+    m_closeSequence->closeEvent(event);
 }
 
 // ---- modes and pages ----
@@ -505,8 +329,8 @@ int TFormMain::helpContext() const {
 }
 
 void TFormMain::AppHelp() {
-    const std::string path =
-        HelpTopics::pagePath(QFileInfo(qs(m_helpFile)).path().toStdString(), helpContext());
+    const std::string path = HelpTopics::pagePath(
+        QFileInfo(qs(m_windowSettings->helpFile())).path().toStdString(), helpContext());
     if (path.empty())
         return;
     const QPointer<TFormMain> self(this);
@@ -539,8 +363,7 @@ void TFormMain::changeEvent(QEvent* event) {
 
 void TFormMain::setLamePath(const std::string& path) {
     m_lamePath = path;
-    if (m_conversion)
-        m_conversion->setLamePath(path);
+    m_conversionCommands->setLamePath(path);
     m_binder->setLamePath(path);
     tsOptions->setLameHint(path);
 }
@@ -596,125 +419,28 @@ void TFormMain::toggleWindow(QWidget* window) {
 void TFormMain::setCompanionWindows(TFormProgress* progress, TFormErrors* errors) {
     m_progressWindow = progress;
     m_errorsWindow = errors;
-    errors->errorLog().bSaveErrorLog = m_settings.bSaveErrorLog;
+    errors->errorLog().bSaveErrorLog = m_windowSettings->stored().bSaveErrorLog;
     progress->setMainPanel(pnProgress);
     pnProgress->hide();
     progress->setSelectedCountSource([this] { return m_fileList->selectedCount(); });
     connect(progress->btnMinimizeToTray, &QPushButton::clicked, m_actions->actMinimizeToTray,
             &QAction::trigger);
-    m_conversion = std::make_unique<ConversionController>(
-        ConversionController::Parts{*m_fileList, m_lameSettings, *m_tagPage, *progress, *errors,
-                                    m_lang, m_lamePath, m_paths.decoderPath()});
-    m_conversion->setAnswerer(m_answerer);
-    connect(m_conversion.get(), &ConversionController::busyChanged, this,
-            &TFormMain::setConversionBusy);
-    connect(m_conversion.get(), &ConversionController::progressPanelShown, this,
-            &TFormMain::showProgressPanel);
-    connect(m_conversion.get(), &ConversionController::trayHintChanged, this,
-            &TFormMain::setTrayHint);
-    connect(m_conversion.get(), &ConversionController::runEnded, this, &TFormMain::runEnded);
-    connect(progress, &TFormProgress::abortChosen, this, &TFormMain::abortConversion);
+    m_conversionCommands->connectWindows(*progress, *errors);
     m_desktopActions = new DesktopIntegrationActions(
         m_desktop, errors->errorLog(), [errors] { errors->ShowErrors(); },
         [this] { return m_lang.textWith("MAIN", "OpenWith", {ProductInfo::Title}); }, this);
     tsOptions->bindDesktopIntegration(*m_desktopActions, [this] { reportException(); });
-    connect(m_desktopActions, &DesktopIntegrationActions::endProgramAtOnce, this,
-            [this] { endProgram(0); });
-    connect(errors, &TFormErrors::terminateRequested, this, &TFormMain::endProgram);
+    connect(m_desktopActions, &DesktopIntegrationActions::endProgramAtOnce, m_closeSequence,
+            [this] { m_closeSequence->endProgram(0); });
+    connect(errors, &TFormErrors::terminateRequested, m_closeSequence, &CloseSequence::endProgram);
 }
 
 void TFormMain::setOverwriteAnswerer(OverwriteAnswerer* answerer) {
-    m_answerer = answerer;
-    if (m_conversion)
-        m_conversion->setAnswerer(answerer);
-}
-
-void TFormMain::abortConversion() {
-    if (m_conversion)
-        m_conversion->abort();
-    if (auto* query = findChild<TFormQuery*>())
-        query->withdraw();
+    m_conversionCommands->setAnswerer(answerer);
 }
 
 int TFormMain::encoderSlots() const {
     return tsOptions->encoderSlots();
-}
-
-RunOptions TFormMain::jobOptions() const {
-    const ProgramSettings s = currentProgramSettings();
-    RunOptions options;
-    options.outputBesideInput = s.rbOutIn;
-    // Every reader of the output folder (the run, the preview, the scripts) sees the folder
-    // the text names, never a "~" taken as a folder name.
-    options.outputFolder = HomePath::expand(s.OutDir);
-    options.overwrite = s.chOverwrite;
-    options.skipExisting = s.chSkipExisting;
-    options.keepFolders = s.chKeepFolders;
-    options.namesFromTags = s.chNamesFromTags;
-    options.namePattern = s.NamePattern;
-    options.safeNames = s.chSafeNames;
-    options.deleteInput = s.chDeleteInput;
-    options.addTag = s.TAG_Save;
-    options.tagFromSource = s.TAG_FromSource;
-    options.summarize = true;
-    options.encoderSlots = encoderSlots();
-    return options;
-}
-
-void TFormMain::runConversion(bool reencoding) {
-    if (!m_conversion || converting())
-        return;
-    // Without an encoder the run stops before its first file, with one plain message.
-    const std::string problem = LameEncoderCheck::problemText(m_lang, m_lamePath);
-    if (!problem.empty()) {
-        reportFailure(problem, "Encoding");
-        return;
-    }
-    // The rows are taken once, here: rows added while the run goes on are not part of it.
-    // Whether a row is converted is asked when its turn comes.
-    RunPlan plan;
-    plan.options = jobOptions();
-    plan.reencoding = reencoding;
-    plan.files =
-        OutputPlan(plan.options, OutputPlan::rowsOf(m_fileList->entries()), reencoding, fileTags())
-            .files();
-    plan.stillSelected = [list = m_fileList](int row) { return list->entry(row).Selected; };
-    plan.fileCount = m_fileList->selectedCount();
-    m_conversion->start(std::move(plan), currentProgramSettings().ProgressInNewWindow);
-}
-
-void TFormMain::runEnded(const RunSummary& summary) {
-    const ProgramSettings settings = currentProgramSettings();
-    const RunEndSteps steps = RunEndSteps::of(
-        summary, settings.chClose, settings.bAutoCloseProgressWindow, m_errorsWindow->ErrorCount());
-    if (steps.updateList) {
-        if (settings.chRemoveFromList)
-            m_fileList->removeSucceeded();
-        m_fileList->RenumLvFiles();
-    }
-    FormResize();
-    if (!summary.text.empty())
-        showRunSummary(summary.text, summary.outputFolder);
-    if (steps.closeProgram)
-        closeWindow();
-    if (steps.showErrors)
-        m_errorsWindow->ShowErrors();
-    InitActions();
-    if (steps.hideProgress)
-        m_progressWindow->hide();
-    if (summary.startFailure) {
-        try {
-            std::rethrow_exception(summary.startFailure);
-        } catch (...) {
-            reportException();
-        }
-    }
-    InitActions();
-    emit conversionEnded();
-    if (m_endAfterRun)
-        emit programEndRequested(*m_endAfterRun);
-    else if (m_closeAfterRun)
-        close();
 }
 
 void TFormMain::reportException() {
@@ -768,44 +494,6 @@ void TFormMain::setTagSwitches(bool autoNumbering, bool addEncoderInfo, bool add
     m_tagPage->chAddId3Tag->setChecked(addTag);
 }
 
-ScriptInput TFormMain::scriptInput() const {
-    ScriptInput input;
-    input.lamePath = m_lamePath;
-    input.decoderPath = m_paths.decoderPath();
-    input.programFolder = m_paths.programFolder();
-    input.encodingParams = GetEncodingParams(m_lameSettings.settings(), false);
-    input.decodingParams = GetDecodingParams(m_lameSettings.settings(), false);
-    input.windowsEncodingParams =
-        GetEncodingParams(m_lameSettings.settings(), false, LameTarget::Windows);
-    input.windowsDecodingParams =
-        GetDecodingParams(m_lameSettings.settings(), false, LameTarget::Windows);
-    input.rows = m_fileList->entries();
-    const RunOptions options = jobOptions();
-    input.outputToInputFolder = options.outputBesideInput;
-    input.outputFolder = options.outputFolder;
-    input.keepFolders = options.keepFolders;
-    input.namesFromTags = options.namesFromTags;
-    input.namePattern = options.namePattern;
-    input.safeNames = options.safeNames;
-    input.tags = fileTags();
-    input.needsProgramNote = m_lang.text("MAIN", "BatNeedsProgram");
-    return input;
-}
-
-OutputPlan::TagsOf TFormMain::fileTags() const {
-    return [page = m_tagPage](const TTagRec& source, const std::string& placeholderPath, int fileNo,
-                              int fileCount) {
-        return page->fileTags(source, placeholderPath, fileNo, fileCount);
-    };
-}
-
-std::string TFormMain::firstPlannedOutput() const {
-    const OutputPlan plan(jobOptions(), OutputPlan::rowsOf(m_fileList->entries()), false,
-                          fileTags());
-    const int row = plan.firstSelected();
-    return row < 0 ? std::string() : plan.file(row).output;
-}
-
 void TFormMain::setUrlOpener(UrlOpener* opener) {
     m_opener = opener;
     tsAbout->setUrlOpener(opener);
@@ -813,39 +501,6 @@ void TFormMain::setUrlOpener(UrlOpener* opener) {
 
 void TFormMain::setDialogs(MainDialogs* dialogs) {
     m_dialogs = dialogs;
-}
-
-void TFormMain::actDefaultSettingsExecute() {
-    m_dialogs->confirm(this, qs(m_lang.text("OPTIONS", "actDefaultAppSettings_Query")),
-                       [this] { restoreDefaultSettings(); });
-}
-
-void TFormMain::restoreDefaultSettings() {
-    ProgramSettings s = currentProgramSettings();
-    s.restoreDefaults();
-    m_settings = s;
-    tsInOut->showOptions(s);
-    chClose->setChecked(s.chClose);
-    setLamePath(s.LameExe);
-    tsOptions->showLamePath(m_lamePath);
-    m_tagPage->ClearTagControls();
-    setTagSwitches(true, true, true);
-    tsOptions->chShortcut_Desktop->setChecked(false);
-    tsOptions->chShortcut_StartMenu->setChecked(false);
-    m_programDialogFolder = qs(m_paths.programFolder());
-    m_lameExeDialogFolder = m_programDialogFolder;
-    m_fileCommands->listDialogs().setStartFolder(QDir::homePath().toStdString());
-    m_tagPage->InitComboBoxes(m_paths.genresFile(), m_paths.categoriesFile());
-    m_tagPage->ClearTagControls();
-    m_presetsDialogFolder = qs(m_paths.presetsFolder());
-    tsOptions->chProgressInNewWindow->setChecked(s.ProgressInNewWindow);
-    tsOptions->cbParallelJobs->setCurrentIndex(s.ParallelJobs);
-    m_binder->InitControls();
-}
-
-void TFormMain::actDefaultLAMESettingsExecute() {
-    m_dialogs->confirm(this, qs(m_lang.text("OPTIONS", "actDefaultLAMESettings_Query")),
-                       [this] { m_lameSettings.ResetToDefaults(); });
 }
 
 void TFormMain::lameSettingsReplaced(const LameSettings& settings) {
@@ -861,115 +516,7 @@ void TFormMain::lameSettingsChanged() {
     InitActions();
 }
 
-void TFormMain::actLoadPresetExecute() {
-    m_dialogs->openFile(this, m_presetsDialogFolder, "INI Files (*.ini)", false,
-                        [this](const QString& chosen) { loadPreset(chosen); });
-}
-
-void TFormMain::loadPreset(const QString& chosen) {
-    if (chosen.isEmpty())
-        return;
-    m_presetsDialogFolder = QFileInfo(chosen).absolutePath();
-    // A chosen file that is no ordinary settings file is reported in the error log (a
-    // missing one loads as an empty file).
-    const std::string path = chosen.toStdString();
-    const RegularFile::Status status = RegularFile::read(path, IniFile::MaxFileSize).status;
-    if (status == RegularFile::Status::NotRegular || status == RegularFile::Status::TooLarge) {
-        reportFailure(RegularFile::problem(path, status, IniFile::MaxFileSize), "LoadLameSettings");
-        return;
-    }
-    m_lameSettings.LoadLameSettings(path);
-}
-
-void TFormMain::actSavePresetExecute() {
-    m_dialogs->saveFile(this, m_presetsDialogFolder, "INI Files (*.ini)", "ini",
-                        [this](const QString& chosen) {
-                            if (chosen.isEmpty())
-                                return;
-                            m_presetsDialogFolder = QFileInfo(chosen).absolutePath();
-                            m_lameSettings.SaveLameSettings(chosen.toStdString());
-                        });
-}
-
-void TFormMain::btnBrowseOutDirClick() {
-    const QString text =
-        ByteText::toText(HomePath::expand(ByteText::toBytes(tsInOut->edOutDir->text())));
-    const QString start =
-        !text.isEmpty() && QFileInfo(text).isDir() ? text : qs(m_paths.programFolder());
-    m_dialogs->existingFolder(this, qs(m_lang.text("INPUT_OUTPUT", "SelectDirectory")), start,
-                              [this](const QString& chosen) {
-                                  if (!chosen.isEmpty())
-                                      tsInOut->edOutDir->setText(chosen);
-                              });
-}
-
-void TFormMain::btnBrowseLameExeClick() {
-    m_dialogs->openFile(this, m_lameExeDialogFolder, "lame (lame);;All files (*)", true,
-                        [this](const QString& chosen) {
-                            if (chosen.isEmpty())
-                                return;
-                            tsOptions->edLameExe->setText(chosen);
-                            setLamePath(chosen.toStdString());
-                        });
-}
-
-void TFormMain::edLameExeChange() {
-    // The encoder is what the box says, also when it cannot run: the box tells so at once,
-    // and a run never falls back to another program. An empty box means the default.
-    const std::string text = tsOptions->edLameExe->text().toStdString();
-    setLamePath(text.empty() ? m_paths.defaultLamePath() : text);
-}
-
 void TFormMain::receiveHandOff(const std::vector<std::string>& names) {
     bringToFront();
     m_intake->receiveNames(names);
-}
-
-// ---- languages ----
-
-void TFormMain::LoadStrings() {
-    m_qtTranslations.follow(m_lang.path());
-    m_actions->showKeys();
-    lvFiles->setEmptyHint(qs(m_lang.text("INPUT_OUTPUT", "EmptyListHint")));
-    // Only a first run without a language file keeps the window's own texts; with a
-    // settings file every caption shows at least its built-in default.
-    if (!m_lang.isOpen() && !IniFile(m_paths.settingsFile()).exists())
-        return;
-    CaptionApplier::apply(m_lang, this, CaptionWindow::Main);
-    m_selectionHint->refresh();
-    InitFilters();
-    tsOptions->setLameHint(m_lamePath);
-}
-
-void TFormMain::PrepareLangIniList() {
-    m_languages->PrepareLangIniList();
-}
-
-void TFormMain::InitLang() {
-    const bool firstRun = !IniFile(m_paths.settingsFile()).exists();
-    m_languages->InitLang(firstRun, QLocale::system().language(),
-                          [this] { actSetSimpleModeExecute(); });
-}
-
-void TFormMain::LangMenuClick(QObject* sender) {
-    m_languages->LangMenuClick(sender);
-}
-
-const TIniListItem* TFormMain::GetCurrentLangItem() const {
-    return m_languages->GetCurrentLangItem();
-}
-
-void TFormMain::InitFilters() {
-    m_fileCommands->listDialogs().setFilters(
-        FileDialogFilters::InitFilters(IniFile(m_lang.path())));
-}
-
-void TFormMain::reloadCaptions() {
-    LoadStrings();
-    if (m_progressWindow)
-        m_progressWindow->LoadStrings();
-    if (m_errorsWindow)
-        m_errorsWindow->LoadStrings();
-    if (auto* query = findChild<TFormQuery*>())
-        query->LoadStrings();
 }

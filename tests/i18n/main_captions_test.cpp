@@ -5,10 +5,13 @@
 #include "i18n/caption_applier.h"
 #include "i18n/caption_table.h"
 #include "i18n/lang_ini.h"
+#include "i18n/language_menu.h"
 #include "shell/about_page.h"
 #include "shell/form_main.h"
+#include "shell/language_commands.h"
 #include "shell/main_actions.h"
 #include "shell/main_tool_bar.h"
+#include "shell/main_window_settings.h"
 #include "util/ini_file.h"
 #include "util/program_paths.h"
 
@@ -178,7 +181,7 @@ TEST_F(MainCaptionsTest, OpenDialogFilterNumberingMayHaveGaps) {
                                     "OpenDialogFilter20=Last|*.mp1\n"
                                     "OpenDialogFilter0=First|*.wav\n"
                                     "OpenDialogFilter7=Middle|*.mp3;*.mp2\n");
-    m_main->PrepareLangIniList();
+    m_main->languageCommands().menu().PrepareLangIniList();
     choose("Gaps");
     EXPECT_EQ(dialog("dlgOpen")->nameFilters(),
               (QStringList{"First (*.wav)", "Middle (*.mp3 *.mp2)", "Last (*.mp1)"}));
@@ -193,14 +196,14 @@ TEST_F(MainCaptionsTest, StartsInTheSavedLanguageAndKeepsItWhenTheChosenFileIsGo
 
     choose("Français");
     EXPECT_EQ(m_main->actions()->actExit->text(), "Quitter");
-    m_main->SaveInfoToIni();
+    m_main->windowSettings().SaveInfoToIni();
     EXPECT_EQ(savedLangFile(), m_folder.file("lang/French.ini"));
 
     // A chosen language whose file is gone at close leaves the stored value alone.
     start("[MAIN]\nMode=S\nLangFile=" + german + "\n");
     choose("Français");
     std::filesystem::remove(m_folder.file("lang/French.ini"));
-    m_main->SaveInfoToIni();
+    m_main->windowSettings().SaveInfoToIni();
     EXPECT_EQ(savedLangFile(), german);
 }
 
@@ -233,7 +236,7 @@ TEST_F(MainCaptionsTest, OutsideLanguageFileChecksTheListedNamesakeAndSavesThatF
     start("[MAIN]\nMode=S\nLangFile=" + outside + "\n");
     EXPECT_EQ(m_main->actions()->actExit->text(), "Schluss");
     EXPECT_EQ(checkedLanguages(), QStringList{"Deutsch"});
-    m_main->SaveInfoToIni();
+    m_main->windowSettings().SaveInfoToIni();
     EXPECT_EQ(savedLangFile(), m_folder.file("lang/German.ini"));
 }
 

@@ -21,11 +21,13 @@
 #include "i18n/lang_ini.h"
 #include "settings/lame_params.h"
 #include "settings/lame_settings.h"
+#include "shell/conversion_commands.h"
 #include "shell/desktop_integration.h"
 #include "shell/form_main.h"
 #include "shell/in_out_page.h"
 #include "shell/main_actions.h"
 #include "shell/main_dialogs.h"
+#include "shell/main_window_assembly.h"
 #include "shell/options_page.h"
 #include "shell/run_summary_bar.h"
 #include "shell/url_opener.h"
@@ -146,25 +148,23 @@ protected:
         m_folder.write("brevlin.ini", "[MAIN]\nMode=S\nLangFile=" + language + "\n");
         // The windows in the program's order: the others after the main window, which
         // opens the language file.
-        m_form = std::make_unique<TFormMain>(m_paths, m_lang);
-        m_form->start();
-        m_progress = std::make_unique<TFormProgress>(m_lang, m_paths.lastOperationFile());
-        m_errors = std::make_unique<TFormErrors>(m_paths, m_lang);
-        m_form->setCompanionWindows(m_progress.get(), m_errors.get());
-        m_form->setDialogs(&m_dialogs);
-        m_form->setUrlOpener(&m_opener);
-        m_form->setOverwriteAnswerer(&m_answerer);
+        MainWindowAssembly::Services services;
+        services.dialogs = &m_dialogs;
+        services.opener = &m_opener;
+        services.answerer = &m_answerer;
+        m_windows = std::make_unique<MainWindowAssembly>(m_paths, m_lang, services);
+        m_form = &m_windows->window();
+        m_progress = &m_windows->progress();
+        m_errors = &m_windows->errors();
         m_form->tsOptions->edLameExe->setText(FAKE_LAME);
-        QObject::connect(m_progress.get(), &QWidget::windowTitleChanged,
+        QObject::connect(m_progress, &QWidget::windowTitleChanged,
                          [this](const QString& title) { m_shown.add(title); });
         qputenv("FAKE_LAME_LINES", "3");
         qputenv("FAKE_LAME_DELAY_MS", "1");
         qputenv("FAKE_LAME_EXIT", "0");
     }
     void TearDown() override {
-        m_form.reset();
-        m_progress.reset();
-        m_errors.reset();
+        m_windows.reset();
         if (m_savedDataHome.isNull())
             ::unsetenv("XDG_DATA_HOME");
         else
@@ -187,7 +187,7 @@ protected:
         // What the status line says the run converts.
         m_shown.add(m_form->summaryBar()->lblSelectedToConvert->text().toStdString());
         QEventLoop conversion;
-        QObject::connect(m_form.get(), &TFormMain::conversionEnded, &conversion, &QEventLoop::quit);
+        QObject::connect(m_form, &TFormMain::conversionEnded, &conversion, &QEventLoop::quit);
         (reencode ? m_form->actions()->actReencode : m_form->actions()->actEncode)->trigger();
         if (m_form->converting())
             conversion.exec();
@@ -213,9 +213,10 @@ protected:
     RecordingDialogs m_dialogs{m_shown};
     RecordingAnswerer m_answerer{m_shown};
     FailingOpener m_opener;
-    std::unique_ptr<TFormMain> m_form;
-    std::unique_ptr<TFormProgress> m_progress;
-    std::unique_ptr<TFormErrors> m_errors;
+    std::unique_ptr<MainWindowAssembly> m_windows;
+    TFormMain* m_form = nullptr;
+    TFormProgress* m_progress = nullptr;
+    TFormErrors* m_errors = nullptr;
     QByteArray m_savedDataHome;
 };
 
@@ -291,7 +292,7 @@ TEST_F(CaptionMarkersTest, EveryMessageAndDialogTextComesFromTheLanguageFile) {
     m_form->fileIntake().dropFiles({audio("left out.mka")});
     m_shown.add(m_form->summaryBar()->currentMessage().toStdString());
     // The batch file's note on a kind only the program's decoder reads.
-    ScriptInput script = m_form->scriptInput();
+    ScriptInput script = m_form->conversionCommands().scriptInput();
     FileListEntry m4a;
     m4a.FileName = "song.m4a";
     m4a.Directory = m_folder.path();
@@ -302,7 +303,7 @@ TEST_F(CaptionMarkersTest, EveryMessageAndDialogTextComesFromTheLanguageFile) {
     const std::string gate = m_folder.file("gate");
     ASSERT_EQ(::mkfifo(gate.c_str(), 0600), 0);
     qputenv("FAKE_LAME_GATE", QByteArray::fromStdString(gate));
-    QObject::connect(m_progress.get(), &QWidget::windowTitleChanged, m_progress.get(),
+    QObject::connect(m_progress, &QWidget::windowTitleChanged, m_progress,
                      [this](const QString& title) {
                          if (title.contains(" / "))
                              QTimer::singleShot(0, m_progress->actAbort, &QAction::trigger);

@@ -5,11 +5,12 @@
 // and nothing under an output name.
 #include "engine/form_errors.h"
 #include "engine/form_progress.h"
-#include "filelist/file_list.h"
 #include "engine/overwrite_answerer.h"
+#include "filelist/file_list.h"
 #include "shell/form_main.h"
 #include "shell/in_out_page.h"
 #include "shell/main_actions.h"
+#include "shell/main_window_assembly.h"
 #include "shell/options_page.h"
 #include "tagging/audio_duration.h"
 #include "util/program_paths.h"
@@ -84,11 +85,11 @@ public:
         fs::create_directories(folder + "/../prog");
         if (!fs::exists(folder + "/../prog/brevlin-decode"))
             fs::create_symlink(BREVLIN_DECODER, folder + "/../prog/brevlin-decode");
-        m_form = std::make_unique<TFormMain>(m_paths, m_lang);
-        m_progress = std::make_unique<TFormProgress>(m_lang, m_paths.lastOperationFile());
-        m_errors = std::make_unique<TFormErrors>(m_paths, m_lang);
-        m_form->setCompanionWindows(m_progress.get(), m_errors.get());
-        m_form->setOverwriteAnswerer(&answerer);
+        MainWindowAssembly::Services services;
+        services.answerer = &answerer;
+        services.started = false;
+        m_windows = std::make_unique<MainWindowAssembly>(m_paths, m_lang, services);
+        m_form = &m_windows->window();
         m_form->tsInOut->rbOutIn->setChecked(true);
         m_form->tsInOut->chRemoveFromList->setChecked(false);
     }
@@ -104,7 +105,7 @@ public:
         if (beforeRun)
             beforeRun();
         QEventLoop ended;
-        QObject::connect(m_form.get(), &TFormMain::conversionEnded, &ended, &QEventLoop::quit);
+        QObject::connect(m_form, &TFormMain::conversionEnded, &ended, &QEventLoop::quit);
         m_form->actions()->actEncode->trigger();
         if (m_form->converting())
             ended.exec();
@@ -117,7 +118,7 @@ public:
     }
 
     TFormMain& form() { return *m_form; }
-    TFormErrors& errors() { return *m_errors; }
+    TFormErrors& errors() { return m_windows->errors(); }
 
     YesAnswerer answerer;
 
@@ -125,9 +126,8 @@ private:
     std::string m_music;
     ProgramPaths m_paths;
     LangIni m_lang;
-    std::unique_ptr<TFormMain> m_form;
-    std::unique_ptr<TFormProgress> m_progress;
-    std::unique_ptr<TFormErrors> m_errors;
+    std::unique_ptr<MainWindowAssembly> m_windows;
+    TFormMain* m_form = nullptr;
 };
 
 struct FileCase {

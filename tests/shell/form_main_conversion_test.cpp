@@ -1,7 +1,10 @@
 // Conversions started from the main window, with the real encoder, id3lib and an
 // independent tag reader, and with a fake encoder where timing or exit codes matter.
 #include "engine/overwrite_answerer.h"
+#include "shell/close_sequence.h"
+#include "shell/conversion_commands.h"
 #include "shell/form_main.h"
+#include "shell/main_window_assembly.h"
 
 #include "app/form_query.h"
 #include "app/query_answerer.h"
@@ -117,34 +120,29 @@ protected:
     TempFolder folder;
     ProgramPaths paths{folder.file("brevlin"), folder.file("cfg")};
     LangIni lang;
-    std::unique_ptr<TFormMain> form;
-    std::unique_ptr<TFormProgress> progress;
-    std::unique_ptr<TFormErrors> errors;
+    std::unique_ptr<MainWindowAssembly> windows;
+    TFormMain* form = nullptr;
+    TFormProgress* progress = nullptr;
+    TFormErrors* errors = nullptr;
     QStringList captions;
 
     void SetUp() override {
-        form = std::make_unique<TFormMain>(paths, lang);
-        form->start();
-        progress = std::make_unique<TFormProgress>(lang, paths.lastOperationFile());
-        errors = std::make_unique<TFormErrors>(paths, lang);
-        form->setCompanionWindows(progress.get(), errors.get());
-        QObject::connect(progress.get(), &QWidget::windowTitleChanged, [this](const QString& t) {
+        windows = std::make_unique<MainWindowAssembly>(paths, lang);
+        form = &windows->window();
+        progress = &windows->progress();
+        errors = &windows->errors();
+        QObject::connect(progress, &QWidget::windowTitleChanged, [this](const QString& t) {
             if (t.contains(" / "))
                 captions << t;
         });
         form->show();
-        QApplication::setActiveWindow(form.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        QApplication::setActiveWindow(form);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form));
         // One file after the other, as a settings file from before parallel runs keeps it;
         // the parallel tests choose their number.
         form->tsOptions->cbParallelJobs->setCurrentIndex(1);
     }
-    void TearDown() override {
-        // Forms go before the run state they share.
-        form.reset();
-        progress.reset();
-        errors.reset();
-    }
+    void TearDown() override { windows.reset(); }
     std::string wav(const std::string& name, double seconds = 0.5) {
         const std::string path = folder.file(name);
         writeSineWav(path, seconds);
@@ -153,12 +151,12 @@ protected:
     // Presses a key in the main window, which has to be the active one for its shortcuts.
     // A conversion it starts is waited for on the event loop until it has ended.
     void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-        QApplication::setActiveWindow(form.get());
+        QApplication::setActiveWindow(form);
         QEventLoop conversion;
-        const auto ended = QObject::connect(form.get(), &TFormMain::conversionEnded, &conversion,
-                                            &QEventLoop::quit);
+        const auto ended =
+            QObject::connect(form, &TFormMain::conversionEnded, &conversion, &QEventLoop::quit);
         const bool converting = form->converting();
-        QTest::keyClick(form.get(), static_cast<Qt::Key>(key), modifiers);
+        QTest::keyClick(form, static_cast<Qt::Key>(key), modifiers);
         if (!converting && form->converting())
             conversion.exec();
         QObject::disconnect(ended);
@@ -498,17 +496,16 @@ TEST_F(LibraryKindsTest, AbortDuringADecodeLeavesNoProcess) {
     std::filesystem::remove(input);
     ASSERT_EQ(::mkfifo(input.c_str(), 0600), 0);
     std::vector<int> encoders;
-    QObject::connect(progress.get(), &QWidget::windowTitleChanged, form.get(),
-                     [&](const QString& title) {
-                         if (!title.endsWith(" (1 / 1)"))
-                             return;
-                         QTimer::singleShot(0, [&] {
-                             // Both were started before the caption's turn ended.
-                             encoders = pipedEncoders();
-                             EXPECT_EQ(ProcessesWithArgument(input).size(), 1u);
-                             progress->actAbort->trigger();
-                         });
-                     });
+    QObject::connect(progress, &QWidget::windowTitleChanged, form, [&](const QString& title) {
+        if (!title.endsWith(" (1 / 1)"))
+            return;
+        QTimer::singleShot(0, [&] {
+            // Both were started before the caption's turn ended.
+            encoders = pipedEncoders();
+            EXPECT_EQ(ProcessesWithArgument(input).size(), 1u);
+            progress->actAbort->trigger();
+        });
+    });
     press(Qt::Key_F9);
     EXPECT_EQ(lastLogLine(), "Operation aborted by user!");
     EXPECT_EQ(encoders.size(), 1u);
@@ -820,7 +817,7 @@ TEST_F(ConversionTest, TheDiscsOfAnAlbumGetTheirOwnNamesAndARunOverThemAsksOnce)
             writeSourceFile(folder.file("tone.wav"), folder.file(name), tags);
             add(folder.file(name));
         }
-    TFormQuery query(lang, form.get());
+    TFormQuery query(lang, form);
     QueryAnswerer answerer(query);
     form->setOverwriteAnswerer(&answerer);
     WhenShown keepBoth(&query, [&query] { query.btnKeepBoth->click(); });
@@ -930,7 +927,7 @@ TEST_F(ConversionTest, ATildeOutputFolderIsTheHomeFolder) {
     QTest::keyClick(page->edOutDir, Qt::Key_Return);
     EXPECT_EQ(page->edOutDir->text().toStdString(), home + "/Music-mp3");
     page->edOutDir->setText("Music-mp3");
-    EXPECT_EQ(form->scriptInput().outputFolder, home + "/Music-mp3");
+    EXPECT_EQ(form->conversionCommands().scriptInput().outputFolder, home + "/Music-mp3");
     page->chNamesFromTags->setChecked(false);
     press(Qt::Key_F9);
 
@@ -1039,10 +1036,10 @@ TEST_F(ConversionTest, FilesDroppedOnTheWindowJoinTheList) {
                   QUrl::fromLocalFile(QString::fromStdString(folder.file("Notes.TXT"))),
                   QUrl::fromLocalFile(QString::fromStdString(folder.file("b.mka")))});
     QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(form.get(), &enter);
+    QApplication::sendEvent(form, &enter);
     EXPECT_TRUE(enter.isAccepted());
     QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(form.get(), &drop);
+    QApplication::sendEvent(form, &drop);
     ASSERT_EQ(form->fileList().count(), 1);
     EXPECT_EQ(form->fileList().entry(0).FileName, "dropped.wav");
     // What the list does not take is counted in the status bar, with its kinds.
@@ -1085,7 +1082,7 @@ protected:
     // Runs `what` from inside the run once the caption of file `fileNo` shows.
     void whenFileStarts(int fileNo, std::function<void()> what, int fileCount = 3) {
         const QString tail = QString(" (%1 / %2)").arg(fileNo).arg(fileCount);
-        QObject::connect(progress.get(), &QWidget::windowTitleChanged, form.get(),
+        QObject::connect(progress, &QWidget::windowTitleChanged, form,
                          [tail, what](const QString& title) {
                              if (title.endsWith(tail))
                                  QTimer::singleShot(0, what);
@@ -1233,9 +1230,9 @@ TEST_F(FakeEncoderTest, WithoutATrayMinimizeToTrayMinimizesAndAHandOffRestores) 
 
 TEST_F(FakeEncoderTest, TerminationDuringARunAbortsAndClosesAfterIt) {
     gate("2.wav");
-    form->handleQuitRequests();
+    form->closeSequence().handleQuitRequests();
     bool closed = false;
-    QObject::connect(form.get(), &TFormMain::closed, [&closed] { closed = true; });
+    QObject::connect(form, &TFormMain::closed, [&closed] { closed = true; });
     whenFileStarts(2, [] { std::raise(SIGTERM); });
     press(Qt::Key_F9);
     EXPECT_TRUE(closed);
@@ -1249,12 +1246,12 @@ TEST_F(FakeEncoderTest, TerminateApplicationDuringARunStopsTheEncoderAndEndsWith
     gate("2.wav");
     std::vector<int> requested;
     bool runningAtEnd = true;
-    QObject::connect(form.get(), &TFormMain::programEndRequested, [&](int status) {
+    QObject::connect(form, &TFormMain::programEndRequested, [&](int status) {
         requested.push_back(status);
         runningAtEnd = form->converting();
     });
     bool closed = false;
-    QObject::connect(form.get(), &TFormMain::closed, [&closed] { closed = true; });
+    QObject::connect(form, &TFormMain::closed, [&closed] { closed = true; });
     whenFileStarts(2, [this] { errors->btnTerminate->click(); });
     press(Qt::Key_F9);
     EXPECT_EQ(requested, std::vector<int>{1});
@@ -1285,7 +1282,7 @@ TEST_F(FakeEncoderTest, ExistingOutputsAreSkippedWithoutAnyoneToAsk) {
 // The query dialog asks once, before the first file starts, about every output that exists
 // already; its answer holds for all of them.
 TEST_F(FakeEncoderTest, TheQueryDialogAsksOnceAboutExistingOutputsBeforeTheRun) {
-    TFormQuery query(lang, form.get());
+    TFormQuery query(lang, form);
     QueryAnswerer answerer(query);
     form->setOverwriteAnswerer(&answerer);
     struct Case {
@@ -1336,13 +1333,13 @@ TEST_F(FakeEncoderTest, TheQueryDialogAsksOnceAboutExistingOutputsBeforeTheRun) 
 // SIGTERM while the question is open: the question goes, nothing more is converted, the
 // file it asked about stays as it was, and the program closes.
 TEST_F(FakeEncoderTest, TerminationWhileTheQuestionIsOpenEndsTheRunAndCloses) {
-    form->handleQuitRequests();
-    TFormQuery query(lang, form.get());
+    form->closeSequence().handleQuitRequests();
+    TFormQuery query(lang, form);
     QueryAnswerer answerer(query);
     form->setOverwriteAnswerer(&answerer);
     folder.write("2.mp3", "old");
     bool closed = false;
-    QObject::connect(form.get(), &TFormMain::closed, [&closed] { closed = true; });
+    QObject::connect(form, &TFormMain::closed, [&closed] { closed = true; });
     QTimer terminate;
     QObject::connect(&terminate, &QTimer::timeout, [&] {
         if (query.isVisible()) {
@@ -1536,11 +1533,10 @@ TEST_F(ParallelFakeEncoderTest, AbortStopsEveryRunningEncoderAtOnceAndRemovesThe
 // says so: both running files finish, no more start.
 TEST_F(ParallelFakeEncoderTest, AbortAfterCurrentLetsTheRunningFilesFinishAndStartsNoMore) {
     shortRuns();
-    QObject::connect(progress.get(), &QWidget::windowTitleChanged, form.get(),
-                     [this](const QString& title) {
-                         if (title.endsWith(" (2 / 4)"))
-                             progress->actAbortA->trigger();
-                     });
+    QObject::connect(progress, &QWidget::windowTitleChanged, form, [this](const QString& title) {
+        if (title.endsWith(" (2 / 4)"))
+            progress->actAbortA->trigger();
+    });
     press(Qt::Key_F9);
     EXPECT_EQ(codes(), (std::vector<std::string>{"0", "0", "", ""}));
     for (const char* name : {"1.mp3", "2.mp3"})
@@ -1563,25 +1559,24 @@ TEST_F(ParallelFakeEncoderTest, CaptionCountsStartedFilesAndTheLogKeepsTheListOr
     bool heldBack = false;
     bool released = false;
     std::vector<int> fileGauge; // the file gauge's values while the first file runs
-    QObject::connect(progress->pbFile, &QProgressBar::valueChanged, form.get(), [&](int value) {
+    QObject::connect(progress->pbFile, &QProgressBar::valueChanged, form, [&](int value) {
         if (!released && !captions.isEmpty())
             fileGauge.push_back(value);
     });
-    QObject::connect(progress.get(), &QWidget::windowTitleChanged, form.get(),
-                     [&](const QString& title) {
-                         if (!title.endsWith(" (4 / 4)"))
-                             return;
-                         // 2 and 3 have ended, 1 waits at its gate: their lines wait for it.
-                         gaugeShown = progress->pbFile->isVisibleTo(progress.get()) &&
-                                      progress->lblFile->isVisibleTo(progress.get());
-                         heldBack = !memoHas("OK");
-                         QTimer::singleShot(0, form.get(), [&] {
-                             released = true;
-                             const int fd = ::open(fifo.c_str(), O_WRONLY);
-                             ASSERT_GE(fd, 0);
-                             ::close(fd);
-                         });
-                     });
+    QObject::connect(progress, &QWidget::windowTitleChanged, form, [&](const QString& title) {
+        if (!title.endsWith(" (4 / 4)"))
+            return;
+        // 2 and 3 have ended, 1 waits at its gate: their lines wait for it.
+        gaugeShown =
+            progress->pbFile->isVisibleTo(progress) && progress->lblFile->isVisibleTo(progress);
+        heldBack = !memoHas("OK");
+        QTimer::singleShot(0, form, [&] {
+            released = true;
+            const int fd = ::open(fifo.c_str(), O_WRONLY);
+            ASSERT_GE(fd, 0);
+            ::close(fd);
+        });
+    });
     press(Qt::Key_F9);
     qunsetenv("FAKE_LAME_GATE");
     qunsetenv("FAKE_LAME_GATED");

@@ -1,3 +1,4 @@
+#include "shell/close_sequence.h"
 #include "shell/form_main.h"
 
 #include "controls/link_label.h"
@@ -352,7 +353,7 @@ TEST_F(FormMainTest, UnwritableSettingsFileKeepsTheWindowOpen) {
     form->show();
     EXPECT_FALSE(form->close());
     EXPECT_TRUE(form->isVisible());
-    EXPECT_EQ(form->lastCloseError(), "Unable to write to " + settingsFile());
+    EXPECT_EQ(form->closeSequence().lastCloseError(), "Unable to write to " + settingsFile());
     EXPECT_EQ(errors.ErrorCount(), 1);
     EXPECT_TRUE(errors.isVisible());
 }
@@ -362,7 +363,7 @@ TEST_F(FormMainTest, UnwritableSettingsFileKeepsTheWindowOpen) {
 TEST_F(FormMainTest, TerminationSignalEndsEvenWhenTheSettingsCannotBeWritten) {
     makeUnwritable(folder, settingsFile());
     auto form = start();
-    form->handleQuitRequests();
+    form->closeSequence().handleQuitRequests();
     TFormProgress progress(lang, paths().lastOperationFile());
     TFormErrors errors(paths(), lang);
     form->setCompanionWindows(&progress, &errors);
@@ -373,7 +374,7 @@ TEST_F(FormMainTest, TerminationSignalEndsEvenWhenTheSettingsCannotBeWritten) {
     std::raise(SIGTERM);
     EXPECT_TRUE(QTest::qWaitFor([&closed] { return closed; }));
     EXPECT_FALSE(form->isVisible());
-    EXPECT_EQ(form->lastCloseError(), "Unable to write to " + settingsFile());
+    EXPECT_EQ(form->closeSequence().lastCloseError(), "Unable to write to " + settingsFile());
     EXPECT_EQ(errors.ErrorCount(), 2); // the close box's try and the signal's
 }
 
@@ -406,7 +407,7 @@ TEST_F(FormMainTest, SettingsFilesToKeepSurviveStartsAndCloses) {
 
 TEST_F(FormMainTest, TerminationSignalRunsTheCloseSequence) {
     auto form = start();
-    form->handleQuitRequests();
+    form->closeSequence().handleQuitRequests();
     form->show();
     bool closed = false;
     QObject::connect(form.get(), &TFormMain::closed, [&closed] { closed = true; });

@@ -4,6 +4,7 @@
 #include "engine/form_errors.h"
 #include "engine/form_progress.h"
 #include "shell/form_main.h"
+#include "shell/main_window_assembly.h"
 
 #include "i18n/lang_ini.h"
 #include "temp_folder.h"
@@ -33,11 +34,10 @@ TEST(WindowTitlesTest, EveryWindowShowsItsOwnTitleAlone) {
     TempFolder folder;
     const ProgramPaths paths(folder.file("brevlin"), folder.file("cfg"));
     LangIni lang;
-    TFormMain form(paths, lang);
-    form.start();
-    TFormProgress progress(lang, paths.lastOperationFile());
-    TFormErrors errors(paths, lang);
-    form.setCompanionWindows(&progress, &errors);
+    MainWindowAssembly windows(paths, lang);
+    TFormMain& form = windows.window();
+    TFormProgress& progress = windows.progress();
+    TFormErrors& errors = windows.errors();
     for (QWidget* window : {static_cast<QWidget*>(&form), static_cast<QWidget*>(&progress),
                             static_cast<QWidget*>(&errors)}) {
         window->show();
