@@ -36,21 +36,10 @@ bool BatScript::isShellScriptName(const std::string& path) {
     return path.size() >= 3 && equalsNoCase(path.substr(path.size() - 3), ".sh");
 }
 
-RunOptions BatScript::folderChoice() const {
-    RunOptions options;
-    options.outputBesideInput = m_input.outputToInputFolder;
-    options.outputFolder = m_input.outputFolder;
-    options.keepFolders = m_input.keepFolders;
-    options.namesFromTags = m_input.namesFromTags;
-    options.namePattern = m_input.namePattern;
-    options.safeNames = m_input.safeNames;
-    return options;
-}
-
 std::vector<ScriptCall> BatScript::calls() const {
-    const OutputPlan plan(folderChoice(), OutputPlan::rowsOf(m_input.rows), false, m_input.tags);
-    const std::string outputFolder = cleanedFolder(m_input.outputFolder);
-    const bool belowOutputFolder = !m_input.outputToInputFolder && !outputFolder.empty();
+    const OutputPlan plan(m_input.options, OutputPlan::rowsOf(m_input.rows), false, m_input.tags);
+    const std::string outputFolder = cleanedFolder(m_input.options.outputFolder);
+    const bool belowOutputFolder = !m_input.options.outputBesideInput && !outputFolder.empty();
     std::vector<ScriptCall> result;
     for (std::size_t index = 0; index < m_input.rows.size(); ++index) {
         const FileListEntry& row = m_input.rows[index];
@@ -64,7 +53,7 @@ std::vector<ScriptCall> BatScript::calls() const {
                         planned.output,
                         {}};
         // An empty output folder is the root folder here, where the run takes the input's.
-        if (!m_input.outputToInputFolder && outputFolder.empty())
+        if (!m_input.options.outputBesideInput && outputFolder.empty())
             call.output = withExtension("/" + row.FileName, planned.decoding ? ".wav" : ".mp3");
         if (belowOutputFolder && folderOf(call.output) != outputFolder)
             call.folder = folderOf(call.output);

@@ -23,13 +23,10 @@ struct ScriptInput {
     std::string windowsEncodingParams;
     std::string windowsDecodingParams;
     std::vector<FileListEntry> rows; // in list order; only selected rows are written
-    bool outputToInputFolder = true; // rbOutIn
-    std::string outputFolder;        // edOutDir
-    bool keepFolders = false;        // chKeepFolders
-    bool namesFromTags = false;      // chNamesFromTags, with namePattern and tags
-    std::string namePattern;         // edNamePattern
-    bool safeNames = false;          // chSafeNames
-    OutputPlan::TagsOf tags;         // the fields each file's tag gets
+    // Where the outputs go and how they are named, as a run of the window plans them (its
+    // output folder, folder tree, names from tags with tags, safe names).
+    RunOptions options;
+    OutputPlan::TagsOf tags; // the fields each file's tag gets
     // The batch file's comment for a file only the program's decoder reads; "%s" is the
     // file.
     std::string needsProgramNote = CaptionTable::defaultText("MAIN", "BatNeedsProgram");
@@ -76,7 +73,6 @@ public:
 
 private:
     // The output options of a run, as the script's input gives them.
-    RunOptions folderChoice() const;
 
     ScriptInput m_input;
 };

@@ -146,13 +146,7 @@ ScriptInput ConversionCommands::scriptInput() const {
     input.windowsEncodingParams = GetEncodingParams(lame, false, LameTarget::Windows);
     input.windowsDecodingParams = GetDecodingParams(lame, false, LameTarget::Windows);
     input.rows = m_window.fileList().entries();
-    const RunOptions options = jobOptions();
-    input.outputToInputFolder = options.outputBesideInput;
-    input.outputFolder = options.outputFolder;
-    input.keepFolders = options.keepFolders;
-    input.namesFromTags = options.namesFromTags;
-    input.namePattern = options.namePattern;
-    input.safeNames = options.safeNames;
+    input.options = jobOptions();
     input.tags = fileTags();
     input.needsProgramNote = m_lang.text("MAIN", "BatNeedsProgram");
     return input;

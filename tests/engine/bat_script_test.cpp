@@ -79,8 +79,8 @@ TEST(BatScript, WritesTheBatchFileLineByLine) {
     };
     for (const auto& c : cases) {
         ScriptInput input = twoRows();
-        input.outputToInputFolder = c.outputToInputFolder;
-        input.outputFolder = c.outputFolder;
+        input.options.outputBesideInput = c.outputToInputFolder;
+        input.options.outputFolder = c.outputFolder;
         EXPECT_EQ(BatScript(input).batText(), Head + c.expectedCalls) << c.name;
     }
 }
@@ -89,9 +89,9 @@ TEST(BatScript, WritesTheBatchFileLineByLine) {
 TEST(BatScript, NamesTheOutputsARunWrites) {
     ScriptInput input = twoRows();
     input.rows = {row("/m/A", "1.wav"), row("/m/B", "1.wav"), row("/m/B", "2.mp3")};
-    input.outputToInputFolder = false;
-    input.outputFolder = "/out/";
-    input.keepFolders = true;
+    input.options.outputBesideInput = false;
+    input.options.outputFolder = "/out/";
+    input.options.keepFolders = true;
     const auto outputs = [&input] {
         std::vector<std::string> result;
         for (const ScriptCall& call : BatScript(input).calls())
@@ -101,8 +101,8 @@ TEST(BatScript, NamesTheOutputsARunWrites) {
     EXPECT_EQ(outputs(),
               (std::vector<std::string>{"/out/A/1.mp3", "/out/B/1.mp3", "/out/B/2.wav"}));
 
-    input.namesFromTags = true;
-    input.namePattern = "<artist> - <track>";
+    input.options.namesFromTags = true;
+    input.options.namePattern = "<artist> - <track>";
     input.tags = [](const TTagRec& source, const std::string& placeholderPath, int fileNo,
                     int fileCount) {
         TTagRec typed;
@@ -111,12 +111,12 @@ TEST(BatScript, NamesTheOutputsARunWrites) {
     };
     EXPECT_EQ(outputs(),
               (std::vector<std::string>{"/out/A/X - 01.mp3", "/out/B/X - 02.mp3", "/out/B/2.wav"}));
-    input.namePattern = "<artist>/<track>";
+    input.options.namePattern = "<artist>/<track>";
     EXPECT_EQ(outputs(),
               (std::vector<std::string>{"/out/X/01.mp3", "/out/X/02.mp3", "/out/B/2.wav"}));
     // Safe names change the names from tags only, as in a run.
-    input.namePattern = "<artist>: <track>?/<track>";
-    input.safeNames = true;
+    input.options.namePattern = "<artist>: <track>?/<track>";
+    input.options.safeNames = true;
     EXPECT_EQ(outputs(), (std::vector<std::string>{"/out/X_ 01_/01.mp3", "/out/X_ 02_/02.mp3",
                                                    "/out/B/2.wav"}));
 }
@@ -299,8 +299,8 @@ TEST(ShellScript, ConvertsFilesWithHostileNamesAndRunsNothingElse) {
     // The same script with an output folder that starts with "-", relative to where the
     // script runs.
     std::filesystem::create_directory(folder.file("-out"));
-    input.outputToInputFolder = false;
-    input.outputFolder = "-out/";
+    input.options.outputBesideInput = false;
+    input.options.outputFolder = "-out/";
     input.rows = {row(music, "it's.wav")};
     BatScript(input).SaveBat(script);
     shell.start("/bin/sh", {QString::fromStdString(script)});
@@ -311,7 +311,7 @@ TEST(ShellScript, ConvertsFilesWithHostileNamesAndRunsNothingElse) {
     // With the folder tree kept, the script makes the folders below the output folder.
     std::filesystem::create_directory(folder.file("-sub $(touch HACKED8)"));
     writeSineWav(folder.file("-sub $(touch HACKED8)/x.wav"), 0.2);
-    input.keepFolders = true;
+    input.options.keepFolders = true;
     input.rows.push_back(row(folder.file("-sub $(touch HACKED8)"), "x.wav"));
     BatScript(input).SaveBat(script);
     shell.start("/bin/sh", {QString::fromStdString(script)});

@@ -927,7 +927,7 @@ TEST_F(ConversionTest, ATildeOutputFolderIsTheHomeFolder) {
     QTest::keyClick(page->edOutDir, Qt::Key_Return);
     EXPECT_EQ(page->edOutDir->text().toStdString(), home + "/Music-mp3");
     page->edOutDir->setText("Music-mp3");
-    EXPECT_EQ(form->conversionCommands().scriptInput().outputFolder, home + "/Music-mp3");
+    EXPECT_EQ(form->conversionCommands().scriptInput().options.outputFolder, home + "/Music-mp3");
     page->chNamesFromTags->setChecked(false);
     press(Qt::Key_F9);
 
