@@ -11,7 +11,6 @@
 #include "temp_folder.h"
 #include "wav_writer.h"
 
-#include <QCoreApplication>
 
 #include <benchmark/benchmark.h>
 
@@ -37,11 +36,3 @@ void BM_PoolAgainstDirectLame(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(BM_PoolAgainstDirectLame)->Iterations(6)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-int main(int argc, char** argv) {
-    QCoreApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
