@@ -51,7 +51,6 @@ ConversionSession::ConversionSession(EncoderLauncher& encoders, TagStore& tags,
 }
 
 void ConversionSession::addError(const std::string& message, const char* function) {
-    ++m_errorCount;
     emit errorAdded({message, "Main", function});
 }
 
@@ -86,7 +85,6 @@ void ConversionSession::start(RunPlan plan) {
     m_runningFiles = 0;
     m_finishingFiles = 0;
     m_lastFileNo = 0;
-    m_errorCount = 0;
     m_report.clear();
     m_startTick = m_plan.startedAt ? *m_plan.startedAt : m_clock();
     emit runStarted(m_plan.fileCount, m_slots);
@@ -430,10 +428,8 @@ void ConversionSession::finished(std::size_t index, const FileFinisher::Result& 
     PlannedFile& planned = m_files[index];
     for (const std::string& line : result.lines)
         addLine(planned.job, line);
-    for (const RunError& error : result.errors) {
-        ++m_errorCount;
+    for (const RunError& error : result.errors)
         emit errorAdded(error);
-    }
     planned.written = result.putInPlace;
     if (result.converted)
         fileDone(index, {Outcome::Converted, "0", result.outputBytes}, inputBytes);
@@ -548,7 +544,6 @@ void ConversionSession::endRun() {
         summary.outputFolder = m_report.outputFolder();
     }
     summary.closeCaption = m_captions.text("Close");
-    summary.errorCount = m_errorCount;
     m_running = false;
     m_files.clear();
     emit runFinished(summary);

@@ -201,7 +201,6 @@ private:
     int m_runningFiles = 0;   // files whose encoder runs now
     int m_finishingFiles = 0; // files tagged and put in place now
     int m_lastFileNo = 0;     // the number the last file taken got
-    int m_errorCount = 0;
     int m_slots = 1;
     std::vector<PlannedFile> m_files;
     std::size_t m_next = 0;

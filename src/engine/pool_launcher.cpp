@@ -52,15 +52,6 @@ void PoolLauncher::watch(int job, const ConversionFile& file, const std::string&
         emit priorityRefused();
 }
 
-void PoolLauncher::mirrorConsole(std::vector<std::string>& mirror,
-                                 const std::vector<std::string>& console) {
-    std::size_t kept = std::min(mirror.size(), console.size());
-    if (kept > 0)
-        --kept;
-    mirror.resize(kept);
-    mirror.insert(mirror.end(), console.begin() + static_cast<std::ptrdiff_t>(kept), console.end());
-}
-
 void PoolLauncher::stopAll() {
     m_pool.stopAll();
 }

@@ -26,11 +26,6 @@ public:
     Started start(const ConversionFile& file, const std::string& partialOutput) override;
     void stopAll() override;
 
-    // Brings mirror up to console, copying only what changed: an encoder adds lines at the
-    // end and rewrites only its newest line.
-    static void mirrorConsole(std::vector<std::string>& mirror,
-                              const std::vector<std::string>& console);
-
 protected:
     // Watches a job started elsewhere for file, which writes partialOutput.
     Started adopt(ConsoleRunner::Started started, const ConversionFile& file,

@@ -45,5 +45,4 @@ struct RunSummary {
     std::string text;
     std::string outputFolder;
     std::string closeCaption; // "Close": the abort button's caption from now on
-    int errorCount = 0;       // entries the run added to the error log
 };

@@ -25,6 +25,20 @@
 #include <cstdlib>
 #include <sys/stat.h>
 
+namespace {
+
+// Brings mirror up to console, copying only what changed: an encoder adds lines at the end
+// and rewrites only its newest line.
+void mirrorConsole(std::vector<std::string>& mirror, const std::vector<std::string>& console) {
+    std::size_t kept = std::min(mirror.size(), console.size());
+    if (kept > 0)
+        --kept;
+    mirror.resize(kept);
+    mirror.insert(mirror.end(), console.begin() + static_cast<std::ptrdiff_t>(kept), console.end());
+}
+
+} // namespace
+
 ConversionController::ConversionController(Parts parts, QObject* parent)
     : QObject(parent), m_parts(std::move(parts)) {
     m_launcher = std::make_unique<PoolLauncher>(
@@ -122,7 +136,7 @@ void ConversionController::consoleChanged(int job, const std::vector<std::string
         m_parts.progress.showConsole(console);
         return;
     }
-    PoolLauncher::mirrorConsole(running.console, console);
+    mirrorConsole(running.console, console);
     const auto percent =
         console.empty() ? std::nullopt : FileProgressFromLine(console.back(), running.decoding);
     if (percent && *percent != running.percent) {

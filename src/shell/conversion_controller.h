@@ -53,7 +53,6 @@ public:
     // Abort: every encoder is stopped at once.
     void abort();
     bool isRunning() const { return m_session->isRunning(); }
-    bool isReencoding() const { return m_session->isReencoding(); }
     void setLamePath(const std::string& path) { m_parts.lamePath = path; }
     // Asks the run's questions; none: an existing output is kept.
     void setAnswerer(OverwriteAnswerer* answerer) { m_answerer = answerer; }
